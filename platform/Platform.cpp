@@ -1,0 +1,294 @@
+#include "Platform.h"
+
+#include <cctype>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <langinfo.h>
+#include <locale.h>
+#include <utility>
+
+namespace Platform {
+
+namespace {
+
+MessageSink& Sink() {
+    static MessageSink sink;
+    return sink;
+}
+
+PendingMessagesHook& PendingHook() {
+    static PendingMessagesHook hook;
+    return hook;
+}
+
+UrlOpener& Opener() {
+    static UrlOpener opener;
+    return opener;
+}
+
+RegionalSettings& Settings() {
+    static RegionalSettings settings;
+    return settings;
+}
+
+} // namespace
+
+// ---- Messages ---------------------------------------------------------------
+
+void ShowMessage(const std::string& text) {
+    if (Sink())
+        Sink()(text);
+    else
+        std::cerr << text << '\n';
+}
+
+MessageSink SetMessageSink(MessageSink sink) {
+    return std::exchange(Sink(), std::move(sink));
+}
+
+// ---- Pending messages -------------------------------------------------------
+
+void ProcessMessages() {
+    if (PendingHook()) PendingHook()();
+}
+
+PendingMessagesHook SetPendingMessagesHook(PendingMessagesHook hook) {
+    return std::exchange(PendingHook(), std::move(hook));
+}
+
+// ---- Web addresses ----------------------------------------------------------
+
+bool IsWebAddress(std::string_view url) {
+    auto hasScheme = [url](std::string_view scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ') return false;
+    return hasScheme("http://") || hasScheme("https://");
+}
+
+void OpenUrl(const std::string& url) {
+    if (Opener() && IsWebAddress(url)) Opener()(url);
+}
+
+UrlOpener SetUrlOpener(UrlOpener opener) {
+    return std::exchange(Opener(), std::move(opener));
+}
+
+// ---- Regional settings ------------------------------------------------------
+
+const RegionalSettings& Regional() {
+    return Settings();
+}
+
+void SetRegionalSettings(RegionalSettings settings) {
+    Settings() = std::move(settings);
+}
+
+void LoadRegionalSettings() {
+    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr)) return;
+    RegionalSettings settings;
+    if (const char* radix = nl_langinfo_l(RADIXCHAR, user); radix && *radix)
+        settings.DecimalSeparator = radix;
+    if (const char* thousands = nl_langinfo_l(THOUSEP, user); thousands && *thousands)
+        settings.ThousandSeparator = thousands;
+    freelocale(user);
+    SetRegionalSettings(std::move(settings));
+}
+
+// ---- Text -------------------------------------------------------------------
+
+std::size_t CodePointCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0xC2   ? 1
+                                   : lead < 0xE0 ? 2
+                                   : lead < 0xF0 ? 3
+                                   : lead < 0xF5 ? 4
+                                                 : 1;
+        std::size_t next = i + 1;
+        while (next < i + length && next < text.size() &&
+               (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
+        i = next - i == length ? next : i + 1;
+    }
+    return count;
+}
+
+// ---- Format function --------------------------------------------------------
+
+namespace {
+
+constexpr int MaxPrecision = 4000;
+
+struct FormatSpec {
+    bool leftAlign = false;
+    std::size_t width = 0;
+    int precision = -1; // -1: none given
+    char type = 0;
+};
+
+[[noreturn]] void FormatFailure(std::string_view fmt) {
+    throw FormatError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
+}
+
+std::string FixedText(long double value, int precision) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    // Room for the 4933 integer digits of the largest Extended and the
+    // largest precision Format accepts.
+    static thread_local char buffer[4940 + MaxPrecision];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    if (result.ec != std::errc()) throw FormatError("Number too long to format");
+    std::string text(buffer, result.ptr);
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, Regional().DecimalSeparator);
+    return text;
+}
+
+std::string Pad(std::string text, const FormatSpec& spec) {
+    const std::size_t length = CodePointCount(text);
+    if (length >= spec.width) return text;
+    const std::string fill(spec.width - length, ' ');
+    return spec.leftAlign ? text + fill : fill + text;
+}
+
+} // namespace
+
+std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args) {
+    std::string out;
+    auto next = args.begin();
+    auto takeArg = [&]() -> const FormatArg& {
+        if (next == args.end()) FormatFailure(fmt);
+        return *next++;
+    };
+    for (std::size_t i = 0; i < fmt.size(); ++i) {
+        if (fmt[i] != '%') {
+            out += fmt[i];
+            continue;
+        }
+        if (++i < fmt.size() && fmt[i] == '%') {
+            out += '%';
+            continue;
+        }
+        FormatSpec spec;
+        if (i < fmt.size() && fmt[i] == '-') {
+            spec.leftAlign = true;
+            ++i;
+        }
+        while (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i])))
+            spec.width = spec.width * 10 + static_cast<std::size_t>(fmt[i++] - '0');
+        if (i < fmt.size() && fmt[i] == '.') {
+            ++i;
+            if (i < fmt.size() && fmt[i] == '*') {
+                const auto* count = std::get_if<long long>(&takeArg().Value());
+                if (!count || *count < 0 || *count > MaxPrecision) FormatFailure(fmt);
+                spec.precision = static_cast<int>(*count);
+                ++i;
+            } else {
+                spec.precision = 0;
+                while (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i])))
+                    spec.precision = spec.precision * 10 + (fmt[i++] - '0');
+            }
+        }
+        if (i >= fmt.size()) FormatFailure(fmt);
+        spec.type = fmt[i];
+        const auto& value = takeArg().Value();
+        switch (spec.type) {
+        case 'd':
+            if (const auto* n = std::get_if<long long>(&value))
+                out += Pad(std::to_string(*n), spec);
+            else
+                FormatFailure(fmt);
+            break;
+        case 'f':
+            if (const auto* x = std::get_if<long double>(&value))
+                out += Pad(FixedText(*x, spec.precision < 0 ? 2 : spec.precision), spec);
+            else if (const auto* n = std::get_if<long long>(&value))
+                out += Pad(FixedText(static_cast<long double>(*n),
+                                     spec.precision < 0 ? 2 : spec.precision),
+                           spec);
+            else
+                FormatFailure(fmt);
+            break;
+        case 's':
+            if (const auto* s = std::get_if<std::string>(&value))
+                out += Pad(*s, spec);
+            else
+                FormatFailure(fmt);
+            break;
+        default:
+            FormatFailure(fmt);
+        }
+    }
+    return out;
+}
+
+// ---- Number reading ---------------------------------------------------------
+
+namespace {
+
+locale_t ClassicLocale() {
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return classic;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view TrimControls(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+bool ReadDecimal(std::string_view text, std::string_view decimalMark, Extended& value) {
+    text = TrimControls(text);
+    // Rewrite the number with a full stop, checking the grammar as we go.
+    std::string plain;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+    std::size_t digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits)
+        plain += text[i];
+    if (!decimalMark.empty() && text.substr(i, decimalMark.size()) == decimalMark) {
+        plain += '.';
+        for (i += decimalMark.size(); i < text.size() && IsDigit(text[i]); ++i, ++digits)
+            plain += text[i];
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        plain += text[i++];
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+        std::size_t exponentDigits = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i, ++exponentDigits)
+            plain += text[i];
+        if (exponentDigits == 0) return false;
+    }
+    if (i != text.size()) return false;
+    const Extended result = strtold_l(plain.c_str(), nullptr, ClassicLocale());
+    if (!std::isfinite(result)) return false;
+    value = result;
+    return true;
+}
+
+Extended StrToFloatDef(std::string_view text, Extended defaultValue) {
+    Extended value = defaultValue;
+    return ReadDecimal(text, Regional().DecimalSeparator, value) ? value : defaultValue;
+}
+
+} // namespace Platform

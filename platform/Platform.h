@@ -1,0 +1,144 @@
+// Platform services that the maths units and the window call: the modal
+// message box, processing pending messages, the user's regional number
+// settings, the format function and locale-aware number reading, opening a
+// web address, and the one floating-point fault type.
+//
+// Every service works without a display. A front end replaces the message
+// sink, the pending-message hook and the web-address opener with its own;
+// until it does, messages go to standard error and the hooks do nothing.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+// The 80-bit x87 extended-precision format (64-bit significand).
+using Extended = long double;
+
+namespace Platform {
+
+// ---- Messages ---------------------------------------------------------------
+
+using MessageSink = std::function<void(const std::string& text)>;
+
+// Shows text in a modal box with one button; returns when it is dismissed.
+void ShowMessage(const std::string& text);
+
+// Installs the sink that ShowMessage calls and returns the previous one. An
+// empty sink restores the default, which writes the text and a newline to
+// standard error.
+MessageSink SetMessageSink(MessageSink sink);
+
+// ---- Pending messages -------------------------------------------------------
+
+using PendingMessagesHook = std::function<void()>;
+
+// Lets the front end handle its pending events from inside a long computation.
+void ProcessMessages();
+
+// Installs the hook that ProcessMessages calls and returns the previous one.
+PendingMessagesHook SetPendingMessagesHook(PendingMessagesHook hook);
+
+// ---- Web addresses ----------------------------------------------------------
+
+using UrlOpener = std::function<void(const std::string& url)>;
+
+// Asks the desktop to open url in the user's browser; the outcome is not
+// reported. Only http and https addresses are passed on to the opener.
+void OpenUrl(const std::string& url);
+
+// Installs the opener that OpenUrl calls and returns the previous one.
+UrlOpener SetUrlOpener(UrlOpener opener);
+
+// True for an absolute http:// or https:// address.
+bool IsWebAddress(std::string_view url);
+
+// ---- Regional settings ------------------------------------------------------
+
+struct RegionalSettings {
+    std::string DecimalSeparator = ".";
+    std::string ThousandSeparator = ",";
+};
+
+// The settings in force; "." and "," until LoadRegionalSettings or
+// SetRegionalSettings changes them.
+const RegionalSettings& Regional();
+
+// Reads the decimal and thousands separators of the user's LC_NUMERIC locale
+// (from the environment, not from the process's global locale). A locale
+// without a thousands separator keeps ",".
+void LoadRegionalSettings();
+
+// Replaces the settings in force (tests use it to force a locale).
+void SetRegionalSettings(RegionalSettings settings);
+
+// ---- Format function --------------------------------------------------------
+
+// One argument of Format: an integer, a floating-point number or a text.
+class FormatArg {
+public:
+    template <class T>
+    requires std::is_integral_v<T> FormatArg(T value) : value_(static_cast<long long>(value)) {}
+    FormatArg(double value) : value_(static_cast<long double>(value)) {}
+    FormatArg(long double value) : value_(value) {}
+    FormatArg(std::string_view value) : value_(std::string(value)) {}
+    FormatArg(const std::string& value) : value_(value) {}
+    FormatArg(const char* value) : value_(std::string(value)) {}
+
+    const std::variant<long long, long double, std::string>& Value() const { return value_; }
+
+private:
+    std::variant<long long, long double, std::string> value_;
+};
+
+// Error raised for a format string that does not match its arguments.
+class FormatError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Writes args through fmt: %d an integer, %s a text, %.nf a fixed-point
+// number with n decimals rounded to nearest, a number after % the minimum
+// width (right-aligned, counted in characters; "-" aligns left), ".*" a
+// precision taken from the arguments, %% a percent sign. Fixed-point numbers
+// carry the regional decimal separator. Non-finite numbers are written as
+// "NAN" and "INF" so that a fault is visible rather than hidden.
+std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args);
+
+// ---- Number reading ---------------------------------------------------------
+
+// Reads text as a decimal number with the regional decimal separator: blanks
+// and control characters around it, an optional sign, digits with at most
+// one decimal separator (at least one digit), and an optional exponent
+// ("E" or "e", an optional sign, at least one digit). Any other text, and a
+// number too large for Extended, gives defaultValue.
+Extended StrToFloatDef(std::string_view text, Extended defaultValue);
+
+// Reads text in the same grammar with a given decimal mark, locale-free.
+// Returns false (value untouched) for text outside the grammar or a result
+// that is not finite.
+bool ReadDecimal(std::string_view text, std::string_view decimalMark, Extended& value);
+
+// ---- Floating-point faults --------------------------------------------------
+
+// The fault raised where a computation cannot go on (an invalid operation or
+// a division by zero); the window's event dispatch catches it and shows
+// what() in a message box.
+class FloatFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    static FloatFault InvalidOperation() { return FloatFault("Invalid floating point operation"); }
+    static FloatFault DivisionByZero() { return FloatFault("Floating point division by zero"); }
+};
+
+// ---- Text -------------------------------------------------------------------
+
+// Number of code points in UTF-8 text; each byte that does not start a
+// well-formed sequence counts as one.
+std::size_t CodePointCount(std::string_view text);
+
+} // namespace Platform

@@ -1,0 +1,164 @@
+#include "Platform.h"
+#include "PlatformFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using Platform::Format;
+using Platform::StrToFloatDef;
+using TestSupport::MessageRecorder;
+using TestSupport::RegionalScope;
+
+TEST(Messages, RecorderSeesMessagesInOrderAndRestoresTheSink) {
+    {
+        MessageRecorder outer;
+        {
+            MessageRecorder inner;
+            Platform::ShowMessage("first");
+            Platform::ShowMessage("second");
+            EXPECT_EQ(inner.Messages(), (std::vector<std::string>{"first", "second"}));
+        }
+        Platform::ShowMessage("third");
+        EXPECT_EQ(outer.Messages(), std::vector<std::string>{"third"});
+    }
+    testing::internal::CaptureStderr();
+    Platform::ShowMessage("to standard error");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "to standard error\n");
+}
+
+TEST(PendingMessages, HookRunsOnlyWhileInstalled) {
+    int calls = 0;
+    auto previous = Platform::SetPendingMessagesHook([&] { ++calls; });
+    Platform::ProcessMessages();
+    Platform::SetPendingMessagesHook(previous);
+    Platform::ProcessMessages();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(WebAddress, OnlyHttpAndHttpsReachTheOpener) {
+    std::vector<std::string> opened;
+    auto previous = Platform::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    for (const char* url :
+         {"https://example.org/geomark", "HTTP://example.org", "file:///etc/passwd",
+          "javascript:alert(1)", "https://", "https://a b", ""})
+        Platform::OpenUrl(url);
+    Platform::SetUrlOpener(previous);
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://example.org/geomark", "HTTP://example.org"}));
+}
+
+TEST(Format, FormsTheWindowUses) {
+    RegionalScope fullStop(".");
+    struct Case {
+        std::string expected, actual;
+    } cases[] = {
+        {"3928.3 Miles", Format("%.1f %s", {3928.3351L, "Miles"})},
+        {"83.55", Format("%.2f", {83.5474L})},
+        {"-96.45", Format("%.2f", {-96.4526L})},
+        {" 40", Format("%3d", {40})},
+        {"1234", Format("%3d", {1234})},
+        {" -1", Format("%3d", {-1})},
+        {"  11.0", Format("%6.*f", {1, 11.0L})},
+        {"   11", Format("%5.*f", {0, 11.04L})},
+        {"11.000", Format("%5.*f", {3, 11.0L})},
+        {"ab  |", Format("%-4s|", {"ab"})},
+        {"100%", Format("%d%%", {100})},
+        {"2.50", Format("%.2f", {2.5})},
+        {"INF", Format("%.1f", {1.0L / 0.0L})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(Format, WidthCountsCharactersNotBytes) {
+    EXPECT_EQ(Format("%3s|", {"\u00B0"}), "  \u00B0|");
+}
+
+TEST(Format, RegionalDecimalMark) {
+    RegionalScope comma(",");
+    EXPECT_EQ(Format("%.1f, %.1f", {52.08L, -35.5L}), "52,1, -35,5");
+    EXPECT_EQ(Format("%d", {12345}), "12345");
+}
+
+TEST(Format, MismatchedArgumentsAreAnError) {
+    EXPECT_THROW(Format("%d", {1.5L}), Platform::FormatError);
+    EXPECT_THROW(Format("%s", {1}), Platform::FormatError);
+    EXPECT_THROW(Format("%d %d", {1}), Platform::FormatError);
+    EXPECT_THROW(Format("%q", {1}), Platform::FormatError);
+    EXPECT_THROW(Format("%.*f", {-1, 1.0L}), Platform::FormatError);
+    EXPECT_THROW(Format("%.99999f", {1.0L}), Platform::FormatError);
+    EXPECT_THROW(Format("%", {}), Platform::FormatError);
+}
+
+TEST(NumberReading, GrammarWithFullStop) {
+    RegionalScope fullStop(".");
+    struct Case {
+        const char* text;
+        Extended expected; // -1: not a number
+    } cases[] = {
+        {"3937.945", 3937.945L},
+        {"  12 ", 12},
+        {"+5", 5},
+        {"-5", -5},
+        {"1e3", 1000},
+        {"2.5E-1", 0.25L},
+        {".5", 0.5L},
+        {"5.", 5},
+        {"\t7\n", 7},
+        {"", -1},
+        {"abc", -1},
+        {".", -1},
+        {"+", -1},
+        {"1e", -1},
+        {"1,5", -1},
+        {"1 000", -1},
+        {"0x10", -1},
+        {"inf", -1},
+        {"nan", -1},
+        {"1e99999", -1},
+        {"1.2.3", -1},
+        {"--1", -1},
+        {"1e+", -1},
+        {"e5", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StrToFloatDef(c.text, -1), c.expected) << c.text;
+}
+
+TEST(NumberReading, CommaLocaleTakesOnlyTheComma) {
+    RegionalScope comma(",");
+    EXPECT_EQ(StrToFloatDef("3937,945", -1), 3937.945L);
+    EXPECT_EQ(StrToFloatDef("3937.945", -1), -1);
+    EXPECT_EQ(StrToFloatDef("-0,5e1", -1), -5);
+}
+
+TEST(NumberReading, ReadsToTheNearestExtended) {
+    RegionalScope fullStop(".");
+    EXPECT_EQ(StrToFloatDef("0.1", 0), 0.1L);
+    EXPECT_EQ(StrToFloatDef("1609.344", 0), 1609.344L);
+}
+
+TEST(RegionalSettings, LoadedFromTheEnvironmentNotTheGlobalLocale) {
+    const Platform::RegionalSettings saved = Platform::Regional();
+    const char* previous = std::getenv("LC_ALL");
+    const std::string keep = previous ? previous : "";
+    setenv("LC_ALL", "C", 1);
+    Platform::LoadRegionalSettings();
+    EXPECT_EQ(Platform::Regional().DecimalSeparator, ".");
+    EXPECT_EQ(Platform::Regional().ThousandSeparator, ","); // C has none: keep ","
+    if (previous)
+        setenv("LC_ALL", keep.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    Platform::SetRegionalSettings(saved);
+}
+
+TEST(Text, CodePointCount) {
+    EXPECT_EQ(Platform::CodePointCount(""), 0u);
+    EXPECT_EQ(Platform::CodePointCount("abc"), 3u);
+    EXPECT_EQ(Platform::CodePointCount("47\u00B0 22\u00B4"), 7u);
+    EXPECT_EQ(Platform::CodePointCount("\xC2"), 1u);         // truncated sequence
+    EXPECT_EQ(Platform::CodePointCount("\xE2\x82\xAC"), 1u); // euro sign
+    EXPECT_EQ(Platform::CodePointCount("\xFF\xC2x"), 3u);
+}
