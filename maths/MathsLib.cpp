@@ -141,6 +141,14 @@ void ShowFieldError(std::size_t field, const std::string& text) {
 
 } // namespace
 
+// ---- Unit start-up and shutdown ---------------------------------------------
+
+void Initialize() {}
+
+void Finalize() {}
+
+// ---- Angle parser -----------------------------------------------------------
+
 bool ParseAngle(std::string text, Extended& angle) {
     std::string copy = TrimmedCopy(text);
     if (copy.empty()) return false;

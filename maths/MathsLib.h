@@ -16,6 +16,13 @@ namespace MathsLib {
 // miles. Each routine carries its own conversion factors.
 using DistanceUnit = int;
 
+// ---- Unit start-up and shutdown ---------------------------------------------
+
+// Start-up of the unit, run once before the window is created.
+void Initialize();
+// Shutdown of the unit, run once after the window is closed.
+void Finalize();
+
 // ---- Angle text -------------------------------------------------------------
 
 // Reads an angle typed as degrees, degrees and minutes, or degrees, minutes

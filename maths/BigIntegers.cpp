@@ -1,0 +1,9 @@
+#include "BigIntegers.h"
+
+namespace BigIntegers {
+
+void Initialize() {}
+
+void Finalize() {}
+
+} // namespace BigIntegers
