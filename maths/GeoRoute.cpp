@@ -352,7 +352,9 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     const double P2 = ((-3 * cos2Alpha + 4) * f + 4) * cos2Alpha * f / 16;
     const double Q2 = ((p.e * p.cy * P2 + p.cz) * p.sy * P2 + y) * sinAlpha;
     const Extended lambda2 = lambda1 + omega - (1 - P2) * Q2 * f;
-    const Extended back = std::atan2(Extended(sinAlpha), Extended(k)) + Pi;
+    // In (0, 2π]: a rounding can give atan2 = -π, the same direction as π.
+    Extended back = std::atan2(Extended(sinAlpha), Extended(k)) + Pi;
+    if (back == 0) back = FullTurn;
     const Extended latitude = Finite(RadiansToDegrees(phi2));
     const Extended longitude = Finite(RadiansToDegrees(lambda2));
     backAzimuth = Finite(RadiansToDegrees(back));

@@ -43,11 +43,12 @@ inline constexpr Extended NoConvergence = -1;
 //     the difference counts, so 170 to -170 is the same as 170 to 190).
 //   unit: 0 statute miles, 1 kilometres (x 1.609344), 2 nautical miles
 //     (x 0.8689724 per mile); any other value miles.
-// Returns the distance, >= 0. Within about 50 m of the geodesic on lines up
-// to 170 degrees of arc (New York to Zurich 8.7 m long); worse close to the
-// antipode, where the first correction grows without bound. Coincident
-// points give 0. Exactly opposite points, where that correction divides by
-// zero, throw FloatFault::DivisionByZero.
+// Returns the distance, >= 0. Against the geodesic on the same ellipsoid it
+// errs by up to about 70 m on arcs up to 90 degrees, 85 m up to 150, 380 m
+// up to 170 and 2.8 km up to 179; close to the antipode the first correction
+// grows without bound (it divides by a term that vanishes there). Coincident
+// points give 0. Exactly opposite points give the formula's own finite value
+// (20037.5 km, half the equator, for 0N 0E to 0N 180E).
 Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit);
 
