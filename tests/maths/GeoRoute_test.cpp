@@ -253,19 +253,23 @@ TEST(VincentyDirect, InvertsVincentyInverse) {
 }
 
 // Regression: beyond about 1.4 million km the arc iteration can cycle between
-// two doubles for ever; it must end, with a fault or a finite result.
+// two doubles for ever (about one distance in a thousand there); it must end,
+// with a fault or a finite result.
 TEST(VincentyDirect, HugeDistancesNeverHang) {
     int faults = 0;
-    for (Extended km = 1e7L; km < 1e9L; km *= 1.005L) {
-        Extended lat2 = Untouched, lon2 = Untouched, back = Untouched;
-        const std::string fault =
-            FaultOf([&] { VincentyDirect(-40, 0, 30, km, 1, lat2, lon2, back); });
-        if (fault.empty()) {
-            EXPECT_TRUE(std::isfinite(lat2) && std::isfinite(lon2) && std::isfinite(back)) << km;
-        } else {
-            EXPECT_EQ(fault, InvalidOperation) << km;
-            EXPECT_EQ(lat2, Untouched);
-            ++faults;
+    for (Extended lat1 = -80; lat1 <= 80; lat1 += 10) {
+        for (Extended km = 1e7L; km < 1e16L; km *= 1.02L) {
+            Extended lat2 = Untouched, lon2 = Untouched, back = Untouched;
+            const std::string fault =
+                FaultOf([&] { VincentyDirect(lat1, 0, 30, km, 1, lat2, lon2, back); });
+            if (fault.empty()) {
+                EXPECT_TRUE(std::isfinite(lat2) && std::isfinite(lon2) && std::isfinite(back))
+                    << lat1 << " " << km;
+            } else {
+                EXPECT_EQ(fault, InvalidOperation) << lat1 << " " << km;
+                EXPECT_EQ(lat2, Untouched);
+                ++faults;
+            }
         }
     }
     EXPECT_GT(faults, 0) << "no cycling distance met: the test no longer covers the bound";
