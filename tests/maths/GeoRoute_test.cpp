@@ -44,6 +44,13 @@ std::string FaultOf(F f) {
     return "";
 }
 
+// Bearings compared as directions: 359.99999999999999999 is 0.
+testing::AssertionResult SameBearing(Extended got, Extended expected, Extended tolerance) {
+    const Extended apart = std::fabs(std::remainder(got - expected, 360.0L));
+    if (apart <= tolerance) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "bearing " << got << ", expected " << expected;
+}
+
 const std::string InvalidOperation = FloatFault::InvalidOperation().what();
 const std::string DivisionByZero = FloatFault::DivisionByZero().what();
 
@@ -124,8 +131,8 @@ TEST(VincentyInverse, KnownValues) {
                                   std::to_string(static_cast<double>(c.p2.lat)) + " " +
                                   std::to_string(static_cast<double>(c.p2.lon));
         EXPECT_NEAR(s, c.distance, c.unit == Metres ? 0.05L : 5e-5L) << where;
-        EXPECT_NEAR(initial, c.initial, 5e-5L) << where;
-        EXPECT_NEAR(final, c.final, 5e-5L) << where;
+        EXPECT_TRUE(SameBearing(initial, c.initial, 5e-5L)) << where;
+        EXPECT_TRUE(SameBearing(final, c.final, 5e-5L)) << where;
         EXPECT_TRUE(messages.Messages().empty()) << where;
     }
 }
@@ -249,7 +256,7 @@ TEST(VincentyDirect, InvertsVincentyInverse) {
     VincentyDirect(NewYork.lat, NewYork.lon, initial, km, 1, lat2, lon2, back);
     EXPECT_NEAR(lat2, Sydney.lat, 1e-9L);
     EXPECT_NEAR(lon2, Sydney.lon - 360, 1e-9L); // west of New York, not reduced
-    EXPECT_NEAR(std::remainder(back - 180 - final, 360.0L), 0, 1e-9L);
+    EXPECT_TRUE(SameBearing(back - 180, final, 1e-9L));
 }
 
 // Regression: beyond about 1.4 million km the arc iteration can cycle between
