@@ -20,13 +20,6 @@ using TestSupport::MessageRecorder;
 
 namespace {
 
-// The sanitizer build runs a quarter of the inputs to stay within seconds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int Scale = 4;
-#else
-constexpr int Scale = 1;
-#endif
-
 constexpr int Metres = 5; // a DistanceUnit outside 0 to 2
 constexpr double VincentyA = 6378137, VincentyB = 6356752.314;
 constexpr double RhumbRadius = 6378135;
@@ -119,7 +112,7 @@ TEST(VincentyInverseReference, RandomPairsAgreeWithGeographicLib) {
     RandomPoints random(seed);
     Mismatches mismatches(seed);
     MessageRecorder messages;
-    const int pairs = 100000 / Scale;
+    const int pairs = 100000;
     int shortLines = 0, antipodal = 0, notConverged = 0;
     double maxDistance = 0, maxBearing = 0, maxShortDistance = 0, maxAntipodalDistance = 0;
     for (int i = 0; i < pairs; ++i) {
@@ -178,7 +171,7 @@ TEST(VincentyDirectReference, RandomLinesAgreeWithGeographicLib) {
     const unsigned seed = 41;
     RandomPoints random(seed);
     Mismatches mismatches(seed);
-    const int lines = 100000 / Scale;
+    const int lines = 100000;
     double maxPoint = 0, maxBack = 0;
     for (int i = 0; i < lines; ++i) {
         const Point p1 = random.Anywhere();
@@ -216,7 +209,7 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
     RandomPoints random(seed);
     Mismatches mismatches(seed);
     const Rhumb rhumb(RhumbRadius, 0);
-    const int pairs = 100000 / Scale;
+    const int pairs = 100000;
     int eastWest = 0;
     double maxDistance = 0, maxBearing = 0, maxEnd = 0, maxReturn = 0;
     for (int i = 0; i < pairs; ++i) {
@@ -286,7 +279,7 @@ TEST(EllipsoidDistanceReference, ErrorStaysWithinItsBounds) {
     struct Band {
         double maxArc, bound, measured; // degrees, metres, metres
     } bands[] = {{90, 75, 0}, {150, 90, 0}, {170, 400, 0}, {179, 3000, 0}};
-    const int pairs = 100000 / Scale;
+    const int pairs = 100000;
     for (int i = 0; i < pairs; ++i) {
         const Point p1 = random.Anywhere(), p2 = random.Anywhere();
         double s12;
