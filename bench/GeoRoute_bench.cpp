@@ -69,13 +69,18 @@ void OverLines(benchmark::State& state, Call call) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Keeps the compiler from dropping the results.
+template <class... T>
+void Keep(T&... values) {
+    (benchmark::DoNotOptimize(values), ...);
+}
+
 void VincentyInverse(benchmark::State& state) {
     OverLines(state, [](const Line& l) {
         Extended initial, final;
-        benchmark::DoNotOptimize(
-            GeoRoute::VincentyInverse(l.lat1, l.lon1, l.lat2, l.lon2, initial, final, Metres));
-        benchmark::DoNotOptimize(initial);
-        benchmark::DoNotOptimize(final);
+        Extended s =
+            GeoRoute::VincentyInverse(l.lat1, l.lon1, l.lat2, l.lon2, initial, final, Metres);
+        Keep(s, initial, final);
     });
 }
 
@@ -83,9 +88,7 @@ void GeographicLibInverse(benchmark::State& state) {
     OverLines(state, [](const Line& l) {
         double s12, azi1, azi2;
         VincentyEllipsoid().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
-        benchmark::DoNotOptimize(s12);
-        benchmark::DoNotOptimize(azi1);
-        benchmark::DoNotOptimize(azi2);
+        Keep(s12, azi1, azi2);
     });
 }
 
@@ -93,9 +96,7 @@ void VincentyDirect(benchmark::State& state) {
     OverLines(state, [](const Line& l) {
         Extended lat2, lon2, back;
         GeoRoute::VincentyDirect(l.lat1, l.lon1, l.azimuth, l.s12, Metres, lat2, lon2, back);
-        benchmark::DoNotOptimize(lat2);
-        benchmark::DoNotOptimize(lon2);
-        benchmark::DoNotOptimize(back);
+        Keep(lat2, lon2, back);
     });
 }
 
@@ -103,18 +104,15 @@ void GeographicLibDirect(benchmark::State& state) {
     OverLines(state, [](const Line& l) {
         double lat2, lon2, azi2;
         VincentyEllipsoid().Direct(l.lat1, l.lon1, l.azimuth, l.s12, lat2, lon2, azi2);
-        benchmark::DoNotOptimize(lat2);
-        benchmark::DoNotOptimize(lon2);
-        benchmark::DoNotOptimize(azi2);
+        Keep(lat2, lon2, azi2);
     });
 }
 
 void RhumbLineDistance(benchmark::State& state) {
     OverLines(state, [](const Line& l) {
         Extended bearing;
-        benchmark::DoNotOptimize(
-            GeoRoute::RhumbLineDistance(l.lat1, l.lon1, l.lat2, l.lon2, Metres, bearing));
-        benchmark::DoNotOptimize(bearing);
+        Extended s = GeoRoute::RhumbLineDistance(l.lat1, l.lon1, l.lat2, l.lon2, Metres, bearing);
+        Keep(s, bearing);
     });
 }
 
@@ -122,8 +120,7 @@ void GeographicLibRhumbInverse(benchmark::State& state) {
     OverLines(state, [](const Line& l) {
         double s12, azi12;
         RhumbSphere().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi12);
-        benchmark::DoNotOptimize(s12);
-        benchmark::DoNotOptimize(azi12);
+        Keep(s12, azi12);
     });
 }
 
