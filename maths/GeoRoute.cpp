@@ -30,13 +30,13 @@ constexpr Extended MetresPerKilometre = 1000;
 // ellipsoid distance, which works in miles.
 using UnitFactors = Extended[3];
 
-// ---- Ellipsoid distance ---------------------------------------------------------
+// ---- Ellipsoid distance -----------------------------------------------------
 constexpr Extended KilometresPerMile = 1.609344L;
 // Result per statute mile. 0.8689724 nautical miles per mile, not
 // 1609.344 / 1852 = 0.8689762: the distances shown depend on it.
 constexpr UnitFactors EllipsoidFactors = {1, KilometresPerMile, 0.8689724L};
 
-// ---- Vincenty inverse -------------------------------------------------------------
+// ---- Vincenty inverse -------------------------------------------------------
 // The ellipsoid in Extended: a and b in metres, f derived from them.
 constexpr Extended InverseA = 6378137.0L;
 constexpr Extended InverseB = 6356752.314L;
@@ -47,7 +47,7 @@ constexpr int MaxInversePasses = 1000;
 // 1/1609.344 and 1/1852): the distances shown depend on them.
 constexpr UnitFactors InverseFactors = {0.0006212L, 0.001L, 0.0005398L};
 
-// ---- Vincenty direct ----------------------------------------------------------------
+// ---- Vincenty direct --------------------------------------------------------
 // The same ellipsoid in double, as the direct routine works in double.
 constexpr double DirectA = 6378137.0;
 constexpr double DirectB = 6356752.314;
@@ -62,7 +62,7 @@ constexpr double ArcTolerance = 5e-14; // radians
 constexpr int MaxDirectPasses = 100;
 constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
 
-// ---- Rhumb lines --------------------------------------------------------------------
+// ---- Rhumb lines ------------------------------------------------------------
 // π/4 rounded to 16 digits (not the full-precision π/4 of Extended).
 constexpr Extended QuarterPi = 0.7853981633974483L;
 // Below this the course runs east-west and Δφ/Δψ would be 0/0.
@@ -72,7 +72,7 @@ constexpr Extended EastWestPsi = 1e-12L;
 constexpr UnitFactors RhumbFactors = {0.00062137L, 0.001L, 0.00053996L};
 constexpr UnitFactors MetresPerRhumbUnit = {1609.344L, 1000, 1852};
 
-// ---- Shared helpers -------------------------------------------------------------------
+// ---- Shared helpers ---------------------------------------------------------
 
 Extended UnitFactor(const UnitFactors& factors, DistanceUnit unit) {
     return unit >= 0 && unit <= 2 ? factors[unit] : 1;
@@ -97,9 +97,9 @@ Extended UnsignedZero(Extended x) {
     return x == 0 ? 0 : x;
 }
 
-// ---- Extended sine, cosine, tangent and arctangent ----------------------------
+// ---- Extended sine, cosine, tangent and arctangent --------------------------
 // On x86 the x87 instructions fsincos, fcos and fptan: within an ulp of the
-// library for arguments of a few turns, and a fifth to a tenth of the time of
+// library up to X87Limit (measured), and a fifth to a tenth of the time of
 // glibc's sincosl, cosl and tanl, which reduce every argument beyond π/4 by a
 // multi-precision method. Larger arguments, NaN and other processors go to
 // the library. The arctangent is fpatan, the instruction that glibc's atan2l
@@ -176,7 +176,7 @@ Extended PoleSigned(Extended tangent, Extended phi) {
     return AtPole(phi) ? std::copysign(tangent, phi) : tangent;
 }
 
-// ---- Vincenty inverse ---------------------------------------------------------------
+// ---- Vincenty inverse -------------------------------------------------------
 
 struct ReducedLatitude {
     Extended sinU, cosU;
@@ -204,9 +204,9 @@ void ArcSinCos(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended si
 
 // σ, α and σm of the pass. sin σ is 0 only for coincident points, which the
 // caller settles first; were it 0 otherwise, sin α would be NaN and the
-// iteration would end as not converging. cos 2σm is 0
-// on an equatorial line: both points on the equator, or cos² α = 0, where C
-// and u² vanish and cos 2σm has no effect.
+// iteration would end as not converging. cos 2σm is 0 on an equatorial line:
+// both points on the equator, or cos² α = 0, where C and u² vanish and
+// cos 2σm has no effect (the general expression would divide by zero).
 void ArcAngles(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended sinLambda,
                bool equatorial, InverseArc& arc) {
     arc.sigma = Atan2(arc.sinSigma, arc.cosSigma);
@@ -260,7 +260,7 @@ void SetAzimuths(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended 
         Atan2(u1.cosU * sinLambda, u1.cosU * u2.sinU * cosLambda - u1.sinU * u2.cosU));
 }
 
-// ---- Vincenty direct ------------------------------------------------------------------
+// ---- Vincenty direct --------------------------------------------------------
 
 // sin y, cos y, cos(β + y) and e = 2 cos²(β + y) − 1 of one pass.
 struct DirectPass {
@@ -275,7 +275,7 @@ DirectPass DirectTerms(Extended beta, double y) {
     return p;
 }
 
-// ---- Rhumb lines ----------------------------------------------------------------------
+// ---- Rhumb lines ------------------------------------------------------------
 
 // Δψ = ln(tan(φb/2 + π/4) / tan(φa/2 + π/4)), the difference of the Mercator
 // (stretched) latitudes; φa and φb strictly between the poles.
@@ -302,7 +302,7 @@ Extended RhumbBearingDegrees(Extended theta) {
 
 } // namespace
 
-// ---- Ellipsoid distance -------------------------------------------------------------
+// ---- Ellipsoid distance -----------------------------------------------------
 
 Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit) {
@@ -329,7 +329,7 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
     return Finite(miles * UnitFactor(EllipsoidFactors, unit));
 }
 
-// ---- Vincenty inverse ---------------------------------------------------------------
+// ---- Vincenty inverse -------------------------------------------------------
 
 Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                          Extended& initialBearing, Extended& finalBearing, DistanceUnit unit) {
@@ -361,7 +361,7 @@ Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended l
     return NoConvergence;
 }
 
-// ---- Vincenty direct ------------------------------------------------------------------
+// ---- Vincenty direct --------------------------------------------------------
 
 void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
                     DistanceUnit unit, Extended& lat2, Extended& lon2, Extended& backAzimuth) {
@@ -414,7 +414,7 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     lon2 = longitude;
 }
 
-// ---- Rhumb lines ----------------------------------------------------------------------
+// ---- Rhumb lines ------------------------------------------------------------
 
 Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit, Extended& bearing) {

@@ -63,8 +63,9 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 //     (not the bearing back to the first point), degrees in [0, 360).
 //   unit: 0 statute miles (x 0.0006212 per metre), 1 kilometres, 2 nautical
 //     miles (x 0.0005398 per metre); any other value metres.
-// Returns the distance. Against the exact geodesic: within 0.2 mm, bearings
-// within 1e-6 degrees on lines over 1 km.
+// Returns the distance. Against the exact geodesic: within 0.2 mm, and the
+// bearings within 1e-6 degrees on lines over 1 km that are not nearly
+// antipodal.
 // Edges: points on one meridian converge on the first pass (bearings 0 or
 // 180); at a pole a bearing is measured from the meridian of the longitude
 // given there. Coincident points give 0 and both bearings 0. Nearly

@@ -56,7 +56,7 @@ const std::string DivisionByZero = FloatFault::DivisionByZero().what();
 
 } // namespace
 
-// ---- EllipsoidDistance ----------------------------------------------------------
+// ---- EllipsoidDistance ------------------------------------------------------
 
 TEST(EllipsoidDistance, KnownValues) {
     // Known values to the four decimals given.
@@ -98,7 +98,7 @@ TEST(EllipsoidDistance, NonFiniteInputFaults) {
     EXPECT_EQ(FaultOf([] { EllipsoidDistance(0, 1e4932L, 10, 10, 1); }), InvalidOperation);
 }
 
-// ---- VincentyInverse ------------------------------------------------------------
+// ---- VincentyInverse --------------------------------------------------------
 
 TEST(VincentyInverse, KnownValues) {
     // Known values to the four decimals given; (90N 20E, 80N 50E) from
@@ -209,7 +209,7 @@ TEST(VincentyInverse, NoConvergenceLeavesTheBearings) {
     }
 }
 
-// ---- VincentyDirect ---------------------------------------------------------------
+// ---- VincentyDirect ---------------------------------------------------------
 
 TEST(VincentyDirect, KnownValues) {
     // Known values to the six and four decimals given; the poles from
@@ -301,7 +301,7 @@ TEST(VincentyDirect, FaultsLeaveTheOutputs) {
     }
 }
 
-// ---- RhumbLineDistance --------------------------------------------------------------
+// ---- RhumbLineDistance ------------------------------------------------------
 
 TEST(RhumbLineDistance, KnownValues) {
     // Known values to the four decimals given; the poles are the meridian
@@ -364,7 +364,7 @@ TEST(RhumbLineDistance, FaultsLeaveTheBearing) {
     }
 }
 
-// ---- RhumbLineDestination -----------------------------------------------------------
+// ---- RhumbLineDestination ---------------------------------------------------
 
 TEST(RhumbLineDestination, KnownValues) {
     // Known values to the six decimals given.
