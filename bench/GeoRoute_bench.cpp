@@ -9,6 +9,7 @@
 #include <GeographicLib/Rhumb.hpp>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -43,9 +44,9 @@ const std::vector<Line>& RandomLines() {
         std::vector<Line> result;
         while (result.size() < Lines) {
             Line l;
-            l.lat1 = std::asin(unit(engine)) * 180 / M_PI;
+            l.lat1 = std::asin(unit(engine)) * 180 / std::numbers::pi;
             l.lon1 = 180 * unit(engine);
-            l.lat2 = std::asin(unit(engine)) * 180 / M_PI;
+            l.lat2 = std::asin(unit(engine)) * 180 / std::numbers::pi;
             l.lon2 = 180 * unit(engine);
             double azi2;
             const double a12 =

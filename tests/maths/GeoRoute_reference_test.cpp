@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <random>
 
 using namespace GeoRoute;
@@ -58,7 +59,9 @@ public:
         return std::uniform_real_distribution<double>(low, high)(engine_);
     }
     // Uniform on the sphere.
-    Point Anywhere() { return {std::asin(Uniform(-1, 1)) * 180 / M_PI, Uniform(-180, 180)}; }
+    Point Anywhere() {
+        return {std::asin(Uniform(-1, 1)) * 180 / std::numbers::pi, Uniform(-180, 180)};
+    }
     // A point on a geodesic from p, at most maxMetres away.
     Point Near(const Point& p, double maxMetres) {
         Point q;
@@ -220,7 +223,7 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
             p2.lat = std::clamp(p1.lat + (i % 40 < 20 ? offset : -offset), -89.9, 89.9);
             ++eastWest;
         }
-        const double dPhi = std::fabs(p2.lat - p1.lat) * M_PI / 180;
+        const double dPhi = std::fabs(p2.lat - p1.lat) * std::numbers::pi / 180;
         const double lost = dPhi == 0 ? 0 : 1e-16 / dPhi; // relative, from the cancellation in q
         double s12, azi12;
         rhumb.Inverse(p1.lat, p1.lon, p2.lat, p2.lon, s12, azi12);
@@ -233,7 +236,7 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
                          [&] { return Describe("distance (m)", km * 1000, s12, p1, p2); });
         const double bearingError = AngleDifference(static_cast<double>(bearing), azi12);
         maxBearing = std::max(maxBearing, bearingError);
-        mismatches.Check(bearingError * M_PI / 180 <= 1e-12 + lost,
+        mismatches.Check(bearingError * std::numbers::pi / 180 <= 1e-12 + lost,
                          [&] { return Describe("bearing", bearing, azi12, p1, p2); });
         const struct {
             DistanceUnit unit;
