@@ -98,9 +98,9 @@ Extended UnsignedZero(Extended x) {
 }
 
 // ---- Extended sine, cosine, tangent and arctangent --------------------------
-// On x86 the x87 instructions fsincos, fcos and fptan: within an ulp of the
+// On x86 the x87 instructions fsincos and fptan: within an ulp of the
 // library up to X87Limit (measured), and a fifth to a tenth of the time of
-// glibc's sincosl, cosl and tanl, which reduce every argument beyond π/4 by a
+// glibc's sincosl and tanl, which reduce every argument beyond π/4 by a
 // multi-precision method. Larger arguments, NaN and other processors go to
 // the library. The arctangent is fpatan, the instruction that glibc's atan2l
 // runs itself, without the call.
@@ -119,15 +119,11 @@ void SinCos(Extended x, Extended& s, Extended& c) {
     ::sincosl(x, &s, &c);
 }
 
+// fsincos is faster than fcos alone.
 Extended Cos(Extended x) {
-#ifdef GEOROUTE_X87
-    if (std::fabs(x) < X87Limit) {
-        Extended c;
-        asm("fcos" : "=t"(c) : "0"(x));
-        return c;
-    }
-#endif
-    return std::cos(x);
+    Extended s, c;
+    SinCos(x, s, c);
+    return c;
 }
 
 Extended Tan(Extended x) {
