@@ -345,6 +345,15 @@ TEST(RhumbLineDistance, KnownValues) {
     }
 }
 
+TEST(RhumbLineDistance, HalfATurnApartGoesTheWayGiven) {
+    Extended east, west;
+    const Extended d1 = RhumbLineDistance(0, 0, 10, 180, 1, east);
+    const Extended d2 = RhumbLineDistance(0, 0, 10, -180, 1, west);
+    EXPECT_NEAR(d1, d2, 1e-9L);
+    EXPECT_GT(east, 0);
+    EXPECT_NEAR(west, -east, 1e-12L);
+}
+
 TEST(RhumbLineDistance, FaultsLeaveTheBearing) {
     const struct {
         Point p1, p2;
