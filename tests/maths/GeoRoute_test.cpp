@@ -33,6 +33,11 @@ constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
 constexpr int Metres = 5; // a DistanceUnit outside 0 to 2
 constexpr Extended Untouched = 123.25L;
 
+// "lat lon to lat lon", naming a case in a failure message.
+std::string Line(const Point& p1, const Point& p2) {
+    return Platform::Format("%.6f %.6f to %.6f %.6f", {p1.lat, p1.lon, p2.lat, p2.lon});
+}
+
 // The what() of the fault that f throws, or "" when it returns.
 template <class F>
 std::string FaultOf(F f) {
@@ -77,8 +82,7 @@ TEST(EllipsoidDistance, KnownValues) {
     for (const auto& c : cases)
         EXPECT_NEAR(EllipsoidDistance(c.p1.lat, c.p1.lon, c.p2.lat, c.p2.lon, c.unit), c.expected,
                     5e-5L)
-            << c.p1.lat << " " << c.p1.lon << " " << c.p2.lat << " " << c.p2.lon << " unit "
-            << c.unit;
+            << Line(c.p1, c.p2) << " unit " << c.unit;
 }
 
 TEST(EllipsoidDistance, LongitudeDifferenceBeyond180IsReduced) {
@@ -126,10 +130,7 @@ TEST(VincentyInverse, KnownValues) {
         Extended initial = Untouched, final = Untouched;
         const Extended s =
             VincentyInverse(c.p1.lat, c.p1.lon, c.p2.lat, c.p2.lon, initial, final, c.unit);
-        const std::string where = std::to_string(static_cast<double>(c.p1.lat)) + " " +
-                                  std::to_string(static_cast<double>(c.p1.lon)) + " to " +
-                                  std::to_string(static_cast<double>(c.p2.lat)) + " " +
-                                  std::to_string(static_cast<double>(c.p2.lon));
+        const std::string where = Line(c.p1, c.p2);
         EXPECT_NEAR(s, c.distance, c.unit == Metres ? 0.05L : 5e-5L) << where;
         EXPECT_TRUE(SameBearing(initial, c.initial, 5e-5L)) << where;
         EXPECT_TRUE(SameBearing(final, c.final, 5e-5L)) << where;
@@ -240,9 +241,8 @@ TEST(VincentyDirect, KnownValues) {
     for (const auto& c : cases) {
         Extended lat2 = Untouched, lon2 = Untouched, back = Untouched;
         VincentyDirect(c.start.lat, c.start.lon, c.azimuth, c.distance, c.unit, lat2, lon2, back);
-        const std::string where = std::to_string(static_cast<double>(c.start.lat)) + " az " +
-                                  std::to_string(static_cast<double>(c.azimuth)) + " for " +
-                                  std::to_string(static_cast<double>(c.distance));
+        const std::string where =
+            Platform::Format("%.6f az %.6f for %.6f", {c.start.lat, c.azimuth, c.distance});
         EXPECT_NEAR(lat2, c.lat2, 5e-7L) << where;
         EXPECT_NEAR(lon2, c.lon2, 5e-7L) << where;
         EXPECT_NEAR(back, c.back, 5e-5L) << where;
@@ -335,10 +335,7 @@ TEST(RhumbLineDistance, KnownValues) {
         Extended bearing = Untouched;
         const Extended d =
             RhumbLineDistance(c.p1.lat, c.p1.lon, c.p2.lat, c.p2.lon, c.unit, bearing);
-        const std::string where = std::to_string(static_cast<double>(c.p1.lat)) + " " +
-                                  std::to_string(static_cast<double>(c.p1.lon)) + " to " +
-                                  std::to_string(static_cast<double>(c.p2.lat)) + " " +
-                                  std::to_string(static_cast<double>(c.p2.lon));
+        const std::string where = Line(c.p1, c.p2);
         EXPECT_NEAR(d, c.distance, c.unit == Metres ? 0.05L : 5e-5L) << where;
         EXPECT_NEAR(bearing, c.bearing, 5e-5L) << where;
         EXPECT_FALSE(std::signbit(bearing) && bearing == 0) << where;
@@ -395,9 +392,8 @@ TEST(RhumbLineDestination, KnownValues) {
     for (const auto& c : cases) {
         Extended lat2 = Untouched, lon2 = Untouched;
         RhumbLineDestination(c.start.lat, c.start.lon, c.bearing, c.distance, c.unit, lat2, lon2);
-        const std::string where = std::to_string(static_cast<double>(c.start.lat)) + " on " +
-                                  std::to_string(static_cast<double>(c.bearing)) + " for " +
-                                  std::to_string(static_cast<double>(c.distance));
+        const std::string where =
+            Platform::Format("%.6f on %.6f for %.6f", {c.start.lat, c.bearing, c.distance});
         EXPECT_NEAR(lat2, c.lat2, 5e-6L) << where;
         EXPECT_NEAR(lon2, c.lon2, 5e-6L) << where;
     }
