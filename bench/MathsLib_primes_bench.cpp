@@ -137,15 +137,17 @@ BENCHMARK(BM_FreshProcess<BuildPrimesieveTable>)
 
 // ---- Questions near 10^12 ----
 
+using Numbers = std::vector<Int64>;
+
 const TPrimes& Table() {
     static const TPrimes primes;
     return primes;
 }
 
 // The primes from 10^12 on, each the worst case of one pass over the table.
-const std::vector<Int64>& PrimesNear12() {
-    static const std::vector<Int64> primes = [] {
-        std::vector<Int64> found;
+const Numbers& PrimesNear12() {
+    static const Numbers primes = [] {
+        Numbers found;
         primesieve::generate_n_primes(64, Near12, &found);
         return found;
     }();
@@ -153,71 +155,65 @@ const std::vector<Int64>& PrimesNear12() {
 }
 
 // The numbers 10^12 + 1, 10^12 + 3, ...: mostly settled by a small factor.
-std::vector<Int64> OddsNear12() {
-    std::vector<Int64> odds;
-    for (Int64 n = Near12 + 1; odds.size() < 1024; n += 2)
-        odds.push_back(n);
+const Numbers& OddsNear12() {
+    static const Numbers odds = [] {
+        Numbers found;
+        for (Int64 n = Near12 + 1; found.size() < 1024; n += 2)
+            found.push_back(n);
+        return found;
+    }();
     return odds;
 }
 
-void BM_IsPrime_PrimesNear12(benchmark::State& state) {
-    const auto& numbers = PrimesNear12();
-    for (auto _ : state)
-        for (const Int64 n : numbers)
-            benchmark::DoNotOptimize(Table().IsPrime(n));
-    state.SetItemsProcessed(state.iterations() * static_cast<Int64>(numbers.size()));
+// Products of two table primes near 10^6: the whole table is walked.
+const Numbers& SemiprimesNear12() {
+    static const Numbers semiprimes = [] {
+        Numbers found;
+        for (Integer i = 0; i < 64; ++i)
+            found.push_back(Table().Prime[78499 - i] * Table().Prime[78400 - i]);
+        return found;
+    }();
+    return semiprimes;
 }
-BENCHMARK(BM_IsPrime_PrimesNear12);
 
-void BM_IsPrime_OddsNear12(benchmark::State& state) {
-    const auto numbers = OddsNear12();
+// Runs question on every number of the set; one item a number.
+template <const Numbers& (*Set)(), typename Question>
+void AskEach(benchmark::State& state, Question question) {
+    const Numbers& numbers = Set();
     for (auto _ : state)
         for (const Int64 n : numbers)
-            benchmark::DoNotOptimize(Table().IsPrime(n));
+            question(n);
     state.SetItemsProcessed(state.iterations() * static_cast<Int64>(numbers.size()));
 }
-BENCHMARK(BM_IsPrime_OddsNear12);
+
+template <const Numbers& (*Set)()>
+void BM_IsPrime(benchmark::State& state) {
+    AskEach<Set>(state, [](Int64 n) { benchmark::DoNotOptimize(Table().IsPrime(n)); });
+}
+BENCHMARK(BM_IsPrime<PrimesNear12>)->Name("BM_IsPrime_PrimesNear12");
+BENCHMARK(BM_IsPrime<OddsNear12>)->Name("BM_IsPrime_OddsNear12");
 
 // GMP's probable-prime test (25 rounds) on the same primes.
 void BM_GmpProbablePrime_PrimesNear12(benchmark::State& state) {
-    const auto& numbers = PrimesNear12();
     mpz_t z;
     mpz_init(z);
-    for (auto _ : state)
-        for (const Int64 n : numbers) {
-            mpz_set_si(z, n);
-            benchmark::DoNotOptimize(mpz_probab_prime_p(z, 25));
-        }
+    AskEach<PrimesNear12>(state, [&z](Int64 n) {
+        mpz_set_si(z, n);
+        benchmark::DoNotOptimize(mpz_probab_prime_p(z, 25));
+    });
     mpz_clear(z);
-    state.SetItemsProcessed(state.iterations() * static_cast<Int64>(numbers.size()));
 }
 BENCHMARK(BM_GmpProbablePrime_PrimesNear12);
 
-void BM_GetFactors_OddsNear12(benchmark::State& state) {
+template <const Numbers& (*Set)()>
+void BM_GetFactors(benchmark::State& state) {
     TPrimes primes;
-    const auto numbers = OddsNear12();
-    for (auto _ : state)
-        for (const Int64 n : numbers) {
-            primes.GetFactors(n);
-            benchmark::DoNotOptimize(primes.nbrfactors);
-        }
-    state.SetItemsProcessed(state.iterations() * static_cast<Int64>(numbers.size()));
+    AskEach<Set>(state, [&primes](Int64 n) {
+        primes.GetFactors(n);
+        benchmark::DoNotOptimize(primes.nbrfactors);
+    });
 }
-BENCHMARK(BM_GetFactors_OddsNear12);
-
-// Products of two primes near 10^6: the whole table is walked.
-void BM_GetFactors_SemiprimesNear12(benchmark::State& state) {
-    TPrimes primes;
-    std::vector<Int64> numbers;
-    for (Integer i = 0; i < 64; ++i)
-        numbers.push_back(primes.Prime[78499 - i] * primes.Prime[78400 - i]);
-    for (auto _ : state)
-        for (const Int64 n : numbers) {
-            primes.GetFactors(n);
-            benchmark::DoNotOptimize(primes.nbrfactors);
-        }
-    state.SetItemsProcessed(state.iterations() * static_cast<Int64>(numbers.size()));
-}
-BENCHMARK(BM_GetFactors_SemiprimesNear12);
+BENCHMARK(BM_GetFactors<OddsNear12>)->Name("BM_GetFactors_OddsNear12");
+BENCHMARK(BM_GetFactors<SemiprimesNear12>)->Name("BM_GetFactors_SemiprimesNear12");
 
 } // namespace

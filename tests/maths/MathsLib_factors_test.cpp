@@ -2,6 +2,7 @@
 // reference.
 #include "MathsLib.h"
 #include "PlatformFixtures.h"
+#include "PrimesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +18,23 @@
 
 using MathsLib::Int64;
 using MathsLib::Integer;
-using MathsLib::TPoint64;
 using MathsLib::TPrimes;
 using TestSupport::MessageRecorder;
 
-namespace {
+using PrimesTestSupport::Int64Max;
+using PrimesTestSupport::Int64Min;
+using PrimesTestSupport::Primes;
+using PrimesTestSupport::Seed;
 
-constexpr Int64 Int64Max = std::numeric_limits<Int64>::max();
-constexpr Int64 Int64Min = std::numeric_limits<Int64>::min();
+namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int RandomCount = 100;
 #else
 constexpr int RandomCount = 1000;
 #endif
-constexpr std::uint64_t Seed = 20261222;
 
 using List = std::vector<Int64>;
-
-TPrimes& Primes() {
-    static TPrimes primes;
-    return primes;
-}
 
 List FactorsOf(Int64 n) {
     TPrimes& primes = Primes();

@@ -1,6 +1,7 @@
 // Prime table, primality, neighbouring primes and the unit's start-up, with
 // primesieve as the reference.
 #include "MathsLib.h"
+#include "PrimesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,13 @@ using MathsLib::Int64;
 using MathsLib::Integer;
 using MathsLib::TPrimes;
 
+using PrimesTestSupport::Int64Max;
+using PrimesTestSupport::Int64Min;
+using PrimesTestSupport::Primes;
+using PrimesTestSupport::Seed;
+
 namespace {
 
-constexpr Int64 Int64Max = std::numeric_limits<Int64>::max();
-constexpr Int64 Int64Min = std::numeric_limits<Int64>::min();
 constexpr Int64 LargestInt64Prime = 9223372036854775783; // 2^63 - 25
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,12 +31,6 @@ constexpr int RandomCount = 40;
 #else
 constexpr int RandomCount = 400;
 #endif
-constexpr std::uint64_t Seed = 20261222;
-
-TPrimes& Primes() {
-    static TPrimes primes;
-    return primes;
-}
 
 // primesieve's primes between lo and hi, which answer for the numbers far
 // enough inside that range to have their neighbouring primes in it.
