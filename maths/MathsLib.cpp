@@ -391,20 +391,17 @@ void GrowToHold(std::vector<T>& list, Integer count) {
 TPrimes::TPrimes() : Factors(ListGrowth + 1, 0) {
     const Int64 bound = TruncatedSqrt(TableSquareLimit);
     const SieveBytes composite = SieveToLimit(bound);
-    const Int64 wheelPrimes[] = {2, 3, 5};
-    const auto sievedPrimes = static_cast<std::size_t>(CountSievedPrimes(composite));
-    Prime.reserve(1 + std::size(wheelPrimes) + sievedPrimes + 1); // the sentinel, the first above
-
-    Prime.push_back(-1);
-    auto append = [this](Int64 p) {
-        Prime.push_back(p);
+    const Int64 head[] = {-1, 2, 3, 5}; // the sentinel and the primes dividing 30
+    const auto length = std::size(head) + static_cast<std::size_t>(CountSievedPrimes(composite));
+    Prime.reserve(length + 1); // room for the first prime above the bound
+    Prime.resize(length);
+    Int64* next = std::copy(std::begin(head), std::end(head), Prime.data());
+    ForEachSievedPrime(composite, [&next](Int64 p) { *next++ = p; });
+    nbrprimes = static_cast<Integer>(length) - 1;
+    while (MaxPrimeInTable() <= bound) {
+        Prime.push_back(GetNextPrime(MaxPrimeInTable()));
         ++nbrprimes;
-    };
-    for (const Int64 p : wheelPrimes)
-        append(p);
-    ForEachSievedPrime(composite, append);
-    while (MaxPrimeInTable() <= bound)
-        append(GetNextPrime(MaxPrimeInTable()));
+    }
 }
 
 TPrimes::~TPrimes() = default;
