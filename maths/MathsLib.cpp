@@ -386,8 +386,9 @@ void GrowToHold(std::vector<T>& list, Integer count) {
 // ---- Table and primality ----
 
 // The primes up to √TableSquareLimit come from a sieve of the wheel modulo 30
-// (its 33 KB stay in the first-level cache); the first prime above it, by
-// trial division with them. The table is allocated once, at its final length.
+// (33 KB, one byte per 30 numbers, so it stays in the fast caches); the first
+// prime above it, by trial division with them. The table is allocated once, at
+// its final length.
 TPrimes::TPrimes() : Factors(ListGrowth + 1, 0) {
     const Int64 bound = TruncatedSqrt(TableSquareLimit);
     const SieveBytes composite = SieveToLimit(bound);

@@ -29,7 +29,7 @@ using PrimesTestSupport::Seed;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int RandomCount = 100;
+constexpr int RandomCount = 300;
 #else
 constexpr int RandomCount = 1000;
 #endif

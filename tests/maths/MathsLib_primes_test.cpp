@@ -27,7 +27,7 @@ namespace {
 constexpr Int64 LargestInt64Prime = 9223372036854775783; // 2^63 - 25
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int RandomCount = 40;
+constexpr int RandomCount = 100;
 #else
 constexpr int RandomCount = 400;
 #endif
@@ -226,7 +226,7 @@ TEST(Primality, AgreesWithPrimesieveOnRandomNumbers) {
 
 TEST(Primality, AgreesWithPrimesieveInWindows) {
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr Int64 Half = 150;
+    constexpr Int64 Half = 400;
 #else
     constexpr Int64 Half = 1000;
 #endif
