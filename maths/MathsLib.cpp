@@ -29,7 +29,7 @@ constexpr Extended MilesPerArcMinute = 1.1515L;
 constexpr Extended KilometresPerMile = 1.609344L;
 constexpr Extended NauticalMilesPerMile = 0.8684L;
 
-// ---- Angle parser -----------------------------------------------------------
+// ---- Angle parser: separators, markers and fields ----------------------------
 
 const char* const FieldNames[] = {"degrees", "minutes", "seconds"};
 constexpr std::string_view Markers = "-ENSW";
@@ -143,9 +143,11 @@ void ShowFieldError(std::size_t field, const std::string& text) {
 
 // ---- Unit start-up and shutdown ---------------------------------------------
 
-void Initialize() {}
+void Initialize() {
+}
 
-void Finalize() {}
+void Finalize() {
+}
 
 // ---- Angle parser -----------------------------------------------------------
 
