@@ -32,7 +32,7 @@ constexpr Extended MilesPerArcMinute = 1.1515L;
 constexpr Extended KilometresPerMile = 1.609344L;
 constexpr Extended NauticalMilesPerMile = 0.8684L;
 
-// ---- Angle parser -----------------------------------------------------------
+// ---- Angle parser: separators, markers and fields ----------------------------
 
 const char* const FieldNames[] = {"degrees", "minutes", "seconds"};
 constexpr std::string_view Markers = "-ENSW";
