@@ -24,6 +24,12 @@
 using TestSupport::RegionalScope;
 using Texts = std::vector<std::string>;
 
+// Fontconfig keeps its configuration until the process ends; under
+// LeakSanitizer that reads as a leak of the font library, not of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 QApplication& Application() {
