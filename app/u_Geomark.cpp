@@ -5,6 +5,7 @@
 #include "Platform.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -222,8 +223,13 @@ void TForm1::VDirectBtnClick(TControl*) {
                              {along, point.lat, point.lon, point.finalBearing}));
     }
 
-    VDLat2.SetText(MathsLib::FormatDMS(point.lat, 1));
-    VDLon2.SetText(MathsLib::FormatDMS(point.lon, 1));
+    // Both positions are written out before either is shown: an end point
+    // that cannot be written (a longitude beyond the range of whole degrees)
+    // faults without leaving a new latitude beside an old longitude.
+    std::string lat2 = MathsLib::FormatDMS(point.lat, 1);
+    std::string lon2 = MathsLib::FormatDMS(point.lon, 1);
+    VDLat2.SetText(std::move(lat2));
+    VDLon2.SetText(std::move(lon2));
     VDAZFinal.SetText(Format("%.1f", {point.finalBearing}));
     VDAZBack.SetText(Format("%.1f", {RaisedToPositive(point.reverseBearing)}));
 }
