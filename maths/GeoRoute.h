@@ -56,7 +56,7 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 // Vincenty's inverse problem on the ellipsoid a = 6378137 m, b = 6356752.314 m
 // (f = (a - b) / a): the geodesic distance and the azimuths at both ends,
 // iterating on the longitude on the auxiliary sphere until it changes by less
-// than 1e-11 rad (at most 1000 passes; 3 or 4 on most lines).
+// than 1e-11 rad (at most 1000 passes; 4 or 5 on most lines).
 //   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any value (only
 //     the difference counts).
 //   initialBearing: the azimuth at the first point, degrees in [0, 360).
