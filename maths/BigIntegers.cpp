@@ -16,10 +16,14 @@
 #include <libdivide.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace BigIntegers {
 
@@ -801,55 +805,142 @@ void TInteger::TakeProduct(const TDigits& W, std::size_t slots, std::int32_t pro
 // Decimal text
 // ============================================================================
 
+namespace {
+
+constexpr std::array<TDigit, 7> PowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether every character of text is a decimal digit.
+bool AllDecimalDigits(std::string_view text) {
+    unsigned char outside = 0;
+    for (const char c : text)
+        outside |= static_cast<unsigned char>(c - '0') > 9 ? 1 : 0;
+    return outside == 0;
+}
+
+// Reads the decimal digits of text, from its last character to its first,
+// into base digits of D decimal places each, lowest first; other characters
+// are skipped. digits has room for every group.
+template <std::int32_t D>
+void ReadDecimalGroups(std::string_view text, TDigit* digits) {
+    TDigit a = 0;
+    std::int32_t places = 0;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (!IsDecimalDigit(text[i])) continue;
+        a += (text[i] - '0') * PowersOfTen[places];
+        if (++places == D) {
+            *digits++ = a;
+            a = 0;
+            places = 0;
+        }
+    }
+    *digits = a;
+}
+
+// The decimal value of eight digit characters loaded little-endian (the
+// first character, the most significant, in the lowest byte): pairs, then
+// fours, then the eight are joined in three multiplies.
+std::uint64_t EightDigitValue(std::uint64_t chunk) {
+    chunk -= 0x3030303030303030u;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFu;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFu;
+    return (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFu;
+}
+
+// The same for a text of decimal digits only, D characters at a time: on a
+// little-endian machine each group is read as the last D of eight
+// characters, the others counted as '0'.
+template <std::int32_t D>
+void ReadPlainDecimalGroups(std::string_view text, TDigit* digits) {
+    constexpr std::size_t chunk = sizeof(std::uint64_t);
+    constexpr std::uint64_t lead = (std::uint64_t{1} << (8 * (chunk - D))) - 1;
+    std::size_t i = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i >= chunk; i -= D) {
+            std::uint64_t eight;
+            std::memcpy(&eight, text.data() + i - chunk, chunk);
+            *digits++ = static_cast<TDigit>(
+                EightDigitValue((eight & ~lead) | (0x3030303030303030u & lead)));
+        }
+    }
+    for (; i >= D; i -= D) {
+        TDigit v = 0;
+        for (std::int32_t j = 0; j < D; ++j)
+            v += (text[i - D + j] - '0') * PowersOfTen[D - 1 - j];
+        *digits++ = v;
+    }
+    TDigit a = 0;
+    for (std::size_t j = 0; j < i; ++j)
+        a = a * 10 + (text[j] - '0');
+    *digits = a;
+}
+
+using TGroupReader = void (*)(std::string_view, TDigit*);
+
+template <std::size_t... D>
+constexpr std::array<TGroupReader, sizeof...(D)> GroupReaders(bool plain,
+                                                              std::index_sequence<D...>) {
+    return plain ? std::array<TGroupReader, sizeof...(D)>{&ReadPlainDecimalGroups<D + 1>...}
+                 : std::array<TGroupReader, sizeof...(D)>{&ReadDecimalGroups<D + 1>...};
+}
+
+// The readers for 1 to 6 decimal places per digit.
+constexpr auto DecimalGroupReaders = GroupReaders(false, std::make_index_sequence<6>{});
+constexpr auto PlainDecimalGroupReaders = GroupReaders(true, std::make_index_sequence<6>{});
+
+} // namespace
+
+// A '-' anywhere makes the value negative; a text without digits gives 0.
 void TInteger::Assign(std::string_view I2) {
     if (Base == 0) Base = CurrentBase;
-    fDigits.assign(I2.size() / DigitsPerWord() + 1, 0);
-    Sign = 1;
-    bool completed = false;
-    const TDigit last = WithBaseDivider(Base, [&](const auto& div) {
-        TDigit a = 0, p = 1;
-        std::size_t k = 0;
-        for (std::size_t i = I2.size(); i-- > 0;) {
-            const char c = I2[i];
-            if (c >= '0' && c <= '9') {
-                a += (c - '0') * p;
-                p *= 10;
-                if (p > div.Base()) {
-                    const TDigit q = div.Quotient(a);
-                    fDigits[k++] = a - q * div.Base();
-                    a = q;
-                    p = 10;
-                    completed = true;
-                }
-            } else if (c == '-') {
-                Sign = -1;
-            }
-        }
-        fDigits[k] = a;
-        return a;
-    });
-    if (!completed && last == 0) Sign = 0;
+    const std::int32_t d = DigitsPerWord();
+    fDigits.assign(I2.size() / d + 1, 0);
+    Sign = I2.find('-') == std::string_view::npos ? 1 : -1;
+    const std::string_view magnitude = I2.substr(!I2.empty() && I2[0] == '-' ? 1 : 0);
+    if (AllDecimalDigits(magnitude))
+        PlainDecimalGroupReaders[d - 1](magnitude, fDigits.data());
+    else
+        DecimalGroupReaders[d - 1](I2, fDigits.data());
     TrimDigits();
 }
 
 namespace {
 
+// "00" to "99", two characters each.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the width lowest decimal digits of v (leading zeros kept) to the
+// characters before end.
+void WriteDigitGroup(char* end, TDigit v, std::int32_t width) {
+    for (; width >= 2; width -= 2, v /= 100) {
+        end -= 2;
+        std::copy_n(&DigitPairs[2 * static_cast<std::size_t>(v % 100)], 2, end);
+    }
+    if (width == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
 // Writes the decimal digits of the magnitude, most significant first, into
-// text, which holds exactly that many characters.
+// the D characters at text.
 void WriteDecimalDigits(const TDigit* digits, std::size_t L, std::int32_t digitsPerWord, char* text,
                         std::size_t D) {
     char* end = text + D;
-    for (std::size_t i = 0; i < L; ++i) {
-        TDigit v = digits[i];
-        const std::int32_t width =
-            i + 1 < L ? digitsPerWord : static_cast<std::int32_t>(end - text);
-        for (std::int32_t c = 0; c < width; ++c, v /= 10)
-            *--end = static_cast<char>('0' + v % 10);
-    }
+    for (std::size_t i = 0; i + 1 < L; ++i, end -= digitsPerWord)
+        WriteDigitGroup(end, digits[i], digitsPerWord);
+    WriteDigitGroup(end, digits[L - 1], static_cast<std::int32_t>(end - text));
 }
 
 // Inserts separator before each group of three digits counted from the right.
-std::string GroupThousands(const std::string& digits, const std::string& separator) {
+std::string GroupThousands(std::string_view digits, const std::string& separator) {
     const std::size_t D = digits.size();
     std::string text;
     text.reserve(D + (D - 1) / 3 * separator.size());
@@ -867,10 +958,12 @@ std::string TInteger::ConvertToDecimalString(bool commas) const {
     if (Sign == 0 || L == 0 || fDigits[L - 1] == 0) return "0";
     const std::int32_t d = DigitsPerWord();
     const std::size_t D = DecimalLength(fDigits[L - 1]) + (L - 1) * d;
-    std::string digits(D, '0');
-    WriteDecimalDigits(fDigits.data(), L, d, digits.data(), D);
-    if (commas) digits = GroupThousands(digits, Platform::Regional().ThousandSeparator);
-    return Sign < 0 ? "-" + digits : digits;
+    const std::size_t signLength = Sign < 0 ? 1 : 0;
+    std::string text(signLength + D, '-');
+    WriteDecimalDigits(fDigits.data(), L, d, text.data() + signLength, D);
+    if (!commas) return text;
+    return text.substr(0, signLength) + GroupThousands(std::string_view(text).substr(signLength),
+                                                       Platform::Regional().ThousandSeparator);
 }
 
 bool TInteger::ConvertToInt64(std::int64_t& N) const {
