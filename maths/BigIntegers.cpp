@@ -57,16 +57,13 @@ constexpr std::size_t Int64DigitsReserved = 20;
 // back.
 constexpr std::size_t IdleScratchPadCapacity = 64;
 
-// The column loops are built twice on x86-64, for AVX2 and for the baseline,
+// The row loops are built twice on x86-64, for AVX2 and for the baseline,
 // and the loader picks the one the processor runs.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VECTOR_CLONES
 #endif
-
-// Products of digits below 2^32 are formed as 32 × 32 → 64-bit multiplies.
-constexpr TDigit NarrowFactorLimit = TDigit(1) << 32;
 
 const char* const SubtractErrorText = "Subtract error";
 const char* const FastMultCarryErrorText = "Error in FastMath DoCarry";
@@ -157,31 +154,81 @@ TDigit DeferCarry(TDigit& slot, TDigit t, const D& div) {
     return carry;
 }
 
-// Products of factors of type T: 32 × 32 → 64-bit multiplies for 32-bit
-// factors, which the compiler vectorises, else 64-bit ones.
-template <class T>
-using TProductOf = std::conditional_t<std::is_same_v<T, std::uint32_t>, std::uint64_t, TDigit>;
+// ---- Schoolbook rows -------------------------------------------------------
+// A run of rows in which no sum can reach 2^48 leaves every sum unreduced
+// and every carry 0 under the deferred-carry rule, so its slots are plain
+// sums of products. Such a run is added in double precision: its sums are
+// integers below 2^48, which doubles hold and add exactly, and the compiler
+// vectorises the loops. Rows are added four at a time, so that each slot is
+// loaded and stored once per four rows.
 
-// Rows of a product are added four at a time, so that each slot is loaded
-// and stored once per four rows.
 constexpr std::size_t BlockRows = 4;
+
+// 2^52 and its bit pattern: a double 2^52 + v carries v (0 <= v < 2^52) in
+// its significand.
+constexpr double TwoTo52 = 4503599627370496.0;
+constexpr std::uint64_t TwoTo52Bits = 0x4330000000000000u;
+constexpr std::uint64_t SignificandBits = 0x000FFFFFFFFFFFFFu;
+
+// Slots w[0..n) (0 <= w[i] < 2^52) as doubles in d.
+VECTOR_CLONES void SlotsToDoubles(const TDigit* __restrict w, double* __restrict d, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] = std::bit_cast<double>(static_cast<std::uint64_t>(w[i]) | TwoTo52Bits) - TwoTo52;
+}
+
+// Integer doubles d[0..n) (0 <= d[i] < 2^52) back into the slots w.
+VECTOR_CLONES void DoublesToSlots(const double* __restrict d, TDigit* __restrict w, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = static_cast<TDigit>(std::bit_cast<std::uint64_t>(d[i] + TwoTo52) & SignificandBits);
+}
+
+// n doubles, held inline up to the sizes of the Karatsuba base case and on
+// the heap beyond.
+class TDoubles {
+public:
+    explicit TDoubles(std::size_t n) : n_(n) {
+        if (n > local_.size()) heap_.resize(n);
+    }
+    double* data() { return n_ > local_.size() ? heap_.data() : local_.data(); }
+    const double* data() const { return n_ > local_.size() ? heap_.data() : local_.data(); }
+    std::size_t size() const { return n_; }
+    double operator[](std::size_t i) const { return data()[i]; }
+
+private:
+    std::size_t n_;
+    std::array<double, 2 * KaratsubaBaseCase + BlockRows> local_;
+    std::vector<double> heap_;
+};
+
+// The slots w[0..n) held as doubles while a run of rows is added to them.
+class TSlotWindow {
+public:
+    TSlotWindow(TDigit* w, std::size_t n) : w_(w), d_(n) { SlotsToDoubles(w, d_.data(), n); }
+    ~TSlotWindow() { DoublesToSlots(d_.data(), w_, d_.size()); }
+    TSlotWindow(const TSlotWindow&) = delete;
+    TSlotWindow& operator=(const TSlotWindow&) = delete;
+
+    double* Slots() { return d_.data(); }
+
+private:
+    TDigit* w_;
+    TDoubles d_;
+};
 
 // w[j] += Σ a[r] × y[j - r] over r < 4 with 0 <= j - r < m, for j < slots
 // (at most m + 3): four rows of a product, row r shifted up by r slots. A
 // multiplier 0 stands for a missing row.
-template <class T>
-VECTOR_CLONES void AddRowBlock(TDigit* __restrict w, const T* __restrict y, std::size_t m,
-                               const T (&a)[BlockRows], std::size_t slots) {
-    using P = TProductOf<T>;
-    const P a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
+VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y, std::size_t m,
+                               const double (&a)[BlockRows], std::size_t slots) {
+    const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
     // v[j + offset - r] stands for y[j - r]; the edges read small windows of
     // y padded with zeros.
-    const auto slot = [&](const T* v, std::size_t j, std::size_t offset) {
+    const auto slot = [&](const double* v, std::size_t j, std::size_t offset) {
         const std::size_t k = j + offset;
-        return static_cast<TDigit>(a0 * v[k] + a1 * v[k - 1] + a2 * v[k - 2] + a3 * v[k - 3]);
+        return a0 * v[k] + a1 * v[k - 1] + a2 * v[k - 2] + a3 * v[k - 3];
     };
     constexpr std::size_t pad = BlockRows - 1;
-    T head[2 * pad] = {}, tail[2 * pad] = {};
+    double head[2 * pad] = {}, tail[2 * pad] = {};
     for (std::size_t t = 0; t < pad && t < m; ++t) {
         head[pad + t] = y[t];
         tail[pad - 1 - t] = y[m - 1 - t];
@@ -195,59 +242,68 @@ VECTOR_CLONES void AddRowBlock(TDigit* __restrict w, const T* __restrict y, std:
         w[j] += slot(tail, j - m, pad);
 }
 
-// Factors in type T (32-bit copies where every factor is below 2^32).
-template <class T>
-std::vector<T> Factors(const TDigit* x, std::size_t n, TDigit scale = 1) {
-    std::vector<T> f(n);
-    for (std::size_t i = 0; i < n; ++i)
-        f[i] = static_cast<T>(scale * x[i]);
-    return f;
-}
-
-// The multipliers of rows first to first + 3 that exist below n; 0 for the
-// others.
-template <class T>
-void BlockMultipliers(const std::vector<T>& x, std::size_t first, T (&a)[BlockRows]) {
-    for (std::size_t r = 0; r < BlockRows; ++r)
-        a[r] = first + r < x.size() ? x[first + r] : T{0};
-}
-
-// w[i + j] += x[i] × y[j] for i < nx, j < ny, four rows at a time.
-template <class T>
-void AddProductRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
-    const std::vector<T> a = Factors<T>(x, nx), b = Factors<T>(y, ny);
-    T block[BlockRows];
-    for (std::size_t i = 0; i < nx; i += BlockRows) {
-        BlockMultipliers(a, i, block);
-        AddRowBlock(w + i, b.data(), ny, block, ny + std::min(BlockRows, nx - i) - 1);
+// f[i] := scale × x[i] as a double. A factor of 2^52 or more becomes 0: it
+// never meets a nonzero partner in a run, whose products stay below 2^48.
+VECTOR_CLONES void ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
+                             double* __restrict f) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto v = static_cast<std::uint64_t>(scale * x[i]);
+        f[i] = v <= SignificandBits ? std::bit_cast<double>(v | TwoTo52Bits) - TwoTo52 : 0.0;
     }
 }
 
-// w[i + j] += 2 x[i] x[j] for first <= i < last and i < j < n: rows of the
-// cross products of a square, four at a time where four rows remain.
-template <class T>
-void AddCrossRows(const TDigit* x, std::size_t n, std::size_t first, std::size_t last, TDigit* w) {
-    const std::vector<T> a = Factors<T>(x, n, 2), b = Factors<T>(x, n);
-    T block[BlockRows];
+TDoubles Factors(const TDigit* x, std::size_t n, TDigit scale = 1) {
+    TDoubles f(n);
+    ToFactors(x, n, scale, f.data());
+    return f;
+}
+
+// The multipliers a[first] to a[first + 3] of the rows below last; 0 for the
+// others.
+void BlockMultipliers(const TDoubles& a, std::size_t first, std::size_t last,
+                      double (&block)[BlockRows]) {
+    for (std::size_t r = 0; r < BlockRows; ++r)
+        block[r] = first + r < last ? a[first + r] : 0.0;
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
+// product, w[i..last + m - 1) held as doubles meanwhile.
+void AddProductRun(const TDoubles& a, const TDoubles& b, std::size_t first, std::size_t last,
+                   TDigit* w) {
+    const std::size_t m = b.size();
+    TSlotWindow window(w + first, last - first + m - 1);
+    double* slots = window.Slots(); // slots[k] stands for w[first + k]
+    double block[BlockRows];
+    for (std::size_t i = first; i < last; i += BlockRows) {
+        BlockMultipliers(a, i, last, block);
+        AddRowBlock(slots + (i - first), b.data(), m, block, m + std::min(BlockRows, last - i) - 1);
+    }
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last and i < j < n, with a = 2x
+// and b = x: a run of rows of the cross products of a square, four rows at a
+// time where four remain, w[2 first + 1..last + n - 1) held as doubles.
+void AddCrossRun(const TDoubles& a, const TDoubles& b, std::size_t first, std::size_t last,
+                 TDigit* w) {
+    const std::size_t n = b.size(), lowest = 2 * first + 1;
+    TSlotWindow window(w + lowest, last + n - 1 - lowest);
+    double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
+    double block[BlockRows];
     std::size_t i = first;
     for (; i + BlockRows <= last; i += BlockRows) {
         for (std::size_t r = 0; r + 1 < BlockRows; ++r) // the pairs inside the block
             for (std::size_t j = i + r + 1; j < i + BlockRows; ++j)
-                w[i + r + j] += static_cast<TDigit>(TProductOf<T>{a[i + r]} * b[j]);
+                slots[i + r + j - lowest] += a[i + r] * b[j];
         const std::size_t rest = i + BlockRows;
-        BlockMultipliers(a, i, block);
+        BlockMultipliers(a, i, last, block);
         if (rest < n)
-            AddRowBlock(w + i + rest, b.data() + rest, n - rest, block, n - rest + BlockRows - 1);
+            AddRowBlock(slots + (i + rest - lowest), b.data() + rest, n - rest, block,
+                        n - rest + BlockRows - 1);
     }
     for (; i < last; ++i) {
-        const T row[BlockRows] = {a[i]};
-        AddRowBlock(w + 2 * i + 1, b.data() + i + 1, n - 1 - i, row, n - 1 - i);
+        const double row[BlockRows] = {a[i]};
+        AddRowBlock(slots + (2 * i + 1 - lowest), b.data() + i + 1, n - 1 - i, row, n - 1 - i);
     }
-}
-
-// Whether factors below 2^32 allow the 32-bit form of the rows.
-bool Narrow(TDigit factorMax) {
-    return factorMax < NarrowFactorLimit;
 }
 
 // The end of the run of rows from first on, with multipliers scale × x[i],
@@ -264,10 +320,30 @@ std::size_t UnreducedRowsEnd(const TDigit* x, std::size_t first, std::size_t n, 
     return last;
 }
 
+// w[j] += a × y[j], j < m, when no sum reaches 2^48, so that the rule leaves
+// every sum unreduced; otherwise false with w unchanged. a × y stays below
+// 2^48.
+VECTOR_CLONES bool AddRowIfUnreduced(TDigit* __restrict w, const TDigit* __restrict y,
+                                     std::size_t m, TDigit a) {
+    TDigit top = 0;
+    for (std::size_t j = 0; j < m; ++j)
+        top = std::max(top, w[j] + a * y[j]);
+    if (top >= SlotLimit) return false;
+    for (std::size_t j = 0; j < m; ++j)
+        w[j] += a * y[j];
+    return true;
+}
+
 // One row of the deferred-carry rule: w[j] takes multiplier × y[j] and the
-// carry, j < m, and w[m] takes the last carry.
+// carry, j < m, and w[m] takes the last carry. A row whose sums in fact stay
+// below 2^48 is a plain multiply-add.
 template <class D>
-void RuleRow(TDigit* w, const TDigit* y, std::size_t m, TDigit multiplier, const D& div) {
+void RuleRow(TDigit* w, const TDigit* y, std::size_t m, TDigit multiplier, TDigit yMax,
+             const D& div) {
+    TDigit bound = 0;
+    if (!__builtin_mul_overflow(multiplier, yMax, &bound) && bound < SlotLimit &&
+        AddRowIfUnreduced(w, y, m, multiplier))
+        return;
     TDigit carry = 0;
     for (std::size_t j = 0; j < m; ++j)
         carry = DeferCarry(w[j], multiplier * y[j] + w[j] + carry, div);
@@ -284,50 +360,42 @@ void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
 
 // Adds x[0..nx) × y[0..ny) into the slots w[0..nx+ny] by the deferred-carry
 // rule, row i adding x[i] × y into w[i..i+ny) and its carry into w[i+ny].
-// A run of rows in which no sum can reach 2^48 leaves every sum unreduced
-// and every carry 0; such a run is added by columns, which gives the same
-// slots in one pass each. Only a row that may reach 2^48 runs the rule.
 template <class D>
 void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
                 const D& div) {
     const TDigit yMax = MaxSlot(y, ny);
-    const bool narrow = Narrow(std::max(MaxSlot(x, nx), yMax));
+    const TDoubles a = Factors(x, nx), b = Factors(y, ny);
     const std::size_t slots = nx + ny + 1;
     for (std::size_t i = 0; i < nx;) {
         const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, MaxSlot(w + i, slots - i), yMax);
         if (last == i) {
-            RuleRow(w + i, y, ny, x[i], div);
+            RuleRow(w + i, y, ny, x[i], yMax, div);
             ++i;
-            continue;
+        } else {
+            AddProductRun(a, b, i, last, w);
+            i = last;
         }
-        if (narrow)
-            AddProductRows<std::uint32_t>(x + i, last - i, y, ny, w + i);
-        else
-            AddProductRows<TDigit>(x + i, last - i, y, ny, w + i);
-        i = last;
     }
 }
 
 // Adds the cross products 2 x[i] x[j] (i < j < n) onto the diagonal squares
 // in w[0..2n] by the deferred-carry rule, row i adding 2 x[i] × x[i+1..n)
-// from slot 2i + 1 on; runs of rows that cannot reach 2^48 go by columns.
+// from slot 2i + 1 on.
 template <class D>
 void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     const TDigit xMax = MaxSlot(x, n);
+    const TDoubles a = Factors(x, n, 2), b = Factors(x, n);
     const std::size_t slots = 2 * n + 1;
     for (std::size_t i = 0; i < n;) {
         const std::size_t o = 2 * i + 1;
         const std::size_t last = UnreducedRowsEnd(x, i, n, 2, MaxSlot(w + o, slots - o), xMax);
         if (last == i) {
-            RuleRow(w + o, x + i + 1, n - 1 - i, 2 * x[i], div);
+            RuleRow(w + o, x + i + 1, n - 1 - i, 2 * x[i], xMax, div);
             ++i;
-            continue;
+        } else {
+            AddCrossRun(a, b, i, last, w);
+            i = last;
         }
-        if (Narrow(2 * xMax))
-            AddCrossRows<std::uint32_t>(x, n, i, last, w);
-        else
-            AddCrossRows<TDigit>(x, n, i, last, w);
-        i = last;
     }
 }
 
