@@ -215,60 +215,63 @@ private:
     TDoubles d_;
 };
 
-// w[j] += Σ a[r] × y[j - r] over r < 4 with 0 <= j - r < m, for j < slots
-// (at most m + 3): four rows of a product, row r shifted up by r slots. A
-// multiplier 0 stands for a missing row.
-VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y, std::size_t m,
+// w[j] += Σ a[r] × y[j - r] over r < 4, for j < slots: four rows of a
+// product, row r shifted up by r slots. y holds three zeros before its first
+// and after its last factor, so the edges need no care; a multiplier 0
+// stands for a missing row.
+VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
                                const double (&a)[BlockRows], std::size_t slots) {
     const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
-    // v[j + offset - r] stands for y[j - r]; the edges read small windows of
-    // y padded with zeros.
-    const auto slot = [&](const double* v, std::size_t j, std::size_t offset) {
-        const std::size_t k = j + offset;
-        return a0 * v[k] + a1 * v[k - 1] + a2 * v[k - 2] + a3 * v[k - 3];
-    };
-    constexpr std::size_t pad = BlockRows - 1;
-    double head[2 * pad] = {}, tail[2 * pad] = {};
-    for (std::size_t t = 0; t < pad && t < m; ++t) {
-        head[pad + t] = y[t];
-        tail[pad - 1 - t] = y[m - 1 - t];
-    }
-    const std::size_t headEnd = std::min(pad, slots), bodyEnd = std::min(m, slots);
-    for (std::size_t j = 0; j < headEnd; ++j)
-        w[j] += slot(head, j, pad);
-    for (std::size_t j = pad; j < bodyEnd; ++j)
-        w[j] += slot(y, j, 0);
-    for (std::size_t j = std::max(pad, m); j < slots; ++j)
-        w[j] += slot(tail, j - m, pad);
+    for (std::size_t j = 0; j < slots; ++j)
+        w[j] += a0 * y[j] + a1 * y[j - 1] + a2 * y[j - 2] + a3 * y[j - 3];
 }
 
 // f[i] := scale × x[i] as a double. A factor of 2^52 or more becomes 0: it
 // never meets a nonzero partner in a run, whose products stay below 2^48.
 VECTOR_CLONES void ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
                              double* __restrict f) {
+    constexpr TDigit limit = TDigit{1} << 52;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto v = static_cast<std::uint64_t>(scale * x[i]);
-        f[i] = v <= SignificandBits ? std::bit_cast<double>(v | TwoTo52Bits) - TwoTo52 : 0.0;
+        const TDigit v = scale * x[i];
+        const auto bits = static_cast<std::uint64_t>(v) | TwoTo52Bits;
+        f[i] = v >= 0 && v < limit ? std::bit_cast<double>(bits) - TwoTo52 : 0.0;
     }
 }
 
-TDoubles Factors(const TDigit* x, std::size_t n, TDigit scale = 1) {
-    TDoubles f(n);
-    ToFactors(x, n, scale, f.data());
-    return f;
-}
+// Zeros on either side of the factors that AddRowBlock reads.
+constexpr std::size_t FactorPad = BlockRows - 1;
+
+// n factors as doubles with FactorPad zeros before and after.
+class TFactors {
+public:
+    explicit TFactors(std::size_t n) : n_(n), d_(n + 2 * FactorPad) {
+        std::fill_n(d_.data(), d_.size(), 0.0);
+    }
+    // scale × x[0..n).
+    TFactors(const TDigit* x, std::size_t n, TDigit scale) : TFactors(n) {
+        ToFactors(x, n, scale, Values());
+    }
+    double* Values() { return d_.data() + FactorPad; }
+    const double* Values() const { return d_.data() + FactorPad; }
+    std::size_t size() const { return n_; }
+    double operator[](std::size_t i) const { return Values()[i]; }
+
+private:
+    std::size_t n_;
+    TDoubles d_;
+};
 
 // The multipliers a[first] to a[first + 3] of the rows below last; 0 for the
 // others.
-void BlockMultipliers(const TDoubles& a, std::size_t first, std::size_t last,
+void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
                       double (&block)[BlockRows]) {
     for (std::size_t r = 0; r < BlockRows; ++r)
         block[r] = first + r < last ? a[first + r] : 0.0;
 }
 
 // w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
-// product, w[i..last + m - 1) held as doubles meanwhile.
-void AddProductRun(const TDoubles& a, const TDoubles& b, std::size_t first, std::size_t last,
+// product, w[first..last + m - 1) held as doubles meanwhile.
+void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
                    TDigit* w) {
     const std::size_t m = b.size();
     TSlotWindow window(w + first, last - first + m - 1);
@@ -276,34 +279,46 @@ void AddProductRun(const TDoubles& a, const TDoubles& b, std::size_t first, std:
     double block[BlockRows];
     for (std::size_t i = first; i < last; i += BlockRows) {
         BlockMultipliers(a, i, last, block);
-        AddRowBlock(slots + (i - first), b.data(), m, block, m + std::min(BlockRows, last - i) - 1);
+        AddRowBlock(slots + (i - first), b.Values(), block, m + std::min(BlockRows, last - i) - 1);
     }
 }
 
 // w[i + j] += a[i] × b[j] for first <= i < last and i < j < n, with a = 2x
-// and b = x: a run of rows of the cross products of a square, four rows at a
-// time where four remain, w[2 first + 1..last + n - 1) held as doubles.
-void AddCrossRun(const TDoubles& a, const TDoubles& b, std::size_t first, std::size_t last,
+// and b = x: a run of rows of the cross products of a square, w[2 first +
+// 1..last + n - 1) held as doubles meanwhile. A block of four rows adds the
+// pairs among its own columns one by one and the columns after it as a
+// product, from a padded copy of them.
+void AddCrossRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
                  TDigit* w) {
     const std::size_t n = b.size(), lowest = 2 * first + 1;
     TSlotWindow window(w + lowest, last + n - 1 - lowest);
     double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
+    TFactors after(n);
     double block[BlockRows];
     std::size_t i = first;
     for (; i + BlockRows <= last; i += BlockRows) {
-        for (std::size_t r = 0; r + 1 < BlockRows; ++r) // the pairs inside the block
+        for (std::size_t r = 0; r + 1 < BlockRows; ++r)
             for (std::size_t j = i + r + 1; j < i + BlockRows; ++j)
                 slots[i + r + j - lowest] += a[i + r] * b[j];
         const std::size_t rest = i + BlockRows;
+        if (rest >= n) continue;
+        std::copy(b.Values() + rest, b.Values() + n, after.Values());
+        std::fill_n(after.Values() + (n - rest), FactorPad, 0.0);
         BlockMultipliers(a, i, last, block);
-        if (rest < n)
-            AddRowBlock(slots + (i + rest - lowest), b.data() + rest, n - rest, block,
-                        n - rest + BlockRows - 1);
+        AddRowBlock(slots + (i + rest - lowest), after.Values(), block, n - rest + FactorPad);
     }
     for (; i < last; ++i) {
         const double row[BlockRows] = {a[i]};
-        AddRowBlock(slots + (2 * i + 1 - lowest), b.data() + i + 1, n - 1 - i, row, n - 1 - i);
+        AddRowBlock(slots + (2 * i + 1 - lowest), b.Values() + i + 1, row, n - 1 - i);
     }
+}
+
+// Σ x[0..n).
+VECTOR_CLONES TDigit Sum(const TDigit* x, std::size_t n) {
+    TDigit s = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        s += x[i];
+    return s;
 }
 
 // The end of the run of rows from first on, with multipliers scale × x[i],
@@ -313,6 +328,7 @@ std::size_t UnreducedRowsEnd(const TDigit* x, std::size_t first, std::size_t n, 
                              TDigit slotMax, TDigit yMax) {
     if (yMax == 0) return n;
     const TDigit budget = (SlotLimit - 1 - slotMax) / yMax;
+    if (scale * Sum(x + first, n - first) <= budget) return n;
     TDigit used = 0;
     std::size_t last = first;
     while (last < n && used + scale * x[last] <= budget)
@@ -358,16 +374,18 @@ void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
         w[2 * i + 1] = DeferCarry(w[2 * i], x[i] * x[i], div);
 }
 
-// Adds x[0..nx) × y[0..ny) into the slots w[0..nx+ny] by the deferred-carry
-// rule, row i adding x[i] × y into w[i..i+ny) and its carry into w[i+ny].
+// Adds x[0..nx) × y[0..ny) into the zero slots w[0..nx+ny] by the
+// deferred-carry rule, row i adding x[i] × y into w[i..i+ny) and its carry
+// into w[i+ny].
 template <class D>
 void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
                 const D& div) {
     const TDigit yMax = MaxSlot(y, ny);
-    const TDoubles a = Factors(x, nx), b = Factors(y, ny);
+    const TFactors a(x, nx, 1), b(y, ny, 1);
     const std::size_t slots = nx + ny + 1;
     for (std::size_t i = 0; i < nx;) {
-        const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, MaxSlot(w + i, slots - i), yMax);
+        const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
+        const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, slotMax, yMax);
         if (last == i) {
             RuleRow(w + i, y, ny, x[i], yMax, div);
             ++i;
@@ -384,7 +402,7 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
 template <class D>
 void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     const TDigit xMax = MaxSlot(x, n);
-    const TDoubles a = Factors(x, n, 2), b = Factors(x, n);
+    const TFactors a(x, n, 2), b(x, n, 1);
     const std::size_t slots = 2 * n + 1;
     for (std::size_t i = 0; i < n;) {
         const std::size_t o = 2 * i + 1;
