@@ -226,15 +226,14 @@ VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
         w[j] += a0 * y[j] + a1 * y[j - 1] + a2 * y[j - 2] + a3 * y[j - 3];
 }
 
-// f[i] := scale × x[i] as a double. A factor of 2^52 or more becomes 0: it
-// never meets a nonzero partner in a run, whose products stay below 2^48.
+// f[i] := scale × x[i] as a double, exact for factors below 2^52. A larger
+// factor (read modulo 2^52) never meets a nonzero partner in a run, whose
+// products stay below 2^48.
 VECTOR_CLONES void ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
                              double* __restrict f) {
-    constexpr TDigit limit = TDigit{1} << 52;
     for (std::size_t i = 0; i < n; ++i) {
-        const TDigit v = scale * x[i];
-        const auto bits = static_cast<std::uint64_t>(v) | TwoTo52Bits;
-        f[i] = v >= 0 && v < limit ? std::bit_cast<double>(bits) - TwoTo52 : 0.0;
+        const auto v = static_cast<std::uint64_t>(scale * x[i]) & SignificandBits;
+        f[i] = std::bit_cast<double>(v | TwoTo52Bits) - TwoTo52;
     }
 }
 
@@ -461,14 +460,14 @@ void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
 }
 
 // s[i] = a[i] + b[i], i < h: a half sum, formed without carries.
-void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
+VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
     for (std::size_t i = 0; i < h; ++i)
         s[i] = a[i] + b[i];
 }
 
 // With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
 // the middle product minus the outer ones, added at the half-way slot h.
-void CombineKaratsuba(TDigit* W, std::size_t n) {
+VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n) {
     const std::size_t h = n / 2;
     for (std::size_t i = 0; i < n; ++i)
         W[2 * n + i] -= W[i] + W[n + i];
