@@ -1,6 +1,7 @@
 // BigIntegers: TInteger arithmetic.
 //
-// The file is layered; each layer calls only the layers above it in the file:
+// The file is layered from the bottom up; each layer calls only the layers
+// before it:
 //   digit base      - the quotient by the base, through a compile-time constant
 //                     for the working base and a precomputed reciprocal else;
 //   digit vectors   - carries, borrows, schoolbook and Karatsuba products on
@@ -20,9 +21,7 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
-#include <iterator>
 #include <limits>
-#include <type_traits>
 #include <utility>
 
 namespace BigIntegers {
@@ -37,6 +36,9 @@ constexpr TDigit SlotLimit = TDigit(1) << 48;
 // Mult by an Int64 of magnitude up to 2^31 - 1 makes a single pass over the
 // digits: a digit times the multiplier stays below 2^51.
 constexpr std::uint64_t SingleDigitMultiplierLimit = 2147483647;
+// Room made for the carry out of that pass, in decimal places: the carry is
+// below the multiplier, which has at most 10 decimal digits.
+constexpr std::int32_t SingleDigitCarryDecimals = 11;
 
 // FastMult takes Karatsuba's path only when both operands have at least 300
 // digits and the longer is at most about 16 times the shorter; below that the
@@ -822,7 +824,7 @@ void TInteger::Mult(std::int64_t I2) {
     });
     if (carry != 0) {
         std::size_t i = fDigits.size();
-        SetDigitCount(i + 11 / DigitsPerWord() + 1);
+        SetDigitCount(i + SingleDigitCarryDecimals / DigitsPerWord() + 1);
         for (TDigit c = carry; c != 0; c /= Base)
             fDigits[i++] = c % Base;
     }
