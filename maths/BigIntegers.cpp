@@ -36,8 +36,8 @@ constexpr TDigit SlotLimit = TDigit(1) << 48;
 // Mult by an Int64 of magnitude up to 2^31 - 1 makes a single pass over the
 // digits: a digit times the multiplier stays below 2^51.
 constexpr std::uint64_t SingleDigitMultiplierLimit = 2147483647;
-// Room made for the carry out of that pass, in decimal places: the carry is
-// below the multiplier, which has at most 10 decimal digits.
+// Room made for the carry out of that pass, in decimal places: the carry
+// never exceeds the multiplier, which has at most 10 decimal digits.
 constexpr std::int32_t SingleDigitCarryDecimals = 11;
 
 // FastMult takes Karatsuba's path only when both operands have at least 300
@@ -202,10 +202,16 @@ private:
     std::vector<double> heap_;
 };
 
-// The slots w[0..n) held as doubles while a run of rows is added to them.
+// The slots w[0..n) held as doubles while a run of rows is added to them;
+// slots known to be 0 are not read.
 class TSlotWindow {
 public:
-    TSlotWindow(TDigit* w, std::size_t n) : w_(w), d_(n) { SlotsToDoubles(w, d_.data(), n); }
+    TSlotWindow(TDigit* w, std::size_t n, bool zero) : w_(w), d_(n) {
+        if (zero)
+            std::fill_n(d_.data(), n, 0.0);
+        else
+            SlotsToDoubles(w, d_.data(), n);
+    }
     ~TSlotWindow() { DoublesToSlots(d_.data(), w_, d_.size()); }
     TSlotWindow(const TSlotWindow&) = delete;
     TSlotWindow& operator=(const TSlotWindow&) = delete;
@@ -271,11 +277,12 @@ void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
 }
 
 // w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
-// product, w[first..last + m - 1) held as doubles meanwhile.
+// product, w[first..last + m - 1) (all 0 when zero is set) held as doubles
+// meanwhile.
 void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
-                   TDigit* w) {
+                   TDigit* w, bool zero) {
     const std::size_t m = b.size();
-    TSlotWindow window(w + first, last - first + m - 1);
+    TSlotWindow window(w + first, last - first + m - 1, zero);
     double* slots = window.Slots(); // slots[k] stands for w[first + k]
     double block[BlockRows];
     for (std::size_t i = first; i < last; i += BlockRows) {
@@ -292,7 +299,7 @@ void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std:
 void AddCrossRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
                  TDigit* w) {
     const std::size_t n = b.size(), lowest = 2 * first + 1;
-    TSlotWindow window(w + lowest, last + n - 1 - lowest);
+    TSlotWindow window(w + lowest, last + n - 1 - lowest, false);
     double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
     TFactors after(n);
     double block[BlockRows];
@@ -391,7 +398,7 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
             RuleRow(w + i, y, ny, x[i], yMax, div);
             ++i;
         } else {
-            AddProductRun(a, b, i, last, w);
+            AddProductRun(a, b, i, last, w, i == 0);
             i = last;
         }
     }
