@@ -234,15 +234,19 @@ VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
         w[j] += a0 * y[j] + a1 * y[j - 1] + a2 * y[j - 2] + a3 * y[j - 3];
 }
 
-// f[i] := scale × x[i] as a double, exact for factors below 2^52. A larger
-// factor (read modulo 2^52) never meets a nonzero partner in a run, whose
-// products stay below 2^48.
-VECTOR_CLONES void ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
-                             double* __restrict f) {
+// f[i] := scale × x[i] as a double, exact for factors below 2^52, and the
+// largest factor. A larger factor (read modulo 2^52) never meets a nonzero
+// partner in a run, whose products stay below 2^48.
+VECTOR_CLONES TDigit ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
+                               double* __restrict f) {
+    TDigit largest = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto v = static_cast<std::uint64_t>(scale * x[i]) & SignificandBits;
-        f[i] = std::bit_cast<double>(v | TwoTo52Bits) - TwoTo52;
+        const TDigit v = scale * x[i];
+        largest = std::max(largest, v);
+        const auto bits = (static_cast<std::uint64_t>(v) & SignificandBits) | TwoTo52Bits;
+        f[i] = std::bit_cast<double>(bits) - TwoTo52;
     }
+    return largest;
 }
 
 // Zeros on either side of the factors that AddRowBlock reads.
@@ -256,16 +260,19 @@ public:
     }
     // scale × x[0..n).
     TFactors(const TDigit* x, std::size_t n, TDigit scale) : TFactors(n) {
-        ToFactors(x, n, scale, Values());
+        largest_ = ToFactors(x, n, scale, Values());
     }
     double* Values() { return d_.data() + FactorPad; }
     const double* Values() const { return d_.data() + FactorPad; }
     std::size_t size() const { return n_; }
     double operator[](std::size_t i) const { return Values()[i]; }
+    // The largest factor.
+    TDigit Largest() const { return largest_; }
 
 private:
     std::size_t n_;
     TDoubles d_;
+    TDigit largest_ = 0;
 };
 
 // The multipliers a[first] to a[first + 3] of the rows below last; 0 for the
@@ -388,8 +395,8 @@ void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
 template <class D>
 void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
                 const D& div) {
-    const TDigit yMax = MaxSlot(y, ny);
     const TFactors a(x, nx, 1), b(y, ny, 1);
+    const TDigit yMax = b.Largest();
     const std::size_t slots = nx + ny;
     for (std::size_t i = 0; i < nx;) {
         const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
@@ -409,8 +416,8 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
 // from slot 2i + 1 on.
 template <class D>
 void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
-    const TDigit xMax = MaxSlot(x, n);
     const TFactors a(x, n, 2), b(x, n, 1);
+    const TDigit xMax = b.Largest();
     const std::size_t slots = 2 * n;
     for (std::size_t i = 0; i < n;) {
         const std::size_t o = 2 * i + 1;
@@ -468,10 +475,11 @@ void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
     SchoolCrossRows(x, t + 1, W, div);
 }
 
-// s[i] = a[i] + b[i], i < h: a half sum, formed without carries.
-VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
+// s[i] = x[h + i] + x[i], i < h: the half sum of x[0..2h), formed without
+// carries.
+VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* x, std::size_t h) {
     for (std::size_t i = 0; i < h; ++i)
-        s[i] = a[i] + b[i];
+        s[i] = x[h + i] + x[i];
 }
 
 // With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
@@ -496,8 +504,8 @@ void KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, c
     const std::size_t h = n / 2;
     TDigit* xSum = W + 5 * n;
     TDigit* ySum = xSum + h;
-    HalfSum(xSum, x + h, x, h);
-    HalfSum(ySum, y + h, y, h);
+    HalfSum(xSum, x, h);
+    HalfSum(ySum, y, h);
     KaratsubaMult(x, y, W, h, div);
     KaratsubaMult(x + h, y + h, W + n, h, div);
     KaratsubaMult(xSum, ySum, W + 2 * n, h, div);
@@ -514,7 +522,7 @@ void KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
     }
     const std::size_t h = n / 2;
     TDigit* xSum = W + 5 * n;
-    HalfSum(xSum, x + h, x, h);
+    HalfSum(xSum, x, h);
     KaratsubaSquare(x, W, h, div);
     KaratsubaSquare(x + h, W + n, h, div);
     KaratsubaSquare(xSum, W + 2 * n, h, div);
