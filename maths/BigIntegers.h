@@ -59,8 +59,8 @@ public:
     // A value with Base 0: it must be given a value by Create or Assign
     // before any other use.
     TInteger() = default;
-    // Create(initialValue).
-    explicit TInteger(std::int64_t initialValue);
+    // Create(initialValue); also the implicit conversion from an Int64.
+    TInteger(std::int64_t initialValue);
 
     // ---- Representation -----------------------------------------------------
 
