@@ -1,17 +1,1673 @@
+// BigIntegers: TInteger arithmetic.
+//
+// The file is layered; each layer calls only the layers above it in the file:
+//   digit base      - the quotient by the base, through a compile-time constant
+//                     for the working base and a precomputed reciprocal else;
+//   digit vectors   - carries, borrows, schoolbook and Karatsuba products on
+//                     raw slot arrays (a start and a length);
+//   unit state      - CurrentBase, the scratch pool, SetDigitBase;
+//   representation  - Create, TrimDigits, signs, DigitCount;
+//   signed values   - Assign, Add, Subtract, Compare, Mult, Square, FastMult,
+//                     FastSquare;
+//   decimal text    - Assign from text, ConvertToDecimalString, ConvertToInt64;
+//   start-up and shutdown.
 #include "BigIntegers.h"
+
+#include <libdivide.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
 
 namespace BigIntegers {
 
+namespace {
+
+// A slot reaching 2^48 is normalised before it takes more: below that mark a
+// slot can take another product of two digits (below 10^12) and a carry
+// without leaving 64 bits.
+constexpr TDigit SlotLimit = TDigit(1) << 48;
+
+// Mult by an Int64 of magnitude up to 2^31 - 1 makes a single pass over the
+// digits: a digit times the multiplier stays below 2^51.
+constexpr std::uint64_t SingleDigitMultiplierLimit = 2147483647;
+
+// FastMult takes Karatsuba's path only when both operands have at least 300
+// digits and the longer is at most about 16 times the shorter; below that the
+// schoolbook product is faster.
+constexpr std::size_t KaratsubaMinDigits = 300;
+constexpr std::size_t KaratsubaMaxRatio = 16;
+// The recursion hands halves of 100 digits or fewer to the schoolbook routine.
+constexpr std::size_t KaratsubaBaseCase = 100;
+// Work area of FastMult per digit of the working size: three products of the
+// current level (3n) and the half sums (n at offset 5n).
+constexpr std::size_t FastMultWorkPerDigit = 6;
+// Work area of FastSquare per two digits of the working size (5.5 per digit).
+constexpr std::size_t FastSquareWorkPerTwoDigits = 11;
+
+// Digits reserved when an Int64 is split: enough for 2^63 in base 10.
+constexpr std::size_t Int64DigitsReserved = 20;
+// A released scratch pad holding more than this many digits gives its memory
+// back.
+constexpr std::size_t IdleScratchPadCapacity = 64;
+
+// Products of digits below 2^32 are formed as 32 × 32 → 64-bit multiplies.
+constexpr TDigit NarrowFactorLimit = TDigit(1) << 32;
+
+const char* const SubtractErrorText = "Subtract error";
+const char* const FastMultCarryErrorText = "Error in FastMath DoCarry";
+const char* const FastSquareCarryErrorText = "Error in FastSquare DoCarry";
+const char* const BaseChangedText =
+    "Warning - Base value changed,\rall scratchpad variables have been released";
+
+// Number of decimal digits of t > 0.
+constexpr std::int32_t DecimalLength(std::uint64_t t) {
+    std::int32_t n = 1;
+    for (; t >= 10; t /= 10)
+        ++n;
+    return n;
+}
+
+// Magnitude of an Int64, exact for -2^63.
+std::uint64_t Magnitude(std::int64_t v) {
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+std::int32_t SignOf(std::int64_t v) {
+    return (v > 0) - (v < 0);
+}
+
+// ============================================================================
+// Digit base
+// ============================================================================
+// The digit loops divide by the base at almost every step. The working base is
+// a constant, so its quotient compiles to a multiply and a shift; any other
+// base divides through libdivide's reciprocal, computed once per operation.
+// Quotients truncate toward zero, like the / operator.
+
+struct TWorkingBaseDivider {
+    TDigit Base() const { return WorkingBase; }
+    TDigit Quotient(TDigit v) const { return v / WorkingBase; }
+};
+
+class TGeneralBaseDivider {
+public:
+    explicit TGeneralBaseDivider(TDigit base) : base_(base), reciprocal_(base) {}
+    TDigit Base() const { return base_; }
+    TDigit Quotient(TDigit v) const { return v / reciprocal_; }
+
+private:
+    TDigit base_;
+    libdivide::divider<std::int64_t> reciprocal_;
+};
+
+// Runs work(divider) with the divider that suits base (10 to 10^6).
+template <class Work>
+decltype(auto) WithBaseDivider(TDigit base, Work&& work) {
+    if (base == WorkingBase) return work(TWorkingBaseDivider{});
+    return work(TGeneralBaseDivider(base));
+}
+
+// ============================================================================
+// Digit vectors
+// ============================================================================
+// Slot arrays are least significant first. Inputs of the products are
+// non-negative; outputs may be unreduced (up to 2^48) or, inside Karatsuba,
+// negative, until a carry pass normalises them.
+
+// Index of the highest nonzero slot of x[0..n), 0 if there is none.
+std::size_t TopNonzero(const TDigit* x, std::size_t n) {
+    while (n > 1 && x[n - 1] == 0)
+        --n;
+    return n == 0 ? 0 : n - 1;
+}
+
+TDigit MaxSlot(const TDigit* x, std::size_t n) {
+    TDigit m = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        m = std::max(m, x[i]);
+    return m;
+}
+
+// The deferred-carry rule for one slot: t (a product, the slot's value and
+// the incoming carry) stays unreduced below 2^48 with no carry out; from 2^48
+// on it is reduced below the base and the quotient is carried.
+template <class D>
+TDigit DeferCarry(TDigit& slot, TDigit t, const D& div) {
+    if (static_cast<std::uint64_t>(t) < static_cast<std::uint64_t>(SlotLimit)) {
+        slot = t;
+        return 0;
+    }
+    const TDigit carry = div.Quotient(t);
+    slot = t - carry * div.Base();
+    return carry;
+}
+
+// w[j] += multiplier × y[j], j < m, for factors below 2^32: the form the
+// compiler vectorises as 32 × 32 → 64-bit multiplies.
+void AccumulateNarrow(TDigit* __restrict w, const TDigit* __restrict y, std::size_t m,
+                      TDigit multiplier) {
+    const auto a = static_cast<std::uint32_t>(multiplier);
+    for (std::size_t j = 0; j < m; ++j)
+        w[j] += static_cast<TDigit>(std::uint64_t{a} * static_cast<std::uint32_t>(y[j]));
+}
+
+// w[j] += multiplier × y[j], j < m, for any factors whose products fit.
+void AccumulateWide(TDigit* __restrict w, const TDigit* __restrict y, std::size_t m,
+                    TDigit multiplier) {
+    for (std::size_t j = 0; j < m; ++j)
+        w[j] += multiplier * y[j];
+}
+
+// Rows of a schoolbook product on the slot array w[0..slots): each row adds
+// multiplier × y[0..m) into w[o..o+m) by the deferred-carry rule, then the
+// row's last carry into w[o+m]. Rows start at rising offsets and slots below
+// a row's start are not touched again.
+//
+// The class keeps an upper bound of the slots from the current row on. When
+// the bound shows that no sum of a row can reach 2^48, the rule keeps every
+// sum unreduced and every carry 0, so the row is a plain multiply-add with
+// exactly the slots the rule gives; only rows that may reach 2^48 take the
+// rule slot by slot.
+template <class D>
+class TDeferredCarryRows {
+public:
+    // factorMax bounds every multiplier and multiplicand to come.
+    TDeferredCarryRows(TDigit* w, std::size_t slots, TDigit factorMax, const D& div)
+        : w_(w), slots_(slots), bound_(MaxSlot(w, slots)), narrow_(factorMax < NarrowFactorLimit),
+          div_(div) {}
+
+    // yMax bounds y[0..m).
+    void AddRow(std::size_t o, const TDigit* y, std::size_t m, TDigit multiplier, TDigit yMax) {
+        if (multiplier == 0 || m == 0) return; // every sum is the slot itself: nothing changes
+        const TDigit growth = RowGrowth(multiplier, yMax);
+        if (!Fits(growth)) bound_ = MaxSlot(w_ + o, slots_ - o);
+        if (Fits(growth)) {
+            if (narrow_)
+                AccumulateNarrow(w_ + o, y, m, multiplier);
+            else
+                AccumulateWide(w_ + o, y, m, multiplier);
+            bound_ += growth;
+            return;
+        }
+        TDigit carry = 0;
+        for (std::size_t j = 0; j < m; ++j) {
+            TDigit& slot = w_[o + j];
+            carry = DeferCarry(slot, multiplier * y[j] + slot + carry, div_);
+            bound_ = std::max(bound_, slot);
+        }
+        w_[o + m] += carry;
+        bound_ = std::max(bound_, w_[o + m]);
+    }
+
+private:
+    // multiplier × yMax, or the slot limit where that is larger.
+    static TDigit RowGrowth(TDigit multiplier, TDigit yMax) {
+        return yMax >= SlotLimit / multiplier ? SlotLimit : multiplier * yMax;
+    }
+    bool Fits(TDigit growth) const { return bound_ < SlotLimit - growth; }
+
+    TDigit* w_;
+    std::size_t slots_;
+    TDigit bound_;
+    bool narrow_;
+    const D& div_;
+};
+
+// Squares of x[0..n) into the even slots w[2i], the deferred-carry rule
+// putting a carry into w[2i+1]. The odd slots must be 0.
+template <class D>
+void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
+    for (std::size_t i = 0; i < n; ++i)
+        w[2 * i + 1] = DeferCarry(w[2 * i], x[i] * x[i], div);
+}
+
+// Adds the products x[0..nx) × y[0..ny) into the zero slots w[0..nx+ny], row
+// i starting at slot i.
+template <class D>
+void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
+                const D& div) {
+    const TDigit xMax = MaxSlot(x, nx), yMax = MaxSlot(y, ny);
+    TDeferredCarryRows<D> rows(w, nx + ny + 1, std::max(xMax, yMax), div);
+    for (std::size_t i = 0; i < nx; ++i)
+        rows.AddRow(i, y, ny, x[i], yMax);
+}
+
+// Adds the cross products 2 x[i] x[j] (i < j < n) onto the diagonal squares
+// in w[0..2n], row i starting at slot 2i + 1.
+template <class D>
+void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
+    const TDigit xMax = MaxSlot(x, n);
+    TDeferredCarryRows<D> rows(w, 2 * n + 1, 2 * xMax, div);
+    for (std::size_t i = 0; i < n; ++i)
+        rows.AddRow(2 * i + 1, x + i + 1, n - 1 - i, 2 * x[i], xMax);
+}
+
+// Normalises w[0..m) from the bottom with floor division, so that negative
+// slots borrow; returns the carry out of the top slot.
+template <class D>
+TDigit PropagateCarries(TDigit* w, std::size_t m, const D& div) {
+    TDigit carry = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const TDigit v = w[i] + carry;
+        carry = v < 0 ? div.Quotient(v + 1) - 1 : div.Quotient(v);
+        w[i] = v - carry * div.Base();
+    }
+    return carry;
+}
+
+// Normalises the m product slots of a Karatsuba work area. A carry out of the
+// top slot cannot arise for a product that fits m slots; if it does, it is
+// folded back into the top slot and errorText is shown.
+template <class D>
+void DoCarry(TDigit* W, std::size_t m, const D& div, const char* errorText) {
+    const TDigit carry = PropagateCarries(W, m, div);
+    if (carry != 0) {
+        W[m - 1] += carry * div.Base();
+        Platform::ShowMessage(errorText);
+    }
+}
+
+// The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), skipping
+// high zero digits of both inputs.
+template <class D>
+void SchoolMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, const D& div) {
+    std::fill(W, W + 2 * n, 0);
+    const std::size_t tx = TopNonzero(x, n), ty = TopNonzero(y, n);
+    SchoolRows(x, tx + 1, y, ty + 1, W, div);
+}
+
+// The unnormalised 2n-slot square of x[0..n) in W[0..2n).
+template <class D>
+void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
+    std::fill(W, W + 2 * n, 0);
+    const std::size_t t = TopNonzero(x, n);
+    SquareDiagonal(W, x, t + 1, div);
+    SchoolCrossRows(x, t + 1, W, div);
+}
+
+// s[i] = a[i] + b[i], i < h: a half sum, formed without carries.
+void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
+    for (std::size_t i = 0; i < h; ++i)
+        s[i] = a[i] + b[i];
+}
+
+// With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
+// the middle product minus the outer ones, added at the half-way slot h.
+void CombineKaratsuba(TDigit* W, std::size_t n) {
+    const std::size_t h = n / 2;
+    for (std::size_t i = 0; i < n; ++i)
+        W[2 * n + i] -= W[i] + W[n + i];
+    for (std::size_t i = 0; i < n; ++i)
+        W[h + i] += W[2 * n + i];
+}
+
+// The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), n a power
+// of two. W holds 6n slots: each level uses W[0..3n) for its three products
+// and W[5n..6n) for its half sums.
+template <class D>
+void KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, const D& div) {
+    if (n <= KaratsubaBaseCase) {
+        SchoolMult(x, y, W, n, div);
+        return;
+    }
+    const std::size_t h = n / 2;
+    TDigit* xSum = W + 5 * n;
+    TDigit* ySum = xSum + h;
+    HalfSum(xSum, x + h, x, h);
+    HalfSum(ySum, y + h, y, h);
+    KaratsubaMult(x, y, W, h, div);
+    KaratsubaMult(x + h, y + h, W + n, h, div);
+    KaratsubaMult(xSum, ySum, W + 2 * n, h, div);
+    CombineKaratsuba(W, n);
+}
+
+// The unnormalised 2n-slot square of x[0..n) in W[0..2n), n a power of two;
+// each level uses W[0..3n) and W[5n..5n+n/2), 5.5n slots in all.
+template <class D>
+void KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
+    if (n <= KaratsubaBaseCase) {
+        SchoolSquare(x, W, n, div);
+        return;
+    }
+    const std::size_t h = n / 2;
+    TDigit* xSum = W + 5 * n;
+    HalfSum(xSum, x + h, x, h);
+    KaratsubaSquare(x, W, h, div);
+    KaratsubaSquare(x + h, W + n, h, div);
+    KaratsubaSquare(xSum, W + 2 * n, h, div);
+    CombineKaratsuba(W, n);
+}
+
+// a[0..) -= b[0..nb) digit by digit, |a| >= |b| both normalised in base:
+// a short digit borrows from the next nonzero digit above it, the digits
+// between becoming base - 1. A borrow that finds no nonzero digit shows
+// "Subtract error" and leaves that position unreduced.
+void SubtractDigits(TDigits& a, const TDigits& b, TDigit base) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] < b[i]) {
+            std::size_t j = i + 1;
+            while (j < a.size() && a[j] == 0)
+                ++j;
+            if (j == a.size()) {
+                Platform::ShowMessage(SubtractErrorText);
+                continue;
+            }
+            for (std::size_t k = j; k > i; --k) {
+                a[k] -= 1;
+                a[k - 1] += base;
+            }
+        }
+        a[i] -= b[i];
+    }
+}
+
+// Smallest power of two >= n.
+std::size_t WorkingSize(std::size_t n) {
+    std::size_t N = 1;
+    while (N < n)
+        N *= 2;
+    return N;
+}
+
+} // namespace
+
+// ============================================================================
+// Unit state and the scratch pool
+// ============================================================================
+
 std::int32_t CurrentBase = WorkingBase;
-std::int32_t CurrentDigitsPerWord = 5;
+std::int32_t CurrentDigitsPerWord = DecimalLength(WorkingBase) - 1;
 std::deque<TInteger> ScratchPads;
 std::int32_t ScratchPadsInUse = 0;
 std::mt19937 RandomGenerator;
 
+// b (clamped to 10..10^6) rounds to 10^(decimal digits of b - 1).
+void SetDigitBase(std::int32_t b) {
+    std::int32_t base = 10, digitsPerWord = 1;
+    b = std::clamp(b, SmallestBase, LargestBase);
+    for (; b > 10; b /= 10) {
+        ++digitsPerWord;
+        base *= 10;
+    }
+    CurrentBase = base;
+    CurrentDigitsPerWord = digitsPerWord;
+    if (ScratchPadsInUse > 0) Platform::ShowMessage(BaseChangedText);
+    for (TInteger& pad : ScratchPads)
+        pad.Free();
+    ScratchPads.resize(InitialScratchPads);
+    for (TInteger& pad : ScratchPads)
+        pad.Create(0);
+    ScratchPadsInUse = 0;
+}
+
+namespace {
+
+// The pool entry to hand out next, the pool growing by one when all are out.
+TInteger& NextScratchPad() {
+    if (ScratchPadsInUse == static_cast<std::int32_t>(ScratchPads.size()))
+        ScratchPads.emplace_back(0);
+    return ScratchPads[ScratchPadsInUse];
+}
+
+} // namespace
+
+TInteger& AcquireScratchPad(const TInteger& source) {
+    TInteger& pad = NextScratchPad();
+    pad.Assign(source);
+    ++ScratchPadsInUse;
+    return pad;
+}
+
+TInteger& AcquireScratchPad(std::int64_t value) {
+    TInteger& pad = NextScratchPad();
+    pad.Assign(value);
+    ++ScratchPadsInUse;
+    return pad;
+}
+
+TInteger& AcquireScratchPad() {
+    return AcquireScratchPad(std::int64_t{0});
+}
+
+void ReleaseScratchPad(const TInteger&) {
+    if (ScratchPadsInUse == 0) return;
+    --ScratchPadsInUse;
+    TDigits& digits = ScratchPads[ScratchPadsInUse].fDigits;
+    digits.resize(1);
+    if (digits.capacity() > IdleScratchPadCapacity) digits.shrink_to_fit();
+}
+
+// ============================================================================
+// Representation
+// ============================================================================
+
+TInteger::TInteger(std::int64_t initialValue) {
+    Create(initialValue);
+}
+
+void TInteger::Create(std::int64_t initialValue) {
+    Base = CurrentBase;
+    Assign(initialValue);
+}
+
+void TInteger::Free() {
+    TDigits().swap(fDigits);
+    Sign = 0;
+}
+
+void TInteger::AssignZero() {
+    fDigits.assign(1, 0);
+    Sign = 0;
+}
+
+void TInteger::AssignOne() {
+    fDigits.assign(1, 1);
+    Sign = 1;
+}
+
+void TInteger::SetSign(std::int32_t s) {
+    Sign = SignOf(s);
+}
+
+void TInteger::AbsoluteValue() {
+    if (Sign < 0) Sign = 1;
+}
+
+std::int32_t TInteger::DigitCount() const {
+    if (fDigits.empty()) return 0;
+    const auto lower = static_cast<std::int32_t>(fDigits.size() - 1) * DigitsPerWord();
+    const TDigit top = fDigits.back();
+    return top > 0 ? lower + DecimalLength(top) : lower;
+}
+
+void TInteger::SetDigitCount(std::size_t n) {
+    fDigits.resize(n, 0);
+}
+
+void TInteger::TrimDigits() {
+    if (fDigits.empty()) {
+        AssignZero();
+        return;
+    }
+    fDigits.resize(TopNonzero(fDigits.data(), fDigits.size()) + 1);
+    if (fDigits.size() == 1 && fDigits[0] == 0) Sign = 0;
+}
+
+std::int32_t TInteger::DigitsPerWord() const {
+    if (Base == CurrentBase) return CurrentDigitsPerWord;
+    std::int32_t n = 0;
+    for (std::int32_t b = Base; b > 1; b /= 10)
+        ++n;
+    return n;
+}
+
+// ============================================================================
+// Signed values
+// ============================================================================
+
+void TInteger::Assign(const TInteger& I2) {
+    if (&I2 == this) return;
+    if (Base == 0) Base = I2.Base;
+    if (I2.Base != Base) {
+        Assign(I2.ConvertToDecimalString(false));
+        return;
+    }
+    fDigits = I2.fDigits;
+    Sign = I2.Sign;
+    TrimDigits();
+}
+
+void TInteger::Assign(std::int64_t I2) {
+    Base = CurrentBase;
+    std::uint64_t m = Magnitude(I2);
+    if (m < static_cast<std::uint64_t>(Base)) {
+        AssignSmall(I2);
+        return;
+    }
+    fDigits.clear();
+    fDigits.reserve(Int64DigitsReserved);
+    for (; m != 0; m /= Base)
+        fDigits.push_back(static_cast<TDigit>(m % Base));
+    Sign = SignOf(I2);
+    TrimDigits();
+}
+
+void TInteger::AssignSmall(std::int64_t v) {
+    if (Magnitude(v) >= static_cast<std::uint64_t>(Base)) {
+        Assign(v);
+        return;
+    }
+    if (v == 0) {
+        AssignZero();
+        return;
+    }
+    fDigits.assign(1, static_cast<TDigit>(Magnitude(v)));
+    Sign = SignOf(v);
+}
+
+void TInteger::AddValue(const TInteger& t) {
+    if (Sign == t.Sign)
+        AddAbs(t);
+    else
+        SubtractAbs(t);
+}
+
+void TInteger::Add(const TInteger& I2) {
+    TScratchPad t(I2);
+    AddValue(*t);
+}
+
+void TInteger::Add(std::int64_t I2) {
+    TScratchPad t(I2);
+    AddValue(*t);
+}
+
+void TInteger::Subtract(const TInteger& I2) {
+    TScratchPad t(I2);
+    t->ChangeSign();
+    AddValue(*t);
+}
+
+void TInteger::Subtract(std::int64_t I2) {
+    TScratchPad t(I2);
+    t->ChangeSign();
+    AddValue(*t);
+}
+
+// Column by column in place: column i reads and writes digit i only.
+void TInteger::AddAbs(const TInteger& I2) {
+    const std::size_t n = std::max(fDigits.size(), I2.fDigits.size());
+    const std::size_t n2 = I2.fDigits.size();
+    SetDigitCount(n + 1);
+    TDigit carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit s = fDigits[i] + (i < n2 ? I2.fDigits[i] : 0) + carry;
+        carry = s >= Base; // s < 2 Base
+        fDigits[i] = s - carry * Base;
+    }
+    fDigits[n] = carry;
+    TrimDigits();
+}
+
+void TInteger::SubtractAbs(const TInteger& I2) {
+    const bool selfSmaller = CompareAbs(I2) < 0;
+    TScratchPad smaller(selfSmaller ? *this : I2);
+    if (selfSmaller) Assign(I2);
+    SubtractDigits(fDigits, smaller->fDigits, Base);
+    TrimDigits();
+}
+
+std::int32_t TInteger::CompareAbs(const TInteger& I2) const {
+    if (Sign == 0 && I2.Sign == 0) return 0;
+    if (fDigits.size() != I2.fDigits.size()) return fDigits.size() > I2.fDigits.size() ? 1 : -1;
+    for (std::size_t i = fDigits.size(); i-- > 0;)
+        if (fDigits[i] != I2.fDigits[i]) return fDigits[i] > I2.fDigits[i] ? 1 : -1;
+    return 0;
+}
+
+std::int32_t TInteger::Compare(const TInteger& I2) const {
+    if (Sign != I2.Sign) return Sign < I2.Sign ? -1 : 1;
+    if (Sign == 0) return 0;
+    return Sign * CompareAbs(I2);
+}
+
+std::int32_t TInteger::Compare(std::int64_t I2) const {
+    TScratchPad t(I2);
+    return Compare(*t);
+}
+
+void TInteger::Mult(const TInteger& I2) {
+    const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
+    TScratchPad p;
+    p->Sign = Sign * I2.Sign;
+    p->fDigits.assign(L1 + L2 + 1, 0);
+    TDigit* w = p->fDigits.data();
+    WithBaseDivider(Base, [&](const auto& div) {
+        SchoolRows(fDigits.data(), L1, I2.fDigits.data(), L2, w, div);
+        w[L1 + L2] = PropagateCarries(w, L1 + L2, div);
+    });
+    Assign(*p);
+}
+
+void TInteger::Mult(std::int64_t I2) {
+    const std::uint64_t m = Magnitude(I2);
+    if (m > SingleDigitMultiplierLimit) {
+        TScratchPad t(I2);
+        Mult(*t);
+        return;
+    }
+    const TDigit carry = WithBaseDivider(Base, [&](const auto& div) {
+        TDigit c = 0;
+        for (TDigit& d : fDigits) {
+            const TDigit t = d * static_cast<TDigit>(m) + c;
+            c = div.Quotient(t);
+            d = t - c * div.Base();
+        }
+        return c;
+    });
+    if (carry != 0) {
+        std::size_t i = fDigits.size();
+        SetDigitCount(i + 11 / DigitsPerWord() + 1);
+        for (TDigit c = carry; c != 0; c /= Base)
+            fDigits[i++] = c % Base;
+    }
+    TrimDigits();
+    Sign = SignOf(Sign * SignOf(I2));
+}
+
+void TInteger::Square() {
+    const std::size_t L = fDigits.size();
+    TScratchPad p(1);
+    p->SetDigitCount(2 * L + 1);
+    TDigit* w = p->fDigits.data();
+    WithBaseDivider(Base, [&](const auto& div) {
+        SquareDiagonal(w, fDigits.data(), L, div);
+        SchoolCrossRows(fDigits.data(), L, w, div);
+        w[2 * L] = PropagateCarries(w, 2 * L, div);
+    });
+    Assign(*p);
+}
+
+// Karatsuba works on copies padded with high zeros to the working size, so
+// I2 is never changed and x.FastMult(x) squares.
+void TInteger::FastMult(const TInteger& I2) {
+    const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
+    const std::size_t lo = std::min(L1, L2), hi = std::max(L1, L2);
+    if (lo < KaratsubaMinDigits || hi / KaratsubaMaxRatio > lo) {
+        Mult(I2);
+        return;
+    }
+    const std::size_t N = WorkingSize(hi);
+    const std::int32_t productSign = Sign * I2.Sign;
+    TDigits y(N, 0);
+    std::copy(I2.fDigits.begin(), I2.fDigits.end(), y.begin());
+    SetDigitCount(N);
+    TDigits W(FastMultWorkPerDigit * N, 0);
+    WithBaseDivider(Base, [&](const auto& div) {
+        KaratsubaMult(fDigits.data(), y.data(), W.data(), N, div);
+        Platform::ProcessMessages();
+        DoCarry(W.data(), 2 * N, div, FastMultCarryErrorText);
+    });
+    TakeProduct(W, 2 * N, productSign);
+}
+
+void TInteger::FastSquare() {
+    const std::size_t N = WorkingSize(fDigits.size());
+    SetDigitCount(N);
+    TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N), 0);
+    WithBaseDivider(Base, [&](const auto& div) {
+        KaratsubaSquare(fDigits.data(), W.data(), N, div);
+        DoCarry(W.data(), 2 * N, div, FastSquareCarryErrorText);
+    });
+    TakeProduct(W, 2 * N, Sign * Sign);
+}
+
+void TInteger::TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign) {
+    std::size_t L = slots;
+    while (L > 0 && W[L - 1] == 0)
+        --L;
+    fDigits.assign(W.begin(), W.begin() + static_cast<std::ptrdiff_t>(L));
+    Sign = productSign;
+    TrimDigits();
+}
+
+// ============================================================================
+// Decimal text
+// ============================================================================
+
+void TInteger::Assign(std::string_view I2) {
+    if (Base == 0) Base = CurrentBase;
+    fDigits.assign(I2.size() / DigitsPerWord() + 1, 0);
+    Sign = 1;
+    bool completed = false;
+    const TDigit last = WithBaseDivider(Base, [&](const auto& div) {
+        TDigit a = 0, p = 1;
+        std::size_t k = 0;
+        for (std::size_t i = I2.size(); i-- > 0;) {
+            const char c = I2[i];
+            if (c >= '0' && c <= '9') {
+                a += (c - '0') * p;
+                p *= 10;
+                if (p > div.Base()) {
+                    const TDigit q = div.Quotient(a);
+                    fDigits[k++] = a - q * div.Base();
+                    a = q;
+                    p = 10;
+                    completed = true;
+                }
+            } else if (c == '-') {
+                Sign = -1;
+            }
+        }
+        fDigits[k] = a;
+        return a;
+    });
+    if (!completed && last == 0) Sign = 0;
+    TrimDigits();
+}
+
+namespace {
+
+// Writes the decimal digits of the magnitude, most significant first, into
+// text, which holds exactly that many characters.
+void WriteDecimalDigits(const TDigit* digits, std::size_t L, std::int32_t digitsPerWord, char* text,
+                        std::size_t D) {
+    char* end = text + D;
+    for (std::size_t i = 0; i < L; ++i) {
+        TDigit v = digits[i];
+        const std::int32_t width =
+            i + 1 < L ? digitsPerWord : static_cast<std::int32_t>(end - text);
+        for (std::int32_t c = 0; c < width; ++c, v /= 10)
+            *--end = static_cast<char>('0' + v % 10);
+    }
+}
+
+// Inserts separator before each group of three digits counted from the right.
+std::string GroupThousands(const std::string& digits, const std::string& separator) {
+    const std::size_t D = digits.size();
+    std::string text;
+    text.reserve(D + (D - 1) / 3 * separator.size());
+    for (std::size_t i = 0; i < D; ++i) {
+        if (i > 0 && (D - i) % 3 == 0) text += separator;
+        text += digits[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::string TInteger::ConvertToDecimalString(bool commas) const {
+    const std::size_t L = fDigits.empty() ? 0 : TopNonzero(fDigits.data(), fDigits.size()) + 1;
+    if (Sign == 0 || L == 0 || fDigits[L - 1] == 0) return "0";
+    const std::int32_t d = DigitsPerWord();
+    const std::size_t D = DecimalLength(fDigits[L - 1]) + (L - 1) * d;
+    std::string digits(D, '0');
+    WriteDecimalDigits(fDigits.data(), L, d, digits.data(), D);
+    if (commas) digits = GroupThousands(digits, Platform::Regional().ThousandSeparator);
+    return Sign < 0 ? "-" + digits : digits;
+}
+
+bool TInteger::ConvertToInt64(std::int64_t& N) const {
+    constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
+    std::uint64_t m = 0;
+    for (std::size_t i = fDigits.size(); i-- > 0;) {
+        const auto d = static_cast<std::uint64_t>(fDigits[i]);
+        if (m > (largest - d) / static_cast<std::uint64_t>(Base)) return false;
+        m = m * Base + d;
+    }
+    N = Sign < 0 ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);
+    return true;
+}
+
+// ============================================================================
+// Start-up and shutdown
+// ============================================================================
+
 void Initialize() {
+    SetDigitBase(WorkingBase);
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    RandomGenerator.seed(static_cast<std::uint32_t>(ticks));
 }
 
 void Finalize() {
+    ScratchPads.clear();
+    ScratchPads.shrink_to_fit();
+    ScratchPadsInUse = 0;
+}
+
+// ============================================================================
+// Division, powers, number theory, primality, random values and hexadecimal text follow.
+// ============================================================================
+
+// ============================================================================
+// Digit vectors of the division
+// ============================================================================
+// Raw digit runs of one base B, least significant first.
+
+namespace {
+
+// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B. Each digit
+// product splits into a high and a low part independently of its neighbours;
+// only a carry of 0 or 1 runs along the digits, so the products overlap.
+template <class D>
+void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
+    const TDigit B = div.Base();
+    TDigit high = 0, carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit t = x[i] * f;
+        const TDigit nextHigh = div.Quotient(t);
+        const TDigit s = t - nextHigh * B + high + carry;
+        carry = s >= B;
+        out[i] = s - carry * B;
+        high = nextHigh;
+    }
+    out[n] = high + carry;
+}
+
+// -1, 0 or +1 as the n digits at a are below, equal to or above those at b,
+// compared from the top.
+std::int32_t CompareDigits(const TDigit* a, const TDigit* b, std::size_t n) {
+    for (std::size_t i = n; i-- > 0;)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// w[0 .. n-1] := w - p in base B; gives the borrow left after the top digit.
+TDigit SubtractDigits(TDigit* w, const TDigit* p, std::size_t n, TDigit B) {
+    TDigit borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit t = w[i] - p[i] - borrow;
+        borrow = t < 0;
+        w[i] = t + borrow * B;
+    }
+    return borrow;
+}
+
+// x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
+// remainder.
+TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
+    TDigit running = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const TDigit t = running * B + x[i];
+        x[i] = t / v;
+        running = t - x[i] * v;
+    }
+    return running;
+}
+
+} // namespace
+
+// ============================================================================
+// Division
+// ============================================================================
+
+TDigit TInteger::TrialQuotient(const TDigit* W, const TDigit* Vn, std::size_t n, TDigit B) {
+    const TDigit num = (W[n] * B + W[n - 1]) * B + W[n - 2];
+    const TDigit den = Vn[n - 1] * B + Vn[n - 2];
+    return std::min(num / den, B - 1);
+}
+
+void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
+    const TDigit B = CurrentBase;
+    const std::size_t m = U.DigitArrayLength(), n = V.DigitArrayLength();
+    const TDigit f = B / (V.fDigits[n - 1] + 1);
+    TScratchPad Vn;
+    TScratchPad P;
+    R.Base = CurrentBase;
+    R.SetDigitCount(m + 1);
+    Vn->SetDigitCount(n + 1);
+    P->SetDigitCount(n + 1);
+    Q.fDigits.assign(m - n + 1, 0);
+    TDigit* W = R.fDigits.data();
+    const TDigit* v = Vn->fDigits.data();
+    TDigit* p = P->fDigits.data();
+    WithBaseDivider(B, [&](const auto& div) {
+        ScaleDigits(U.fDigits.data(), m, f, W, div);
+        ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
+        for (std::size_t j = m - n + 1; j-- > 0;) {
+            TDigit qhat = TrialQuotient(W + j, v, n, B);
+            ScaleDigits(v, n, qhat, p, div);
+            if (CompareDigits(W + j, p, n + 1) < 0) {
+                --qhat;
+                ScaleDigits(v, n, qhat, p, div);
+            }
+            Q.fDigits[j] = qhat;
+            if (SubtractDigits(W + j, p, n + 1, B) != 0)
+                Platform::ShowMessage("Difference Overflow");
+        }
+    });
+    ShortDivideDigits(W, m + 1, f, B);
+    R.TrimDigits();
+}
+
+void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
+    TScratchPad D(I2);
+    const std::int32_t qs = Sign == D->Sign ? 1 : -1;
+    const std::int32_t rs = Sign;
+    AbsoluteValue();
+    D->AbsoluteValue();
+    if (D->IsZero()) {
+        remain.Assign(std::int64_t{0});
+        Sign = rs;
+        return;
+    }
+    if (CompareAbs(*D) < 0) {
+        remain.Assign(*this);
+        remain.Sign = rs;
+        AssignZero();
+        return;
+    }
+    if (D->DigitArrayLength() == 1) {
+        const TDigit v = D->fDigits[0];
+        if (v < 1) {
+            Platform::ShowMessage("Division Overflow");
+            remain.Assign(std::int64_t{0});
+        } else {
+            remain.AssignSmall(ShortDivideDigits(fDigits.data(), DigitArrayLength(), v, Base));
+        }
+    } else {
+        TScratchPad U(*this);
+        LongDivide(*U, *D, *this, remain);
+    }
+    remain.Sign = rs;
+    Sign = qs;
+    remain.TrimDigits();
+    TrimDigits();
+}
+
+void TInteger::DivideRemTrunc(const TInteger& I2, TInteger& remain) {
+    DivideRem(I2, remain);
+}
+
+void TInteger::DivideRemFloor(const TInteger& I2, TInteger& remain) {
+    DivideRem(I2, remain);
+    if (!remain.IsZero() && remain.Sign != I2.Sign) {
+        Subtract(std::int64_t{1});
+        remain.Add(I2);
+    }
+}
+
+void TInteger::DivideRemEuclidean(const TInteger& I2, TInteger& remain) {
+    DivideRem(I2, remain);
+    if (!remain.IsNegative()) return;
+    if (I2.IsNegative()) {
+        Add(std::int64_t{1});
+        remain.Subtract(I2);
+    } else {
+        Subtract(std::int64_t{1});
+        remain.Add(I2);
+    }
+}
+
+void TInteger::DivideRemSmall(std::int64_t d, std::int64_t& r) {
+    if (d == 0 || d == 1) {
+        r = 0;
+        return;
+    }
+    if (d == 2) {
+        r = fDigits[0] % 2;
+        if (IsNegative()) r = -r;
+        Halve();
+        return;
+    }
+    if (Magnitude(d) >= static_cast<std::uint64_t>(Base)) {
+        TScratchPad A(d);
+        TScratchPad R;
+        DivideRem(*A, *R);
+        R->ConvertToInt64(r);
+        return;
+    }
+    r = ShortDivideDigits(fDigits.data(), DigitArrayLength(), d < 0 ? -d : d, Base);
+    if (IsNegative()) r = -r;
+    if (d < 0) ChangeSign();
+    TrimDigits();
+}
+
+void TInteger::Halve() {
+    for (std::size_t i = DigitArrayLength() - 1; i > 0; --i) {
+        if (fDigits[i] % 2 != 0) fDigits[i - 1] += Base;
+        fDigits[i] /= 2;
+    }
+    fDigits[0] /= 2;
+    TrimDigits();
+}
+
+void TInteger::Divide(const TInteger& I2) {
+    if (I2.DigitArrayLength() == 1) {
+        std::int64_t r = 0;
+        DivideRemSmall(I2.Sign * I2.fDigits[0], r);
+        return;
+    }
+    TScratchPad Z;
+    DivideRem(I2, *Z);
+}
+
+void TInteger::Divide(std::int64_t I2) {
+    if (I2 == 0) return;
+    if (Magnitude(I2) < static_cast<std::uint64_t>(Base)) {
+        std::int64_t r = 0;
+        DivideRemSmall(I2, r);
+        return;
+    }
+    TScratchPad A(I2);
+    Divide(*A);
+}
+
+void TInteger::Modulo(const TInteger& I2) {
+    if (I2.DigitArrayLength() == 1) {
+        std::int64_t r = 0;
+        DivideRemSmall(I2.Sign * I2.fDigits[0], r);
+        AssignSmall(r);
+        return;
+    }
+    TScratchPad Z;
+    DivideRem(I2, *Z);
+    Assign(*Z);
+}
+
+void TInteger::Modulo(std::int64_t N) {
+    TScratchPad A(N);
+    Modulo(*A);
+}
+
+// ============================================================================
+// Powers, roots and number theory
+// ============================================================================
+
+namespace {
+
+// Largest argument of Factorial plus one: Self! is formed for Self below it.
+constexpr std::int64_t FactorialLimit = 2147483647;
+// Factorial lets pending messages through when (k and this mask) = mask for the
+// next factor k: four times in every 128 factors.
+constexpr std::int64_t FactorialMessageMask = 79;
+
+// True when b^k > v, for b >= 0, k >= 1 and v >= 0; stops as soon as the
+// power passes v, so a large k costs nothing.
+bool PowerExceeds(std::int64_t b, std::int64_t k, std::int64_t v) {
+    if (b <= 1) return b > v;
+    std::int64_t p = 1;
+    for (std::int64_t i = 0; i < k; ++i)
+        if (__builtin_mul_overflow(p, b, &p) || p > v) return true;
+    return false;
+}
+
+// The Root-th root of 1 <= v <= 2^63 - 1 rounded down: the extended
+// floating-point root, corrected by one either way.
+std::int64_t SmallRoot(std::int64_t v, std::int64_t Root) {
+    std::int64_t r = static_cast<std::int64_t>(
+        std::trunc(std::pow(static_cast<Extended>(v), 1.0L / static_cast<Extended>(Root))));
+    if (PowerExceeds(r, Root, v)) r -= 1;
+    if (!PowerExceeds(r + 1, Root, v)) r += 1;
+    return r;
+}
+
+} // namespace
+
+void TInteger::Factorial() {
+    if (Compare(FactorialLimit) >= 0 || IsNegative()) return;
+    if (IsZero()) {
+        AssignOne();
+        return;
+    }
+    std::int64_t n = 0;
+    ConvertToInt64(n);
+    for (std::int64_t k = n - 1; k > 1;) {
+        Mult(k);
+        --k;
+        if ((k & FactorialMessageMask) == FactorialMessageMask) Platform::ProcessMessages();
+    }
+}
+
+void TInteger::Pow(std::int64_t exponent) {
+    if (exponent == 0) {
+        AssignOne();
+        return;
+    }
+    if (exponent < 0) {
+        AssignZero();
+        return;
+    }
+    const std::int32_t s = Sign < 0 && exponent % 2 == 0 ? 1 : Sign;
+    AbsoluteValue();
+    TScratchPad acc(1);
+    if (exponent == 1) {
+        acc->Assign(*this);
+    } else {
+        do {
+            if (exponent % 2 != 0) acc->Mult(*this);
+            exponent /= 2;
+            Platform::ProcessMessages();
+            Square();
+        } while (exponent != 1);
+        acc->Mult(*this);
+    }
+    Assign(*acc);
+    Sign = s;
+}
+
+void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
+    if (I2.IsZero()) {
+        AssignOne();
+        return;
+    }
+    if (I2.IsNegative() || m.IsZero()) return;
+    TScratchPad one(1);
+    TScratchPad acc(1);
+    TScratchPad e(I2);
+    TScratchPad modulus(m); // m may be Self, which changes below
+    if (e->Compare(*one) == 0) {
+        Modulo(*modulus);
+        acc->Assign(*this);
+    } else {
+        do {
+            if (e->IsOdd()) {
+                acc->Mult(*this);
+                acc->Modulo(*modulus);
+            }
+            e->Halve();
+            Square();
+            Modulo(*modulus);
+        } while (e->Compare(*one) != 0);
+        acc->Mult(*this);
+        acc->Modulo(*modulus);
+    }
+    Assign(*acc);
+}
+
+void TInteger::Sqroot() {
+    NRoot(2);
+}
+
+void TInteger::NRoot(std::int64_t Root) {
+    if (Root < 2 || Sign != 1) {
+        AssignZero();
+        return;
+    }
+    std::int64_t v = 0;
+    if (ConvertToInt64(v)) {
+        Assign(SmallRoot(v, Root));
+        return;
+    }
+    const std::int64_t length = static_cast<std::int64_t>(DigitArrayLength());
+    const std::int64_t limit = 3 * (DigitsPerWord() * length) + 700;
+    std::int64_t i = 0;
+    // Self < 10^DigitCount <= 2^(4 DigitCount): the root is 1 without forming
+    // a power of two as long as Root.
+    if (Root >= 4 * static_cast<std::int64_t>(DigitCount())) {
+        AssignOne();
+        return;
+    }
+    TScratchPad power(2);
+    power->Pow(Root);
+    if (Compare(*power) < 0) {
+        AssignOne();
+        return;
+    }
+    // power := x^k.
+    const auto raise = [&power](const TInteger& x, std::int64_t k) -> const TInteger& {
+        power->Assign(x);
+        power->Pow(k);
+        return *power;
+    };
+
+    const std::int64_t k = (DigitsPerWord() * (length - 1)) / Root - 1;
+    TScratchPad X;
+    X->Assign(k == 0 ? std::string("2") : "1" + std::string(std::max<std::int64_t>(k, 0), '0'));
+    while (Compare(raise(*X, Root)) > 0)
+        X->Mult(std::int64_t{10});
+    TScratchPad lower(*X);
+    lower->Divide(std::int64_t{10});
+    while (Compare(raise(*lower, Root)) <= 0) {
+        X->Assign(*lower);
+        lower->Divide(std::int64_t{10});
+    }
+
+    TScratchPad next;
+    TScratchPad previous;
+    TScratchPad term;
+    do {
+        ++i;
+        next->Assign(*this);
+        next->Divide(raise(*X, Root - 1));
+        term->Assign(*X);
+        term->Mult(Root - 1);
+        next->Add(*term);
+        next->Divide(Root);
+        previous->Assign(*X);
+        X->Assign(*next);
+        term->Assign(*previous);
+        term->Subtract(std::int64_t{1});
+    } while (i <= 4 || (i <= limit && next->Compare(*previous) != 0 && next->Compare(*term) != 0));
+
+    if (next->Compare(*previous) == 0) {
+        Assign(*next);
+        return;
+    }
+    if (i > limit) {
+        AssignZero();
+        return;
+    }
+    // next = previous - 1: step down while A^Root exceeds Self, then up while
+    // (A+1)^Root does not.
+    TInteger& A = *next;
+    const std::int64_t correctionLimit = limit + 50;
+    while (Compare(raise(A, Root)) < 0 && i < correctionLimit) {
+        A.Subtract(std::int64_t{1});
+        ++i;
+    }
+    term->Assign(A);
+    term->Add(std::int64_t{1});
+    while (Compare(raise(*term, Root)) >= 0 && i < correctionLimit) {
+        A.Assign(*term);
+        term->Add(std::int64_t{1});
+        ++i;
+    }
+    if (i < correctionLimit)
+        Assign(A);
+    else
+        AssignZero();
+}
+
+void TInteger::Gcd(const TInteger& I2) {
+    TScratchPad G0(*this);
+    TScratchPad G1(I2);
+    TInteger* a = &*G0;
+    TInteger* b = &*G1;
+    if (CompareAbs(I2) != 1) std::swap(a, b);
+    if (b->IsZero()) {
+        AssignZero();
+        return;
+    }
+    do {
+        a->Modulo(*b);
+        if (!a->IsZero()) std::swap(a, b);
+    } while (!a->IsZero());
+    Assign(*b);
+    AbsoluteValue();
+}
+
+void TInteger::Gcd(std::int64_t I2) {
+    TScratchPad A(I2);
+    Gcd(*A);
+}
+
+void TInteger::InvMod(const TInteger& I2) {
+    if (IsZero() || I2.IsZero()) {
+        AssignZero();
+        return;
+    }
+    TScratchPad r(1), q(0), s1(1), s0(0), t(0), a(*this), m(I2);
+    m->AbsoluteValue();
+    const std::int32_t sgn = Sign;
+    if (sgn < 0) {
+        a->ChangeSign();
+        a->Add(*m);
+    }
+    a->Modulo(*m);
+    do {
+        q->Assign(*m);
+        q->DivideRem(*a, *r);
+        if (!r->IsZero()) {
+            m->Assign(*a);
+            a->Assign(*r);
+        }
+        t->Assign(*s1);
+        s1->Mult(*q);
+        s0->Subtract(*s1);
+        s1->Assign(*s0);
+        s0->Assign(*t);
+    } while (!r->IsZero());
+    if (a->Compare(std::int64_t{1}) != 0) {
+        AssignZero();
+        return;
+    }
+    if (sgn < 0) t->ChangeSign();
+    const std::int32_t ts = t->Sign;
+    m->Assign(I2);
+    m->AbsoluteValue();
+    if (ts < 0 && sgn > 0) t->Add(*m);
+    if (ts > 0 && sgn < 0) t->Subtract(*m);
+    Assign(*t);
+}
+
+bool TInteger::IsOdd() const {
+    return fDigits[0] % 2 != 0;
+}
+
+// ============================================================================
+// Primality and random values
+// ============================================================================
+
+namespace {
+
+// Values from this one up are decided by Miller–Rabin, below it by trial
+// division alone.
+constexpr std::int64_t MillerRabinFrom = 1000000;
+// Every value from 11 to this one that is not divisible by 2, 3, 5 or 7 is
+// prime (121 = 11² is the first that is not).
+constexpr std::int64_t PrimeByLastDigitsUpTo = 120;
+// Trial divisors of values from MillerRabinFrom up stay below the base,
+// clamped to this range.
+constexpr TDigit TrialDivisionFloor = 32;
+constexpr TDigit TrialDivisionCeiling = 200;
+constexpr int MillerRabinRounds = 10;
+// Witnesses are drawn from 2 to this value.
+constexpr int LargestWitness = 999998;
+constexpr int RandomPrimeAttempts = 20000;
+// AssignRandomPrime reads at most this many characters of its seed, and uses
+// this range when they are not a decimal integer.
+constexpr std::size_t SeedCharacters = 7;
+constexpr int DefaultSeedRange = 7777777;
+
+// The trial divisors 11, 13, 17, 19, 23, 25, 29, …: steps alternate 2 and 4.
+struct TTrialDivisors {
+    std::int64_t k = 11;
+    std::int64_t step = 2;
+    void Next() {
+        k += step;
+        step = 6 - step;
+    }
+};
+
+// The range that seed reads as: the number when the whole text is a decimal
+// integer with an optional sign, else DefaultSeedRange.
+std::int64_t SeedRange(std::string_view seed) {
+    std::int64_t value = 0;
+    const char* first = seed.data();
+    const char* last = seed.data() + seed.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last ? value : DefaultSeedRange;
+}
+
+// A digit string: a leading "9", then count digits drawn from 0 to 8.
+std::string NinesLedDigits(std::int64_t count) {
+    std::uniform_int_distribution<int> digit(0, 8);
+    std::string text = "9";
+    for (std::int64_t i = 0; i < count; ++i)
+        text += static_cast<char>('0' + digit(RandomGenerator));
+    return text;
+}
+
+} // namespace
+
+bool TInteger::IsProbablyPrime() const {
+    if (IsNegative()) return false;
+    const TDigit L = std::clamp<TDigit>(Base, TrialDivisionFloor, TrialDivisionCeiling);
+    const TDigit last = fDigits[0] % 10;
+    // True when k divides Self.
+    const auto divides = [this](std::int64_t k) {
+        TScratchPad copy(*this);
+        std::int64_t r = 0;
+        copy->DivideRemSmall(k, r);
+        return r == 0;
+    };
+    bool ok = true;
+    if (Compare(std::int64_t{10}) < 0)
+        ok = last == 2 || last == 3 || last == 5 || last == 7;
+    else if (last != 1 && last != 3 && last != 7 && last != 9)
+        ok = false;
+    else
+        ok = !divides(3) && !divides(7);
+    if (!ok || Compare(PrimeByLastDigitsUpTo) <= 0) return ok;
+    if (Compare(MillerRabinFrom) < 0) return SmallPrimeTest();
+    for (TTrialDivisors t; ok && t.k < L; t.Next())
+        ok = !divides(t.k);
+    if (!ok) return false;
+    TScratchPad d(*this);
+    d->Subtract(std::int64_t{1});
+    std::int64_t s = 0;
+    while (!d->IsOdd()) {
+        ++s;
+        d->Halve();
+    }
+    std::uniform_int_distribution<int> witness(0, LargestWitness);
+    for (int round = 0; ok && round < MillerRabinRounds; ++round) {
+        int a = 0;
+        do
+            a = witness(RandomGenerator);
+        while (a <= 1);
+        ok = PassesWitness(a, *d, s);
+    }
+    return ok;
+}
+
+bool TInteger::SmallPrimeTest() const {
+    std::int64_t v = 0;
+    ConvertToInt64(v);
+    const auto r = static_cast<std::int64_t>(std::trunc(std::sqrt(static_cast<Extended>(v))));
+    bool ok = true;
+    for (TTrialDivisors t; ok && t.k <= r; t.Next())
+        ok = v % t.k != 0;
+    return ok;
+}
+
+bool TInteger::PassesWitness(std::int64_t a, const TInteger& d, std::int64_t s) const {
+    TScratchPad x(a);
+    x->ModPow(d, *this);
+    TScratchPad selfMinusOne(*this);
+    selfMinusOne->Subtract(std::int64_t{1});
+    TScratchPad y;
+    bool pass = true;
+    for (std::int64_t i = 0; i < s; ++i) {
+        y->Assign(*x);
+        y->Square();
+        y->Modulo(*this);
+        if (y->Compare(std::int64_t{1}) == 0 && x->Compare(std::int64_t{1}) != 0 &&
+            x->Compare(*selfMinusOne) != 0)
+            pass = false;
+        x->Assign(*y);
+    }
+    return pass && x->Compare(std::int64_t{1}) == 0;
+}
+
+void TInteger::Getnextprime() {
+    if (Compare(std::int64_t{3}) < 0) {
+        Assign(std::int64_t{3});
+        return;
+    }
+    if (!IsOdd()) Subtract(std::int64_t{1});
+    do
+        Add(std::int64_t{2});
+    while (!IsProbablyPrime());
+}
+
+std::int32_t TInteger::BitCount() const {
+    std::int32_t count = 0;
+    TScratchPad T(*this);
+    while (T->IsPositive()) {
+        T->Divide(std::int64_t{2});
+        ++count;
+    }
+    return count;
+}
+
+void TInteger::Random(const TInteger& maxint) {
+    if (maxint.Compare(std::int64_t{1}) < 0) {
+        Assign(std::int64_t{0});
+        return;
+    }
+    TScratchPad bound(maxint);
+    bound->TrimDigits();
+    fDigits.assign(bound->DigitArrayLength(), 0);
+    Sign = 1;
+    std::uniform_int_distribution<TDigit> digit(0, Base - 1);
+    do
+        for (TDigit& d : fDigits)
+            d = digit(RandomGenerator);
+    while (Compare(*bound) >= 0);
+    TrimDigits();
+}
+
+void TInteger::RandomOfSize(std::int32_t size) {
+    std::uniform_int_distribution<int> digit(0, 9);
+    int first = 0;
+    do
+        first = digit(RandomGenerator);
+    while (first == 0);
+    std::string text(1, static_cast<char>('0' + first));
+    for (std::int32_t i = 1; i < size; ++i)
+        text += static_cast<char>('0' + digit(RandomGenerator));
+    Assign(std::string_view(text));
+}
+
+bool TInteger::AssignRandomPrime(std::int32_t BitLength, std::string_view seed,
+                                 bool mustMatchBitLength) {
+    Assign(std::int64_t{0});
+    RandomGenerator.seed(static_cast<std::uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    const std::int64_t range = SeedRange(seed.substr(0, SeedCharacters));
+    TScratchPad E;
+    E->Assign(std::string_view(NinesLedDigits(BitLength / 8 + 1)));
+    std::int32_t extra = 0;
+    TScratchPad M;
+    TScratchPad P;
+    for (int attempt = 0; attempt < RandomPrimeAttempts; ++attempt) {
+        M->Assign(std::string_view(NinesLedDigits(BitLength / 4 + extra + 1)));
+        // A range below 1 leaves nothing to draw from: P = 0 fails below.
+        P->Assign(range < 1
+                      ? std::int64_t{0}
+                      : std::uniform_int_distribution<std::int64_t>(0, range - 1)(RandomGenerator));
+        P->ModPow(*E, *M);
+        if (!P->IsOdd()) P->Subtract(std::int64_t{1});
+        if (!P->IsProbablyPrime()) continue;
+        const std::int32_t len = mustMatchBitLength ? P->BitCount() : BitLength;
+        if (BitLength > len) extra = (BitLength - len) / 3;
+        if (len == BitLength) {
+            Assign(std::string_view(P->ConvertToDecimalString(false)));
+            return true;
+        }
+    }
+    return false;
+}
+
+// ============================================================================
+// Hexadecimal text
+// ============================================================================
+
+namespace {
+
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
+constexpr std::int64_t HexBase = 16;
+
+// The value of an upper-case hexadecimal digit, or -1 for any other character.
+int HexDigitValue(char c) {
+    const std::size_t at = HexDigits.find(c);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+} // namespace
+
+bool TInteger::AssignHex(std::string_view HexStr) {
+    AssignZero();
+    for (const char c : HexStr) {
+        Mult(HexBase);
+        const int value =
+            HexDigitValue(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        if (value < 0) return false;
+        Add(std::int64_t{value});
+    }
+    return true;
+}
+
+std::string TInteger::ConvertToHexString() const {
+    if (IsNegative()) {
+        TScratchPad magnitude(*this);
+        magnitude->AbsoluteValue();
+        return "-" + magnitude->ConvertToHexString();
+    }
+    std::string text;
+    TScratchPad q(*this);
+    TScratchPad s(HexBase);
+    TScratchPad r;
+    do {
+        q->DivideRem(*s, *r);
+        std::int64_t v = 0;
+        r->ConvertToInt64(v);
+        text += HexDigits[static_cast<std::size_t>(v)];
+    } while (!q->IsZero());
+    std::reverse(text.begin(), text.end());
+    return text;
+}
+
+// ============================================================================
+// Operator forms
+// ============================================================================
+
+namespace {
+
+// A fresh value holding a, combined with b by the in-place method.
+template <void (TInteger::*Method)(const TInteger&)>
+TInteger Combine(const TInteger& a, const TInteger& b) {
+    TInteger result(0);
+    result.Assign(a);
+    (result.*Method)(b);
+    return result;
+}
+
+} // namespace
+
+TInteger::operator std::int64_t() const {
+    std::int64_t N = 0;
+    if (ConvertToInt64(N)) return N;
+    return IsNegative() ? std::numeric_limits<std::int64_t>::min()
+                        : std::numeric_limits<std::int64_t>::max();
+}
+
+TInteger::operator std::string() const {
+    return ConvertToDecimalString(true);
+}
+
+TInteger& TInteger::operator++() {
+    return *this = *this + TInteger(1);
+}
+
+TInteger& TInteger::operator--() {
+    return *this = *this - TInteger(1);
+}
+
+TInteger TInteger::operator++(int) {
+    TInteger before(*this);
+    ++*this;
+    return before;
+}
+
+TInteger TInteger::operator--(int) {
+    TInteger before(*this);
+    --*this;
+    return before;
+}
+
+TInteger operator-(const TInteger& a) {
+    TInteger result(0);
+    result.Assign(a);
+    result.ChangeSign();
+    return result;
+}
+
+TInteger operator+(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Add>(a, b);
+}
+
+TInteger operator-(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Subtract>(a, b);
+}
+
+TInteger operator*(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Mult>(a, b);
+}
+
+TInteger operator/(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Divide>(a, b);
+}
+
+TInteger operator%(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Modulo>(a, b);
+}
+
+bool operator==(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) == 0;
+}
+bool operator!=(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) != 0;
+}
+bool operator<(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) < 0;
+}
+bool operator<=(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) <= 0;
+}
+bool operator>(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) > 0;
+}
+bool operator>=(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) >= 0;
 }
 
 } // namespace BigIntegers

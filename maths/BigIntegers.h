@@ -294,6 +294,8 @@ private:
     std::int32_t DigitsPerWord() const;
     // Self := v as a single digit when |v| < Base (Base kept), else Assign(v).
     void AssignSmall(std::int64_t v);
+    // Self := Self + t for a t that is not Self (a temporary copy).
+    void AddValue(const TInteger& t);
     // |Self| := |Self| + |I2|; Sign untouched.
     void AddAbs(const TInteger& I2);
     // Self := the larger magnitude minus the smaller, with the sign of the
@@ -301,6 +303,8 @@ private:
     void SubtractAbs(const TInteger& I2);
     // -1, 0 or +1 comparing magnitudes; both operands normalised.
     std::int32_t CompareAbs(const TInteger& I2) const;
+    // Self := the normalised product in W[0..slots) with productSign.
+    void TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign);
 
     // Q := U div V and R := U mod V for magnitudes U of m digits and V of
     // n >= 2 digits, m >= n (Knuth's algorithm D in base CurrentBase).
