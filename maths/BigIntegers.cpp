@@ -831,6 +831,9 @@ void Finalize() {
 
 namespace {
 
+const char* const DivisionOverflowText = "Division Overflow";
+const char* const DifferenceOverflowText = "Difference Overflow";
+
 // out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B. Each digit
 // product splits into a high and a low part independently of its neighbours;
 // only a carry of 0 or 1 runs along the digits, so the products overlap.
@@ -849,23 +852,53 @@ void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D&
     out[n] = high + carry;
 }
 
-// -1, 0 or +1 as the n digits at a are below, equal to or above those at b,
-// compared from the top.
-std::int32_t CompareDigits(const TDigit* a, const TDigit* b, std::size_t n) {
-    for (std::size_t i = n; i-- > 0;)
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    return 0;
+// t / B for a product t of two digits, 0 <= t < B². For the working base
+// 10^5 = 2^5 × 3125 one multiply and two shifts do: t >> 5 < 2^29, and
+// floor(x × 703687442 / 2^41) equals floor(x / 3125) for every x < 2^29
+// (703687442 = ceil(2^41 / 3125)).
+static_assert(WorkingBase == 100000);
+TDigit ProductQuotient(TDigit t, const TWorkingBaseDivider&) {
+    const std::uint64_t x = static_cast<std::uint64_t>(t) >> 5;
+    return static_cast<TDigit>((x * 703687442u) >> 41);
 }
 
-// w[0 .. n-1] := w - p in base B; gives the borrow left after the top digit.
-TDigit SubtractDigits(TDigit* w, const TDigit* p, std::size_t n, TDigit B) {
-    TDigit borrow = 0;
+template <class D>
+TDigit ProductQuotient(TDigit t, const D& div) {
+    return div.Quotient(t);
+}
+
+// w[0 .. n] := w - v[0 .. n-1] × q in base B, for 0 <= q < B, in one pass
+// from the bottom; gives the borrow out of the top digit, 0 when the
+// difference is not negative (it then equals the window minus the product
+// V × q formed on its own). Each digit loses the low part of its own product,
+// the high part of the one below and the borrow (0, 1 or 2) from below.
+template <class D>
+TDigit SubtractMultiple(TDigit* w, const TDigit* v, std::size_t n, TDigit q, const D& div) {
+    const TDigit B = div.Base();
+    TDigit high = 0, borrow = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const TDigit t = w[i] - p[i] - borrow;
-        borrow = t < 0;
-        w[i] = t + borrow * B;
+        const TDigit t = v[i] * q;
+        const TDigit nextHigh = ProductQuotient(t, div);
+        const TDigit d = w[i] - (t - nextHigh * B) - high - borrow;
+        borrow = (d < 0) + (d < -B);
+        w[i] = d + borrow * B;
+        high = nextHigh;
     }
+    const TDigit d = w[n] - high - borrow;
+    borrow = (d < 0) + (d < -B);
+    w[n] = d + borrow * B;
     return borrow;
+}
+
+// w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
+TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
+    TDigit carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit s = w[i] + v[i] + carry;
+        carry = s >= B;
+        w[i] = s - carry * B;
+    }
+    return carry;
 }
 
 // x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
@@ -897,28 +930,29 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     const std::size_t m = U.DigitArrayLength(), n = V.DigitArrayLength();
     const TDigit f = B / (V.fDigits[n - 1] + 1);
     TScratchPad Vn;
-    TScratchPad P;
     R.Base = CurrentBase;
     R.SetDigitCount(m + 1);
     Vn->SetDigitCount(n + 1);
-    P->SetDigitCount(n + 1);
     Q.fDigits.assign(m - n + 1, 0);
     TDigit* W = R.fDigits.data();
     const TDigit* v = Vn->fDigits.data();
-    TDigit* p = P->fDigits.data();
     WithBaseDivider(B, [&](const auto& div) {
         ScaleDigits(U.fDigits.data(), m, f, W, div);
         ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
         for (std::size_t j = m - n + 1; j-- > 0;) {
+            // The window W[j .. j+n] is compared with P = V' × q̂ by the sign
+            // of their difference. When the window is the smaller, the one
+            // correction q̂ - 1 adds V' back, which leaves the digits of the
+            // window minus V' × (q̂ - 1); a borrow that the carry of that
+            // addition does not cancel is left over after subtracting P.
             TDigit qhat = TrialQuotient(W + j, v, n, B);
-            ScaleDigits(v, n, qhat, p, div);
-            if (CompareDigits(W + j, p, n + 1) < 0) {
+            const TDigit borrow = SubtractMultiple(W + j, v, n, qhat, div);
+            if (borrow != 0) {
                 --qhat;
-                ScaleDigits(v, n, qhat, p, div);
+                if (AddDigits(W + j, v, n + 1, B) != borrow)
+                    Platform::ShowMessage(DifferenceOverflowText);
             }
             Q.fDigits[j] = qhat;
-            if (SubtractDigits(W + j, p, n + 1, B) != 0)
-                Platform::ShowMessage("Difference Overflow");
         }
     });
     ShortDivideDigits(W, m + 1, f, B);
@@ -945,7 +979,7 @@ void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
     if (D->DigitArrayLength() == 1) {
         const TDigit v = D->fDigits[0];
         if (v < 1) {
-            Platform::ShowMessage("Division Overflow");
+            Platform::ShowMessage(DivisionOverflowText);
             remain.Assign(std::int64_t{0});
         } else {
             remain.AssignSmall(ShortDivideDigits(fDigits.data(), DigitArrayLength(), v, Base));
