@@ -19,8 +19,10 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace BigIntegers {
 
@@ -53,6 +55,14 @@ constexpr std::size_t Int64DigitsReserved = 20;
 // A released scratch pad holding more than this many digits gives its memory
 // back.
 constexpr std::size_t IdleScratchPadCapacity = 64;
+
+// The column loops are built twice on x86-64, for AVX2 and for the baseline,
+// and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
 
 // Products of digits below 2^32 are formed as 32 × 32 → 64-bit multiplies.
 constexpr TDigit NarrowFactorLimit = TDigit(1) << 32;
@@ -125,7 +135,7 @@ std::size_t TopNonzero(const TDigit* x, std::size_t n) {
     return n == 0 ? 0 : n - 1;
 }
 
-TDigit MaxSlot(const TDigit* x, std::size_t n) {
+VECTOR_CLONES TDigit MaxSlot(const TDigit* x, std::size_t n) {
     TDigit m = 0;
     for (std::size_t i = 0; i < n; ++i)
         m = std::max(m, x[i]);
@@ -146,76 +156,122 @@ TDigit DeferCarry(TDigit& slot, TDigit t, const D& div) {
     return carry;
 }
 
-// w[j] += multiplier × y[j], j < m, for factors below 2^32: the form the
-// compiler vectorises as 32 × 32 → 64-bit multiplies.
-void AccumulateNarrow(TDigit* __restrict w, const TDigit* __restrict y, std::size_t m,
-                      TDigit multiplier) {
-    const auto a = static_cast<std::uint32_t>(multiplier);
-    for (std::size_t j = 0; j < m; ++j)
-        w[j] += static_cast<TDigit>(std::uint64_t{a} * static_cast<std::uint32_t>(y[j]));
+// Products of factors of type T: 32 × 32 → 64-bit multiplies for 32-bit
+// factors, which the compiler vectorises, else 64-bit ones.
+template <class T>
+using TProductOf = std::conditional_t<std::is_same_v<T, std::uint32_t>, std::uint64_t, TDigit>;
+
+// Rows of a product are added four at a time, so that each slot is loaded
+// and stored once per four rows.
+constexpr std::size_t BlockRows = 4;
+
+// w[j] += Σ a[r] × y[j - r] over r < 4 with 0 <= j - r < m, for j < slots
+// (at most m + 3): four rows of a product, row r shifted up by r slots. A
+// multiplier 0 stands for a missing row.
+template <class T>
+VECTOR_CLONES void AddRowBlock(TDigit* __restrict w, const T* __restrict y, std::size_t m,
+                               const T (&a)[BlockRows], std::size_t slots) {
+    using P = TProductOf<T>;
+    const P a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
+    // v[j + offset - r] stands for y[j - r]; the edges read small windows of
+    // y padded with zeros.
+    const auto slot = [&](const T* v, std::size_t j, std::size_t offset) {
+        const std::size_t k = j + offset;
+        return static_cast<TDigit>(a0 * v[k] + a1 * v[k - 1] + a2 * v[k - 2] + a3 * v[k - 3]);
+    };
+    constexpr std::size_t pad = BlockRows - 1;
+    T head[2 * pad] = {}, tail[2 * pad] = {};
+    for (std::size_t t = 0; t < pad && t < m; ++t) {
+        head[pad + t] = y[t];
+        tail[pad - 1 - t] = y[m - 1 - t];
+    }
+    const std::size_t headEnd = std::min(pad, slots), bodyEnd = std::min(m, slots);
+    for (std::size_t j = 0; j < headEnd; ++j)
+        w[j] += slot(head, j, pad);
+    for (std::size_t j = pad; j < bodyEnd; ++j)
+        w[j] += slot(y, j, 0);
+    for (std::size_t j = std::max(pad, m); j < slots; ++j)
+        w[j] += slot(tail, j - m, pad);
 }
 
-// w[j] += multiplier × y[j], j < m, for any factors whose products fit.
-void AccumulateWide(TDigit* __restrict w, const TDigit* __restrict y, std::size_t m,
-                    TDigit multiplier) {
-    for (std::size_t j = 0; j < m; ++j)
-        w[j] += multiplier * y[j];
+// Factors in type T (32-bit copies where every factor is below 2^32).
+template <class T>
+std::vector<T> Factors(const TDigit* x, std::size_t n, TDigit scale = 1) {
+    std::vector<T> f(n);
+    for (std::size_t i = 0; i < n; ++i)
+        f[i] = static_cast<T>(scale * x[i]);
+    return f;
 }
 
-// Rows of a schoolbook product on the slot array w[0..slots): each row adds
-// multiplier × y[0..m) into w[o..o+m) by the deferred-carry rule, then the
-// row's last carry into w[o+m]. Rows start at rising offsets and slots below
-// a row's start are not touched again.
-//
-// The class keeps an upper bound of the slots from the current row on. When
-// the bound shows that no sum of a row can reach 2^48, the rule keeps every
-// sum unreduced and every carry 0, so the row is a plain multiply-add with
-// exactly the slots the rule gives; only rows that may reach 2^48 take the
-// rule slot by slot.
+// The multipliers of rows first to first + 3 that exist below n; 0 for the
+// others.
+template <class T>
+void BlockMultipliers(const std::vector<T>& x, std::size_t first, T (&a)[BlockRows]) {
+    for (std::size_t r = 0; r < BlockRows; ++r)
+        a[r] = first + r < x.size() ? x[first + r] : T{0};
+}
+
+// w[i + j] += x[i] × y[j] for i < nx, j < ny, four rows at a time.
+template <class T>
+void AddProductRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
+    const std::vector<T> a = Factors<T>(x, nx), b = Factors<T>(y, ny);
+    T block[BlockRows];
+    for (std::size_t i = 0; i < nx; i += BlockRows) {
+        BlockMultipliers(a, i, block);
+        AddRowBlock(w + i, b.data(), ny, block, ny + std::min(BlockRows, nx - i) - 1);
+    }
+}
+
+// w[i + j] += 2 x[i] x[j] for first <= i < last and i < j < n: rows of the
+// cross products of a square, four at a time where four rows remain.
+template <class T>
+void AddCrossRows(const TDigit* x, std::size_t n, std::size_t first, std::size_t last, TDigit* w) {
+    const std::vector<T> a = Factors<T>(x, n, 2), b = Factors<T>(x, n);
+    T block[BlockRows];
+    std::size_t i = first;
+    for (; i + BlockRows <= last; i += BlockRows) {
+        for (std::size_t r = 0; r + 1 < BlockRows; ++r) // the pairs inside the block
+            for (std::size_t j = i + r + 1; j < i + BlockRows; ++j)
+                w[i + r + j] += static_cast<TDigit>(TProductOf<T>{a[i + r]} * b[j]);
+        const std::size_t rest = i + BlockRows;
+        BlockMultipliers(a, i, block);
+        if (rest < n)
+            AddRowBlock(w + i + rest, b.data() + rest, n - rest, block, n - rest + BlockRows - 1);
+    }
+    for (; i < last; ++i) {
+        const T row[BlockRows] = {a[i]};
+        AddRowBlock(w + 2 * i + 1, b.data() + i + 1, n - 1 - i, row, n - 1 - i);
+    }
+}
+
+// Whether factors below 2^32 allow the 32-bit form of the rows.
+bool Narrow(TDigit factorMax) {
+    return factorMax < NarrowFactorLimit;
+}
+
+// The end of the run of rows from first on, with multipliers scale × x[i],
+// whose sums all stay below 2^48 by the deferred-carry rule: the slots they
+// touch hold at most slotMax and each multiplicand is at most yMax.
+std::size_t UnreducedRowsEnd(const TDigit* x, std::size_t first, std::size_t n, TDigit scale,
+                             TDigit slotMax, TDigit yMax) {
+    if (yMax == 0) return n;
+    const TDigit budget = (SlotLimit - 1 - slotMax) / yMax;
+    TDigit used = 0;
+    std::size_t last = first;
+    while (last < n && used + scale * x[last] <= budget)
+        used += scale * x[last++];
+    return last;
+}
+
+// One row of the deferred-carry rule: w[j] takes multiplier × y[j] and the
+// carry, j < m, and w[m] takes the last carry.
 template <class D>
-class TDeferredCarryRows {
-public:
-    // factorMax bounds every multiplier and multiplicand to come.
-    TDeferredCarryRows(TDigit* w, std::size_t slots, TDigit factorMax, const D& div)
-        : w_(w), slots_(slots), bound_(MaxSlot(w, slots)), narrow_(factorMax < NarrowFactorLimit),
-          div_(div) {}
-
-    // yMax bounds y[0..m).
-    void AddRow(std::size_t o, const TDigit* y, std::size_t m, TDigit multiplier, TDigit yMax) {
-        if (multiplier == 0 || m == 0) return; // every sum is the slot itself: nothing changes
-        const TDigit growth = RowGrowth(multiplier, yMax);
-        if (!Fits(growth)) bound_ = MaxSlot(w_ + o, slots_ - o);
-        if (Fits(growth)) {
-            if (narrow_)
-                AccumulateNarrow(w_ + o, y, m, multiplier);
-            else
-                AccumulateWide(w_ + o, y, m, multiplier);
-            bound_ += growth;
-            return;
-        }
-        TDigit carry = 0;
-        for (std::size_t j = 0; j < m; ++j) {
-            TDigit& slot = w_[o + j];
-            carry = DeferCarry(slot, multiplier * y[j] + slot + carry, div_);
-            bound_ = std::max(bound_, slot);
-        }
-        w_[o + m] += carry;
-        bound_ = std::max(bound_, w_[o + m]);
-    }
-
-private:
-    // multiplier × yMax, or the slot limit where that is larger.
-    static TDigit RowGrowth(TDigit multiplier, TDigit yMax) {
-        return yMax >= SlotLimit / multiplier ? SlotLimit : multiplier * yMax;
-    }
-    bool Fits(TDigit growth) const { return bound_ < SlotLimit - growth; }
-
-    TDigit* w_;
-    std::size_t slots_;
-    TDigit bound_;
-    bool narrow_;
-    const D& div_;
-};
+void RuleRow(TDigit* w, const TDigit* y, std::size_t m, TDigit multiplier, const D& div) {
+    TDigit carry = 0;
+    for (std::size_t j = 0; j < m; ++j)
+        carry = DeferCarry(w[j], multiplier * y[j] + w[j] + carry, div);
+    w[m] += carry;
+}
 
 // Squares of x[0..n) into the even slots w[2i], the deferred-carry rule
 // putting a carry into w[2i+1]. The odd slots must be 0.
@@ -225,25 +281,53 @@ void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
         w[2 * i + 1] = DeferCarry(w[2 * i], x[i] * x[i], div);
 }
 
-// Adds the products x[0..nx) × y[0..ny) into the zero slots w[0..nx+ny], row
-// i starting at slot i.
+// Adds x[0..nx) × y[0..ny) into the slots w[0..nx+ny] by the deferred-carry
+// rule, row i adding x[i] × y into w[i..i+ny) and its carry into w[i+ny].
+// A run of rows in which no sum can reach 2^48 leaves every sum unreduced
+// and every carry 0; such a run is added by columns, which gives the same
+// slots in one pass each. Only a row that may reach 2^48 runs the rule.
 template <class D>
 void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
                 const D& div) {
-    const TDigit xMax = MaxSlot(x, nx), yMax = MaxSlot(y, ny);
-    TDeferredCarryRows<D> rows(w, nx + ny + 1, std::max(xMax, yMax), div);
-    for (std::size_t i = 0; i < nx; ++i)
-        rows.AddRow(i, y, ny, x[i], yMax);
+    const TDigit yMax = MaxSlot(y, ny);
+    const bool narrow = Narrow(std::max(MaxSlot(x, nx), yMax));
+    const std::size_t slots = nx + ny + 1;
+    for (std::size_t i = 0; i < nx;) {
+        const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, MaxSlot(w + i, slots - i), yMax);
+        if (last == i) {
+            RuleRow(w + i, y, ny, x[i], div);
+            ++i;
+            continue;
+        }
+        if (narrow)
+            AddProductRows<std::uint32_t>(x + i, last - i, y, ny, w + i);
+        else
+            AddProductRows<TDigit>(x + i, last - i, y, ny, w + i);
+        i = last;
+    }
 }
 
 // Adds the cross products 2 x[i] x[j] (i < j < n) onto the diagonal squares
-// in w[0..2n], row i starting at slot 2i + 1.
+// in w[0..2n] by the deferred-carry rule, row i adding 2 x[i] × x[i+1..n)
+// from slot 2i + 1 on; runs of rows that cannot reach 2^48 go by columns.
 template <class D>
 void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     const TDigit xMax = MaxSlot(x, n);
-    TDeferredCarryRows<D> rows(w, 2 * n + 1, 2 * xMax, div);
-    for (std::size_t i = 0; i < n; ++i)
-        rows.AddRow(2 * i + 1, x + i + 1, n - 1 - i, 2 * x[i], xMax);
+    const std::size_t slots = 2 * n + 1;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t o = 2 * i + 1;
+        const std::size_t last = UnreducedRowsEnd(x, i, n, 2, MaxSlot(w + o, slots - o), xMax);
+        if (last == i) {
+            RuleRow(w + o, x + i + 1, n - 1 - i, 2 * x[i], div);
+            ++i;
+            continue;
+        }
+        if (Narrow(2 * xMax))
+            AddCrossRows<std::uint32_t>(x, n, i, last, w);
+        else
+            AddCrossRows<TDigit>(x, n, i, last, w);
+        i = last;
+    }
 }
 
 // Normalises w[0..m) from the bottom with floor division, so that negative
@@ -1232,7 +1316,9 @@ void TInteger::NRoot(std::int64_t Root) {
 
     const std::int64_t k = (DigitsPerWord() * (length - 1)) / Root - 1;
     TScratchPad X;
-    X->Assign(k == 0 ? std::string("2") : "1" + std::string(std::max<std::int64_t>(k, 0), '0'));
+    std::string start(static_cast<std::size_t>(std::max<std::int64_t>(k, 0)) + 1, '0');
+    start[0] = k == 0 ? '2' : '1'; // 2, or 10^k (1 when k < 0)
+    X->Assign(std::string_view(start));
     while (Compare(raise(*X, Root)) > 0)
         X->Mult(std::int64_t{10});
     TScratchPad lower(*X);
@@ -1591,13 +1677,9 @@ bool TInteger::AssignHex(std::string_view HexStr) {
 }
 
 std::string TInteger::ConvertToHexString() const {
-    if (IsNegative()) {
-        TScratchPad magnitude(*this);
-        magnitude->AbsoluteValue();
-        return "-" + magnitude->ConvertToHexString();
-    }
-    std::string text;
+    std::string text; // least significant digit first
     TScratchPad q(*this);
+    q->AbsoluteValue();
     TScratchPad s(HexBase);
     TScratchPad r;
     do {
@@ -1606,6 +1688,7 @@ std::string TInteger::ConvertToHexString() const {
         r->ConvertToInt64(v);
         text += HexDigits[static_cast<std::size_t>(v)];
     } while (!q->IsZero());
+    if (IsNegative()) text += '-';
     std::reverse(text.begin(), text.end());
     return text;
 }
