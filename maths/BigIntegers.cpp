@@ -918,24 +918,6 @@ namespace {
 const char* const DivisionOverflowText = "Division Overflow";
 const char* const DifferenceOverflowText = "Difference Overflow";
 
-// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B. Each digit
-// product splits into a high and a low part independently of its neighbours;
-// only a carry of 0 or 1 runs along the digits, so the products overlap.
-template <class D>
-void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
-    const TDigit B = div.Base();
-    TDigit high = 0, carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TDigit t = x[i] * f;
-        const TDigit nextHigh = div.Quotient(t);
-        const TDigit s = t - nextHigh * B + high + carry;
-        carry = s >= B;
-        out[i] = s - carry * B;
-        high = nextHigh;
-    }
-    out[n] = high + carry;
-}
-
 // t / B for a product t of two digits, 0 <= t < B². For the working base
 // 10^5 = 2^5 × 3125 one multiply and two shifts do: t >> 5 < 2^29, and
 // floor(x × 703687442 / 2^41) equals floor(x / 3125) for every x < 2^29
@@ -949,6 +931,24 @@ TDigit ProductQuotient(TDigit t, const TWorkingBaseDivider&) {
 template <class D>
 TDigit ProductQuotient(TDigit t, const D& div) {
     return div.Quotient(t);
+}
+
+// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B. Each digit
+// product splits into a high and a low part independently of its neighbours;
+// only a carry of 0 or 1 runs along the digits, so the products overlap.
+template <class D>
+void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
+    const TDigit B = div.Base();
+    TDigit high = 0, carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit t = x[i] * f;
+        const TDigit nextHigh = ProductQuotient(t, div);
+        const TDigit s = t - nextHigh * B + high + carry;
+        carry = s >= B;
+        out[i] = s - carry * B;
+        high = nextHigh;
+    }
+    out[n] = high + carry;
 }
 
 // w[0 .. n] := w - v[0 .. n-1] × q in base B, for 0 <= q < B, in one pass
