@@ -24,6 +24,10 @@
 #include <string>
 #include <type_traits>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace BigIntegers {
 
 namespace {
@@ -951,27 +955,94 @@ void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D&
     out[n] = high + carry;
 }
 
-// w[0 .. n] := w - v[0 .. n-1] × q in base B, for 0 <= q < B, in one pass
-// from the bottom; gives the borrow out of the top digit, 0 when the
-// difference is not negative (it then equals the window minus the product
-// V × q formed on its own). Each digit loses the low part of its own product,
-// the high part of the one below and the borrow (0, 1 or 2) from below.
+// floor(x / B), for x of either sign.
 template <class D>
-TDigit SubtractMultiple(TDigit* w, const TDigit* v, std::size_t n, TDigit q, const D& div) {
+TDigit FloorQuotient(TDigit x, const D& div) {
+    return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
+}
+
+// Slots [from, n) of SubtractProductSlots: slot i loses the low part of
+// v[i] × q and the high part of v[i-1] × q.
+template <class D>
+void SubtractProductRun(TDigit* w, const TDigit* v, std::size_t from, std::size_t n, TDigit q,
+                        const D& div) {
     const TDigit B = div.Base();
-    TDigit high = 0, borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TDigit t = v[i] * q;
-        const TDigit nextHigh = ProductQuotient(t, div);
-        const TDigit d = w[i] - (t - nextHigh * B) - high - borrow;
-        borrow = (d < 0) + (d < -B);
-        w[i] = d + borrow * B;
-        high = nextHigh;
+    for (std::size_t i = from; i < n; ++i) {
+        const TDigit t = v[i] * q, below = v[i - 1] * q;
+        w[i] -= t - ProductQuotient(t, div) * B + ProductQuotient(below, div);
     }
-    const TDigit d = w[n] - high - borrow;
-    borrow = (d < 0) + (d < -B);
-    w[n] = d + borrow * B;
-    return borrow;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Slots [1, r) of SubtractProductSlots at the working base, four at a time in
+// AVX2 registers (every factor is below 2^32, so each product is one 32 × 32
+// → 64-bit multiply); gives r.
+__attribute__((target("avx2"))) std::size_t SubtractProductRunAvx2(TDigit* w, const TDigit* v,
+                                                                   std::size_t n, TDigit q) {
+    const __m256i qq = _mm256_set1_epi64x(q), magic = _mm256_set1_epi64x(703687442),
+                  base = _mm256_set1_epi64x(WorkingBase);
+    std::size_t i = 1;
+    for (; i + 4 <= n; i += 4) {
+        const __m256i own =
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)), qq);
+        const __m256i below =
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - 1)), qq);
+        const __m256i ownHigh =
+            _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(own, 5), magic), 41);
+        const __m256i belowHigh =
+            _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(below, 5), magic), 41);
+        const __m256i lost =
+            _mm256_add_epi64(_mm256_sub_epi64(own, _mm256_mul_epu32(ownHigh, base)), belowHigh);
+        __m256i* slot = reinterpret_cast<__m256i*>(w + i);
+        _mm256_storeu_si256(slot, _mm256_sub_epi64(_mm256_loadu_si256(slot), lost));
+    }
+    return i;
+}
+
+// The slots SubtractProductRunAvx2 covers where the processor has AVX2.
+std::size_t SubtractProductRunFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? SubtractProductRunAvx2(w, v, n, q) : 1;
+}
+#else
+std::size_t SubtractProductRunFast(TDigit*, const TDigit*, std::size_t, TDigit) {
+    return 1;
+}
+#endif
+
+// w[0 .. n] -= v[0 .. n-1] × q for 0 <= q < B, leaving the borrows unsettled:
+// each slot loses the low part of its own digit product and the high part of
+// the one below (together less than 2B), independently of its neighbours.
+template <class D>
+void SubtractProductSlots(TDigit* w, const TDigit* v, std::size_t n, TDigit q, const D& div) {
+    const TDigit t0 = v[0] * q;
+    w[0] -= t0 - ProductQuotient(t0, div) * div.Base();
+    std::size_t from = 1;
+    if constexpr (std::is_same_v<D, TWorkingBaseDivider>) from = SubtractProductRunFast(w, v, n, q);
+    SubtractProductRun(w, v, from, n, q, div);
+    w[n] -= ProductQuotient(v[n - 1] * q, div);
+}
+
+// The carry floor(L / B^k) into slot k of the value L of the slots [from, k),
+// each of magnitude at most spread × (B - 1), where the carry into slot from
+// is 0. Every carry between these slots then lies within ±(spread + 1); the
+// slots are read from k down only until one slot decides the carry out of it
+// whatever comes from below, which is almost always the first.
+template <class D>
+TDigit CarryInto(const TDigit* w, std::size_t from, std::size_t k, TDigit spread, const D& div) {
+    TDigit carry = 0;
+    std::size_t start = from;
+    for (std::size_t u = k; u > from; --u) {
+        const TDigit low = FloorQuotient(w[u - 1] - spread - 1, div);
+        if (low == FloorQuotient(w[u - 1] + spread + 1, div)) {
+            carry = low;
+            start = u;
+            break;
+        }
+    }
+    for (std::size_t u = start; u < k; ++u)
+        carry = FloorQuotient(w[u] + carry, div);
+    return carry;
 }
 
 // w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
@@ -986,12 +1057,13 @@ TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
 }
 
 // x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
-// remainder.
+// remainder. The divisor's reciprocal is formed once for the whole run.
 TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
+    const libdivide::divider<TDigit> byV(v);
     TDigit running = 0;
     for (std::size_t i = n; i-- > 0;) {
         const TDigit t = running * B + x[i];
-        x[i] = t / v;
+        x[i] = t / byV;
         running = t - x[i] * v;
     }
     return running;
@@ -1006,7 +1078,14 @@ TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 TDigit TInteger::TrialQuotient(const TDigit* W, const TDigit* Vn, std::size_t n, TDigit B) {
     const TDigit num = (W[n] * B + W[n - 1]) * B + W[n - 2];
     const TDigit den = Vn[n - 1] * B + Vn[n - 2];
-    return std::min(num / den, B - 1);
+    // num div den through the floating-point quotient, which is within one
+    // of it (num < B³ <= 10^18 loses at most a few units in a double).
+    TDigit q = static_cast<TDigit>(static_cast<double>(num) / static_cast<double>(den));
+    if (q * den > num)
+        --q;
+    else if ((q + 1) * den <= num)
+        ++q;
+    return std::min(q, B - 1);
 }
 
 void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
@@ -1020,24 +1099,44 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     Q.fDigits.assign(m - n + 1, 0);
     TDigit* W = R.fDigits.data();
     const TDigit* v = Vn->fDigits.data();
+    // The working remainder W keeps exact digits in the top slots of each
+    // window, from which the quotient digits are estimated; the slots below
+    // them take the subtractions with their borrows unsettled. A slot is in
+    // at most n + 1 windows and loses less than 2B in each, which bounds the
+    // carries between unsettled slots.
+    const TDigit spread = static_cast<TDigit>(2 * (n + 2)) * B / (B - 1) + 1;
     WithBaseDivider(B, [&](const auto& div) {
         ScaleDigits(U.fDigits.data(), m, f, W, div);
         ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
         for (std::size_t j = m - n + 1; j-- > 0;) {
-            // The window W[j .. j+n] is compared with P = V' × q̂ by the sign
-            // of their difference. When the window is the smaller, the one
-            // correction q̂ - 1 adds V' back, which leaves the digits of the
-            // window minus V' × (q̂ - 1); a borrow that the carry of that
-            // addition does not cancel is left over after subtracting P.
             TDigit qhat = TrialQuotient(W + j, v, n, B);
-            const TDigit borrow = SubtractMultiple(W + j, v, n, qhat, div);
-            if (borrow != 0) {
+            SubtractProductSlots(W + j, v, n, qhat, div);
+            // Settle the top slots [k, j+n] of the window, with the carry
+            // from the slots below; their carry out is the sign of the window
+            // minus P = V' × q̂, so negative when the window was the smaller.
+            const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
+            const TDigit in = k > j ? CarryInto(W, j, k, spread, div) : 0;
+            TDigit settled[4], carry = in;
+            for (std::size_t i = k; i <= top; ++i) {
+                const TDigit t = W[i] + carry;
+                carry = FloorQuotient(t, div);
+                settled[i - k] = t - carry * B;
+            }
+            if (carry == 0) {
+                std::copy(settled, settled + (top - k + 1), W + k);
+                if (k > j) W[k - 1] -= in * B; // the carry now held above
+            } else {
+                // The one correction q̂ - 1 adds V' back to the settled
+                // window; a borrow that its carry does not cancel is left
+                // over after subtracting P.
+                const TDigit borrow = PropagateCarries(W + j, n + 1, div);
                 --qhat;
-                if (AddDigits(W + j, v, n + 1, B) != borrow)
+                if (AddDigits(W + j, v, n + 1, B) + borrow != 0)
                     Platform::ShowMessage(DifferenceOverflowText);
             }
             Q.fDigits[j] = qhat;
         }
+        PropagateCarries(W, m + 1, div);
     });
     ShortDivideDigits(W, m + 1, f, B);
     R.TrimDigits();
