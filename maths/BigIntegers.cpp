@@ -16,13 +16,17 @@
 #include <libdivide.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -60,16 +64,13 @@ constexpr std::size_t Int64DigitsReserved = 20;
 // back.
 constexpr std::size_t IdleScratchPadCapacity = 64;
 
-// The column loops are built twice on x86-64, for AVX2 and for the baseline,
+// The row loops are built twice on x86-64, for AVX2 and for the baseline,
 // and the loader picks the one the processor runs.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VECTOR_CLONES
 #endif
-
-// Products of digits below 2^32 are formed as 32 × 32 → 64-bit multiplies.
-constexpr TDigit NarrowFactorLimit = TDigit(1) << 32;
 
 const char* const SubtractErrorText = "Subtract error";
 const char* const FastMultCarryErrorText = "Error in FastMath DoCarry";
@@ -160,97 +161,170 @@ TDigit DeferCarry(TDigit& slot, TDigit t, const D& div) {
     return carry;
 }
 
-// Products of factors of type T: 32 × 32 → 64-bit multiplies for 32-bit
-// factors, which the compiler vectorises, else 64-bit ones.
-template <class T>
-using TProductOf = std::conditional_t<std::is_same_v<T, std::uint32_t>, std::uint64_t, TDigit>;
+// ---- Schoolbook rows -------------------------------------------------------
+// A run of rows in which no sum can reach 2^48 leaves every sum unreduced
+// and every carry 0 under the deferred-carry rule, so its slots are plain
+// sums of products. Such a run is added in double precision: its sums are
+// integers below 2^48, which doubles hold and add exactly, and the compiler
+// vectorises the loops. Rows are added four at a time, so that each slot is
+// loaded and stored once per four rows.
 
-// Rows of a product are added four at a time, so that each slot is loaded
-// and stored once per four rows.
 constexpr std::size_t BlockRows = 4;
 
-// w[j] += Σ a[r] × y[j - r] over r < 4 with 0 <= j - r < m, for j < slots
-// (at most m + 3): four rows of a product, row r shifted up by r slots. A
-// multiplier 0 stands for a missing row.
-template <class T>
-VECTOR_CLONES void AddRowBlock(TDigit* __restrict w, const T* __restrict y, std::size_t m,
-                               const T (&a)[BlockRows], std::size_t slots) {
-    using P = TProductOf<T>;
-    const P a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
-    // v[j + offset - r] stands for y[j - r]; the edges read small windows of
-    // y padded with zeros.
-    const auto slot = [&](const T* v, std::size_t j, std::size_t offset) {
-        const std::size_t k = j + offset;
-        return static_cast<TDigit>(a0 * v[k] + a1 * v[k - 1] + a2 * v[k - 2] + a3 * v[k - 3]);
-    };
-    constexpr std::size_t pad = BlockRows - 1;
-    T head[2 * pad] = {}, tail[2 * pad] = {};
-    for (std::size_t t = 0; t < pad && t < m; ++t) {
-        head[pad + t] = y[t];
-        tail[pad - 1 - t] = y[m - 1 - t];
-    }
-    const std::size_t headEnd = std::min(pad, slots), bodyEnd = std::min(m, slots);
-    for (std::size_t j = 0; j < headEnd; ++j)
-        w[j] += slot(head, j, pad);
-    for (std::size_t j = pad; j < bodyEnd; ++j)
-        w[j] += slot(y, j, 0);
-    for (std::size_t j = std::max(pad, m); j < slots; ++j)
-        w[j] += slot(tail, j - m, pad);
-}
+// 2^52 and its bit pattern: a double 2^52 + v carries v (0 <= v < 2^52) in
+// its significand.
+constexpr double TwoTo52 = 4503599627370496.0;
+constexpr std::uint64_t TwoTo52Bits = 0x4330000000000000u;
+constexpr std::uint64_t SignificandBits = 0x000FFFFFFFFFFFFFu;
 
-// Factors in type T (32-bit copies where every factor is below 2^32).
-template <class T>
-std::vector<T> Factors(const TDigit* x, std::size_t n, TDigit scale = 1) {
-    std::vector<T> f(n);
+// Slots w[0..n) (0 <= w[i] < 2^52) as doubles in d.
+VECTOR_CLONES void SlotsToDoubles(const TDigit* __restrict w, double* __restrict d, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
-        f[i] = static_cast<T>(scale * x[i]);
-    return f;
+        d[i] = std::bit_cast<double>(static_cast<std::uint64_t>(w[i]) | TwoTo52Bits) - TwoTo52;
 }
 
-// The multipliers of rows first to first + 3 that exist below n; 0 for the
-// others.
-template <class T>
-void BlockMultipliers(const std::vector<T>& x, std::size_t first, T (&a)[BlockRows]) {
-    for (std::size_t r = 0; r < BlockRows; ++r)
-        a[r] = first + r < x.size() ? x[first + r] : T{0};
+// Integer doubles d[0..n) (0 <= d[i] < 2^52) back into the slots w.
+VECTOR_CLONES void DoublesToSlots(const double* __restrict d, TDigit* __restrict w, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = static_cast<TDigit>(std::bit_cast<std::uint64_t>(d[i] + TwoTo52) & SignificandBits);
 }
 
-// w[i + j] += x[i] × y[j] for i < nx, j < ny, four rows at a time.
-template <class T>
-void AddProductRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
-    const std::vector<T> a = Factors<T>(x, nx), b = Factors<T>(y, ny);
-    T block[BlockRows];
-    for (std::size_t i = 0; i < nx; i += BlockRows) {
-        BlockMultipliers(a, i, block);
-        AddRowBlock(w + i, b.data(), ny, block, ny + std::min(BlockRows, nx - i) - 1);
+// n doubles, held inline up to the sizes of the Karatsuba base case and on
+// the heap beyond.
+class TDoubles {
+public:
+    explicit TDoubles(std::size_t n) : n_(n) {
+        if (n > local_.size()) heap_.resize(n);
+    }
+    double* data() { return n_ > local_.size() ? heap_.data() : local_.data(); }
+    const double* data() const { return n_ > local_.size() ? heap_.data() : local_.data(); }
+    std::size_t size() const { return n_; }
+    double operator[](std::size_t i) const { return data()[i]; }
+
+private:
+    std::size_t n_;
+    std::array<double, 2 * KaratsubaBaseCase + BlockRows> local_;
+    std::vector<double> heap_;
+};
+
+// The slots w[0..n) held as doubles while a run of rows is added to them.
+class TSlotWindow {
+public:
+    TSlotWindow(TDigit* w, std::size_t n) : w_(w), d_(n) { SlotsToDoubles(w, d_.data(), n); }
+    ~TSlotWindow() { DoublesToSlots(d_.data(), w_, d_.size()); }
+    TSlotWindow(const TSlotWindow&) = delete;
+    TSlotWindow& operator=(const TSlotWindow&) = delete;
+
+    double* Slots() { return d_.data(); }
+
+private:
+    TDigit* w_;
+    TDoubles d_;
+};
+
+// w[j] += Σ a[r] × y[j - r] over r < 4, for j < slots: four rows of a
+// product, row r shifted up by r slots. y holds three zeros before its first
+// and after its last factor, so the edges need no care; a multiplier 0
+// stands for a missing row.
+VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
+                               const double (&a)[BlockRows], std::size_t slots) {
+    const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
+    for (std::size_t j = 0; j < slots; ++j)
+        w[j] += a0 * y[j] + a1 * y[j - 1] + a2 * y[j - 2] + a3 * y[j - 3];
+}
+
+// f[i] := scale × x[i] as a double, exact for factors below 2^52. A larger
+// factor (read modulo 2^52) never meets a nonzero partner in a run, whose
+// products stay below 2^48.
+VECTOR_CLONES void ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
+                             double* __restrict f) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto v = static_cast<std::uint64_t>(scale * x[i]) & SignificandBits;
+        f[i] = std::bit_cast<double>(v | TwoTo52Bits) - TwoTo52;
     }
 }
 
-// w[i + j] += 2 x[i] x[j] for first <= i < last and i < j < n: rows of the
-// cross products of a square, four at a time where four rows remain.
-template <class T>
-void AddCrossRows(const TDigit* x, std::size_t n, std::size_t first, std::size_t last, TDigit* w) {
-    const std::vector<T> a = Factors<T>(x, n, 2), b = Factors<T>(x, n);
-    T block[BlockRows];
+// Zeros on either side of the factors that AddRowBlock reads.
+constexpr std::size_t FactorPad = BlockRows - 1;
+
+// n factors as doubles with FactorPad zeros before and after.
+class TFactors {
+public:
+    explicit TFactors(std::size_t n) : n_(n), d_(n + 2 * FactorPad) {
+        std::fill_n(d_.data(), d_.size(), 0.0);
+    }
+    // scale × x[0..n).
+    TFactors(const TDigit* x, std::size_t n, TDigit scale) : TFactors(n) {
+        ToFactors(x, n, scale, Values());
+    }
+    double* Values() { return d_.data() + FactorPad; }
+    const double* Values() const { return d_.data() + FactorPad; }
+    std::size_t size() const { return n_; }
+    double operator[](std::size_t i) const { return Values()[i]; }
+
+private:
+    std::size_t n_;
+    TDoubles d_;
+};
+
+// The multipliers a[first] to a[first + 3] of the rows below last; 0 for the
+// others.
+void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
+                      double (&block)[BlockRows]) {
+    for (std::size_t r = 0; r < BlockRows; ++r)
+        block[r] = first + r < last ? a[first + r] : 0.0;
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
+// product, w[first..last + m - 1) held as doubles meanwhile.
+void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                   TDigit* w) {
+    const std::size_t m = b.size();
+    TSlotWindow window(w + first, last - first + m - 1);
+    double* slots = window.Slots(); // slots[k] stands for w[first + k]
+    double block[BlockRows];
+    for (std::size_t i = first; i < last; i += BlockRows) {
+        BlockMultipliers(a, i, last, block);
+        AddRowBlock(slots + (i - first), b.Values(), block, m + std::min(BlockRows, last - i) - 1);
+    }
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last and i < j < n, with a = 2x
+// and b = x: a run of rows of the cross products of a square, w[2 first +
+// 1..last + n - 1) held as doubles meanwhile. A block of four rows adds the
+// pairs among its own columns one by one and the columns after it as a
+// product, from a padded copy of them.
+void AddCrossRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                 TDigit* w) {
+    const std::size_t n = b.size(), lowest = 2 * first + 1;
+    TSlotWindow window(w + lowest, last + n - 1 - lowest);
+    double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
+    TFactors after(n);
+    double block[BlockRows];
     std::size_t i = first;
     for (; i + BlockRows <= last; i += BlockRows) {
-        for (std::size_t r = 0; r + 1 < BlockRows; ++r) // the pairs inside the block
+        for (std::size_t r = 0; r + 1 < BlockRows; ++r)
             for (std::size_t j = i + r + 1; j < i + BlockRows; ++j)
-                w[i + r + j] += static_cast<TDigit>(TProductOf<T>{a[i + r]} * b[j]);
+                slots[i + r + j - lowest] += a[i + r] * b[j];
         const std::size_t rest = i + BlockRows;
-        BlockMultipliers(a, i, block);
-        if (rest < n)
-            AddRowBlock(w + i + rest, b.data() + rest, n - rest, block, n - rest + BlockRows - 1);
+        if (rest >= n) continue;
+        std::copy(b.Values() + rest, b.Values() + n, after.Values());
+        std::fill_n(after.Values() + (n - rest), FactorPad, 0.0);
+        BlockMultipliers(a, i, last, block);
+        AddRowBlock(slots + (i + rest - lowest), after.Values(), block, n - rest + FactorPad);
     }
     for (; i < last; ++i) {
-        const T row[BlockRows] = {a[i]};
-        AddRowBlock(w + 2 * i + 1, b.data() + i + 1, n - 1 - i, row, n - 1 - i);
+        const double row[BlockRows] = {a[i]};
+        AddRowBlock(slots + (2 * i + 1 - lowest), b.Values() + i + 1, row, n - 1 - i);
     }
 }
 
-// Whether factors below 2^32 allow the 32-bit form of the rows.
-bool Narrow(TDigit factorMax) {
-    return factorMax < NarrowFactorLimit;
+// Σ x[0..n).
+VECTOR_CLONES TDigit Sum(const TDigit* x, std::size_t n) {
+    TDigit s = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        s += x[i];
+    return s;
 }
 
 // The end of the run of rows from first on, with multipliers scale × x[i],
@@ -260,6 +334,7 @@ std::size_t UnreducedRowsEnd(const TDigit* x, std::size_t first, std::size_t n, 
                              TDigit slotMax, TDigit yMax) {
     if (yMax == 0) return n;
     const TDigit budget = (SlotLimit - 1 - slotMax) / yMax;
+    if (scale * Sum(x + first, n - first) <= budget) return n;
     TDigit used = 0;
     std::size_t last = first;
     while (last < n && used + scale * x[last] <= budget)
@@ -267,10 +342,30 @@ std::size_t UnreducedRowsEnd(const TDigit* x, std::size_t first, std::size_t n, 
     return last;
 }
 
+// w[j] += a × y[j], j < m, when no sum reaches 2^48, so that the rule leaves
+// every sum unreduced; otherwise false with w unchanged. a × y stays below
+// 2^48.
+VECTOR_CLONES bool AddRowIfUnreduced(TDigit* __restrict w, const TDigit* __restrict y,
+                                     std::size_t m, TDigit a) {
+    TDigit top = 0;
+    for (std::size_t j = 0; j < m; ++j)
+        top = std::max(top, w[j] + a * y[j]);
+    if (top >= SlotLimit) return false;
+    for (std::size_t j = 0; j < m; ++j)
+        w[j] += a * y[j];
+    return true;
+}
+
 // One row of the deferred-carry rule: w[j] takes multiplier × y[j] and the
-// carry, j < m, and w[m] takes the last carry.
+// carry, j < m, and w[m] takes the last carry. A row whose sums in fact stay
+// below 2^48 is a plain multiply-add.
 template <class D>
-void RuleRow(TDigit* w, const TDigit* y, std::size_t m, TDigit multiplier, const D& div) {
+void RuleRow(TDigit* w, const TDigit* y, std::size_t m, TDigit multiplier, TDigit yMax,
+             const D& div) {
+    TDigit bound = 0;
+    if (!__builtin_mul_overflow(multiplier, yMax, &bound) && bound < SlotLimit &&
+        AddRowIfUnreduced(w, y, m, multiplier))
+        return;
     TDigit carry = 0;
     for (std::size_t j = 0; j < m; ++j)
         carry = DeferCarry(w[j], multiplier * y[j] + w[j] + carry, div);
@@ -285,52 +380,46 @@ void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
         w[2 * i + 1] = DeferCarry(w[2 * i], x[i] * x[i], div);
 }
 
-// Adds x[0..nx) × y[0..ny) into the slots w[0..nx+ny] by the deferred-carry
-// rule, row i adding x[i] × y into w[i..i+ny) and its carry into w[i+ny].
-// A run of rows in which no sum can reach 2^48 leaves every sum unreduced
-// and every carry 0; such a run is added by columns, which gives the same
-// slots in one pass each. Only a row that may reach 2^48 runs the rule.
+// Adds x[0..nx) × y[0..ny) into the zero slots w[0..nx+ny] by the
+// deferred-carry rule, row i adding x[i] × y into w[i..i+ny) and its carry
+// into w[i+ny].
 template <class D>
 void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
                 const D& div) {
     const TDigit yMax = MaxSlot(y, ny);
-    const bool narrow = Narrow(std::max(MaxSlot(x, nx), yMax));
+    const TFactors a(x, nx, 1), b(y, ny, 1);
     const std::size_t slots = nx + ny + 1;
     for (std::size_t i = 0; i < nx;) {
-        const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, MaxSlot(w + i, slots - i), yMax);
+        const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
+        const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, slotMax, yMax);
         if (last == i) {
-            RuleRow(w + i, y, ny, x[i], div);
+            RuleRow(w + i, y, ny, x[i], yMax, div);
             ++i;
-            continue;
+        } else {
+            AddProductRun(a, b, i, last, w);
+            i = last;
         }
-        if (narrow)
-            AddProductRows<std::uint32_t>(x + i, last - i, y, ny, w + i);
-        else
-            AddProductRows<TDigit>(x + i, last - i, y, ny, w + i);
-        i = last;
     }
 }
 
 // Adds the cross products 2 x[i] x[j] (i < j < n) onto the diagonal squares
 // in w[0..2n] by the deferred-carry rule, row i adding 2 x[i] × x[i+1..n)
-// from slot 2i + 1 on; runs of rows that cannot reach 2^48 go by columns.
+// from slot 2i + 1 on.
 template <class D>
 void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     const TDigit xMax = MaxSlot(x, n);
+    const TFactors a(x, n, 2), b(x, n, 1);
     const std::size_t slots = 2 * n + 1;
     for (std::size_t i = 0; i < n;) {
         const std::size_t o = 2 * i + 1;
         const std::size_t last = UnreducedRowsEnd(x, i, n, 2, MaxSlot(w + o, slots - o), xMax);
         if (last == i) {
-            RuleRow(w + o, x + i + 1, n - 1 - i, 2 * x[i], div);
+            RuleRow(w + o, x + i + 1, n - 1 - i, 2 * x[i], xMax, div);
             ++i;
-            continue;
+        } else {
+            AddCrossRun(a, b, i, last, w);
+            i = last;
         }
-        if (Narrow(2 * xMax))
-            AddCrossRows<std::uint32_t>(x, n, i, last, w);
-        else
-            AddCrossRows<TDigit>(x, n, i, last, w);
-        i = last;
     }
 }
 
@@ -378,14 +467,14 @@ void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
 }
 
 // s[i] = a[i] + b[i], i < h: a half sum, formed without carries.
-void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
+VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
     for (std::size_t i = 0; i < h; ++i)
         s[i] = a[i] + b[i];
 }
 
 // With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
 // the middle product minus the outer ones, added at the half-way slot h.
-void CombineKaratsuba(TDigit* W, std::size_t n) {
+VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n) {
     const std::size_t h = n / 2;
     for (std::size_t i = 0; i < n; ++i)
         W[2 * n + i] -= W[i] + W[n + i];
@@ -808,55 +897,142 @@ void TInteger::TakeProduct(const TDigits& W, std::size_t slots, std::int32_t pro
 // Decimal text
 // ============================================================================
 
+namespace {
+
+constexpr std::array<TDigit, 7> PowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether every character of text is a decimal digit.
+bool AllDecimalDigits(std::string_view text) {
+    unsigned char outside = 0;
+    for (const char c : text)
+        outside |= static_cast<unsigned char>(c - '0') > 9 ? 1 : 0;
+    return outside == 0;
+}
+
+// Reads the decimal digits of text, from its last character to its first,
+// into base digits of D decimal places each, lowest first; other characters
+// are skipped. digits has room for every group.
+template <std::int32_t D>
+void ReadDecimalGroups(std::string_view text, TDigit* digits) {
+    TDigit a = 0;
+    std::int32_t places = 0;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (!IsDecimalDigit(text[i])) continue;
+        a += (text[i] - '0') * PowersOfTen[places];
+        if (++places == D) {
+            *digits++ = a;
+            a = 0;
+            places = 0;
+        }
+    }
+    *digits = a;
+}
+
+// The decimal value of eight digit characters loaded little-endian (the
+// first character, the most significant, in the lowest byte): pairs, then
+// fours, then the eight are joined in three multiplies.
+std::uint64_t EightDigitValue(std::uint64_t chunk) {
+    chunk -= 0x3030303030303030u;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFu;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFu;
+    return (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFu;
+}
+
+// The same for a text of decimal digits only, D characters at a time: on a
+// little-endian machine each group is read as the last D of eight
+// characters, the others counted as '0'.
+template <std::int32_t D>
+void ReadPlainDecimalGroups(std::string_view text, TDigit* digits) {
+    constexpr std::size_t chunk = sizeof(std::uint64_t);
+    constexpr std::uint64_t lead = (std::uint64_t{1} << (8 * (chunk - D))) - 1;
+    std::size_t i = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i >= chunk; i -= D) {
+            std::uint64_t eight;
+            std::memcpy(&eight, text.data() + i - chunk, chunk);
+            *digits++ = static_cast<TDigit>(
+                EightDigitValue((eight & ~lead) | (0x3030303030303030u & lead)));
+        }
+    }
+    for (; i >= D; i -= D) {
+        TDigit v = 0;
+        for (std::int32_t j = 0; j < D; ++j)
+            v += (text[i - D + j] - '0') * PowersOfTen[D - 1 - j];
+        *digits++ = v;
+    }
+    TDigit a = 0;
+    for (std::size_t j = 0; j < i; ++j)
+        a = a * 10 + (text[j] - '0');
+    *digits = a;
+}
+
+using TGroupReader = void (*)(std::string_view, TDigit*);
+
+template <std::size_t... D>
+constexpr std::array<TGroupReader, sizeof...(D)> GroupReaders(bool plain,
+                                                              std::index_sequence<D...>) {
+    return plain ? std::array<TGroupReader, sizeof...(D)>{&ReadPlainDecimalGroups<D + 1>...}
+                 : std::array<TGroupReader, sizeof...(D)>{&ReadDecimalGroups<D + 1>...};
+}
+
+// The readers for 1 to 6 decimal places per digit.
+constexpr auto DecimalGroupReaders = GroupReaders(false, std::make_index_sequence<6>{});
+constexpr auto PlainDecimalGroupReaders = GroupReaders(true, std::make_index_sequence<6>{});
+
+} // namespace
+
+// A '-' anywhere makes the value negative; a text without digits gives 0.
 void TInteger::Assign(std::string_view I2) {
     if (Base == 0) Base = CurrentBase;
-    fDigits.assign(I2.size() / DigitsPerWord() + 1, 0);
-    Sign = 1;
-    bool completed = false;
-    const TDigit last = WithBaseDivider(Base, [&](const auto& div) {
-        TDigit a = 0, p = 1;
-        std::size_t k = 0;
-        for (std::size_t i = I2.size(); i-- > 0;) {
-            const char c = I2[i];
-            if (c >= '0' && c <= '9') {
-                a += (c - '0') * p;
-                p *= 10;
-                if (p > div.Base()) {
-                    const TDigit q = div.Quotient(a);
-                    fDigits[k++] = a - q * div.Base();
-                    a = q;
-                    p = 10;
-                    completed = true;
-                }
-            } else if (c == '-') {
-                Sign = -1;
-            }
-        }
-        fDigits[k] = a;
-        return a;
-    });
-    if (!completed && last == 0) Sign = 0;
+    const std::int32_t d = DigitsPerWord();
+    fDigits.assign(I2.size() / d + 1, 0);
+    Sign = I2.find('-') == std::string_view::npos ? 1 : -1;
+    const std::string_view magnitude = I2.substr(!I2.empty() && I2[0] == '-' ? 1 : 0);
+    if (AllDecimalDigits(magnitude))
+        PlainDecimalGroupReaders[d - 1](magnitude, fDigits.data());
+    else
+        DecimalGroupReaders[d - 1](I2, fDigits.data());
     TrimDigits();
 }
 
 namespace {
 
+// "00" to "99", two characters each.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the width lowest decimal digits of v (leading zeros kept) to the
+// characters before end.
+void WriteDigitGroup(char* end, TDigit v, std::int32_t width) {
+    for (; width >= 2; width -= 2, v /= 100) {
+        end -= 2;
+        std::copy_n(&DigitPairs[2 * static_cast<std::size_t>(v % 100)], 2, end);
+    }
+    if (width == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
 // Writes the decimal digits of the magnitude, most significant first, into
-// text, which holds exactly that many characters.
+// the D characters at text.
 void WriteDecimalDigits(const TDigit* digits, std::size_t L, std::int32_t digitsPerWord, char* text,
                         std::size_t D) {
     char* end = text + D;
-    for (std::size_t i = 0; i < L; ++i) {
-        TDigit v = digits[i];
-        const std::int32_t width =
-            i + 1 < L ? digitsPerWord : static_cast<std::int32_t>(end - text);
-        for (std::int32_t c = 0; c < width; ++c, v /= 10)
-            *--end = static_cast<char>('0' + v % 10);
-    }
+    for (std::size_t i = 0; i + 1 < L; ++i, end -= digitsPerWord)
+        WriteDigitGroup(end, digits[i], digitsPerWord);
+    WriteDigitGroup(end, digits[L - 1], static_cast<std::int32_t>(end - text));
 }
 
 // Inserts separator before each group of three digits counted from the right.
-std::string GroupThousands(const std::string& digits, const std::string& separator) {
+std::string GroupThousands(std::string_view digits, const std::string& separator) {
     const std::size_t D = digits.size();
     std::string text;
     text.reserve(D + (D - 1) / 3 * separator.size());
@@ -874,10 +1050,12 @@ std::string TInteger::ConvertToDecimalString(bool commas) const {
     if (Sign == 0 || L == 0 || fDigits[L - 1] == 0) return "0";
     const std::int32_t d = DigitsPerWord();
     const std::size_t D = DecimalLength(fDigits[L - 1]) + (L - 1) * d;
-    std::string digits(D, '0');
-    WriteDecimalDigits(fDigits.data(), L, d, digits.data(), D);
-    if (commas) digits = GroupThousands(digits, Platform::Regional().ThousandSeparator);
-    return Sign < 0 ? "-" + digits : digits;
+    const std::size_t signLength = Sign < 0 ? 1 : 0;
+    std::string text(signLength + D, '-');
+    WriteDecimalDigits(fDigits.data(), L, d, text.data() + signLength, D);
+    if (!commas) return text;
+    return text.substr(0, signLength) + GroupThousands(std::string_view(text).substr(signLength),
+                                                       Platform::Regional().ThousandSeparator);
 }
 
 bool TInteger::ConvertToInt64(std::int64_t& N) const {
