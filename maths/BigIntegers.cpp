@@ -1314,9 +1314,11 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
             }
             Q.fDigits[j] = qhat;
         }
-        PropagateCarries(W, m + 1, div);
+        // Every step leaves 0 in the top slot of its window, so the
+        // remainder lies in W[0 .. n].
+        PropagateCarries(W, n + 1, div);
     });
-    ShortDivideDigits(W, m + 1, f, B);
+    ShortDivideDigits(W, n + 1, f, B);
     R.TrimDigits();
 }
 
