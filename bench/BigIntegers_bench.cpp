@@ -94,49 +94,33 @@ struct CppIntPeer {
 };
 
 template <class Peer>
-void Mult(benchmark::State& state) {
+using TProduct = void (*)(typename Peer::Value&, const typename Peer::Value&,
+                          const typename Peer::Value&);
+template <class Peer>
+using TSquare = void (*)(typename Peer::Value&, const typename Peer::Value&);
+
+// Times product(r, a, b) for two operands of state.range(0) digits.
+template <class Peer, TProduct<Peer> product>
+void Product(benchmark::State& state) {
     Peer::Start();
     const auto n = static_cast<std::size_t>(state.range(0));
     typename Peer::Value a, b, r;
     Peer::FromText(a, DecimalText(n, 1));
     Peer::FromText(b, DecimalText(n, 2));
     for (auto _ : state) {
-        Peer::Mult(r, a, b);
+        product(r, a, b);
         benchmark::DoNotOptimize(r);
     }
 }
 
-template <class Peer>
-void FastMult(benchmark::State& state) {
-    Peer::Start();
-    const auto n = static_cast<std::size_t>(state.range(0));
-    typename Peer::Value a, b, r;
-    Peer::FromText(a, DecimalText(n, 1));
-    Peer::FromText(b, DecimalText(n, 2));
-    for (auto _ : state) {
-        Peer::FastMult(r, a, b);
-        benchmark::DoNotOptimize(r);
-    }
-}
-
-template <class Peer>
-void Square(benchmark::State& state) {
+// Times square(r, a) for an operand of state.range(0) digits.
+template <class Peer, TSquare<Peer> square>
+void SquareOf(benchmark::State& state) {
     Peer::Start();
     typename Peer::Value a, r;
     Peer::FromText(a, DecimalText(static_cast<std::size_t>(state.range(0)), 1));
     for (auto _ : state) {
-        Peer::Square(r, a);
-        benchmark::DoNotOptimize(r);
-    }
-}
-
-template <class Peer>
-void FastSquare(benchmark::State& state) {
-    Peer::Start();
-    typename Peer::Value a, r;
-    Peer::FromText(a, DecimalText(static_cast<std::size_t>(state.range(0)), 1));
-    for (auto _ : state) {
-        Peer::FastSquare(r, a);
+        square(r, a);
         benchmark::DoNotOptimize(r);
     }
 }
@@ -179,12 +163,18 @@ bool RegisterRows(const std::string& operation, std::initializer_list<Run> runs,
 
 #define PEERS(operation)                                                                           \
     { &operation<TIntegerPeer>, &operation<GmpPeer>, &operation<CppIntPeer> }
+#define PEER_OPERATIONS(kind, operation)                                                           \
+    {                                                                                              \
+        &kind<TIntegerPeer, &TIntegerPeer::operation>, &kind<GmpPeer, &GmpPeer::operation>,        \
+            &kind<CppIntPeer, &CppIntPeer::operation>                                              \
+    }
 
-const bool Registered = RegisterRows("Mult", PEERS(Mult), {1000, 10000, 100000}) &&
-                        RegisterRows("FastMult", PEERS(FastMult), {1000, 10000, 100000}) &&
-                        RegisterRows("Square", PEERS(Square), {1000, 10000, 100000}) &&
-                        RegisterRows("FastSquare", PEERS(FastSquare), {1000, 10000, 100000}) &&
-                        RegisterRows("AssignText", PEERS(AssignText), {100000, 1000000}) &&
-                        RegisterRows("DecimalString", PEERS(DecimalString), {100000, 1000000});
+const bool Registered =
+    RegisterRows("Mult", PEER_OPERATIONS(Product, Mult), {1000, 10000, 100000}) &&
+    RegisterRows("FastMult", PEER_OPERATIONS(Product, FastMult), {1000, 10000, 100000}) &&
+    RegisterRows("Square", PEER_OPERATIONS(SquareOf, Square), {1000, 10000, 100000}) &&
+    RegisterRows("FastSquare", PEER_OPERATIONS(SquareOf, FastSquare), {1000, 10000, 100000}) &&
+    RegisterRows("AssignText", PEERS(AssignText), {100000, 1000000}) &&
+    RegisterRows("DecimalString", PEERS(DecimalString), {100000, 1000000});
 
 } // namespace

@@ -380,7 +380,7 @@ void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
         w[2 * i + 1] = DeferCarry(w[2 * i], x[i] * x[i], div);
 }
 
-// Adds x[0..nx) × y[0..ny) into the zero slots w[0..nx+ny] by the
+// Adds x[0..nx) × y[0..ny) into the zero slots w[0..nx+ny) by the
 // deferred-carry rule, row i adding x[i] × y into w[i..i+ny) and its carry
 // into w[i+ny].
 template <class D>
@@ -388,7 +388,7 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
                 const D& div) {
     const TDigit yMax = MaxSlot(y, ny);
     const TFactors a(x, nx, 1), b(y, ny, 1);
-    const std::size_t slots = nx + ny + 1;
+    const std::size_t slots = nx + ny;
     for (std::size_t i = 0; i < nx;) {
         const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
         const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, slotMax, yMax);
@@ -403,13 +403,13 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
 }
 
 // Adds the cross products 2 x[i] x[j] (i < j < n) onto the diagonal squares
-// in w[0..2n] by the deferred-carry rule, row i adding 2 x[i] × x[i+1..n)
+// in w[0..2n) by the deferred-carry rule, row i adding 2 x[i] × x[i+1..n)
 // from slot 2i + 1 on.
 template <class D>
 void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     const TDigit xMax = MaxSlot(x, n);
     const TFactors a(x, n, 2), b(x, n, 1);
-    const std::size_t slots = 2 * n + 1;
+    const std::size_t slots = 2 * n;
     for (std::size_t i = 0; i < n;) {
         const std::size_t o = 2 * i + 1;
         const std::size_t last = UnreducedRowsEnd(x, i, n, 2, MaxSlot(w + o, slots - o), xMax);
