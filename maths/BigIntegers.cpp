@@ -1139,88 +1139,61 @@ TDigit FloorQuotient(TDigit x, const D& div) {
     return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
 }
 
-// Slots [from, n) of SubtractProductSlots: slot i loses the low part of
-// v[i] × q and the high part of v[i-1] × q.
-template <class D>
-void SubtractProductRun(TDigit* w, const TDigit* v, std::size_t from, std::size_t n, TDigit q,
-                        const D& div) {
-    const TDigit B = div.Base();
-    for (std::size_t i = from; i < n; ++i) {
-        const TDigit t = v[i] * q, below = v[i - 1] * q;
-        w[i] -= t - ProductQuotient(t, div) * B + ProductQuotient(below, div);
-    }
-}
-
 #if defined(__x86_64__) && defined(__GNUC__)
-// Slots [1, r) of SubtractProductSlots at the working base, four at a time in
-// AVX2 registers (every factor is below 2^32, so each product is one 32 × 32
-// → 64-bit multiply); gives r.
-__attribute__((target("avx2"))) std::size_t SubtractProductRunAvx2(TDigit* w, const TDigit* v,
-                                                                   std::size_t n, TDigit q) {
-    const __m256i qq = _mm256_set1_epi64x(q), magic = _mm256_set1_epi64x(703687442),
-                  base = _mm256_set1_epi64x(WorkingBase);
-    std::size_t i = 1;
+// w[i] -= v[i] × q for i < r, four slots at a time in AVX2 registers (digits
+// and q are below 2^32, so each product is one 32 × 32 → 64-bit multiply);
+// gives r, the slots it covered.
+__attribute__((target("avx2"))) std::size_t SubtractProductsAvx2(TDigit* w, const TDigit* v,
+                                                                 std::size_t n, TDigit q) {
+    const __m256i qq = _mm256_set1_epi64x(q);
+    std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m256i own =
+        const __m256i product =
             _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)), qq);
-        const __m256i below =
-            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - 1)), qq);
-        const __m256i ownHigh =
-            _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(own, 5), magic), 41);
-        const __m256i belowHigh =
-            _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(below, 5), magic), 41);
-        const __m256i lost =
-            _mm256_add_epi64(_mm256_sub_epi64(own, _mm256_mul_epu32(ownHigh, base)), belowHigh);
         __m256i* slot = reinterpret_cast<__m256i*>(w + i);
-        _mm256_storeu_si256(slot, _mm256_sub_epi64(_mm256_loadu_si256(slot), lost));
+        _mm256_storeu_si256(slot, _mm256_sub_epi64(_mm256_loadu_si256(slot), product));
     }
     return i;
 }
 
-// The slots SubtractProductRunAvx2 covers where the processor has AVX2.
-std::size_t SubtractProductRunFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+// The slots SubtractProductsAvx2 covers where the processor has AVX2, else 0.
+std::size_t SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? SubtractProductRunAvx2(w, v, n, q) : 1;
+    return avx2 ? SubtractProductsAvx2(w, v, n, q) : 0;
 }
 #else
-std::size_t SubtractProductRunFast(TDigit*, const TDigit*, std::size_t, TDigit) {
-    return 1;
+std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t, TDigit) {
+    return 0;
 }
 #endif
 
-// w[0 .. n] -= v[0 .. n-1] × q for 0 <= q < B, leaving the borrows unsettled:
-// each slot loses the low part of its own digit product and the high part of
-// the one below (together less than 2B), independently of its neighbours.
-template <class D>
-void SubtractProductSlots(TDigit* w, const TDigit* v, std::size_t n, TDigit q, const D& div) {
-    const TDigit t0 = v[0] * q;
-    w[0] -= t0 - ProductQuotient(t0, div) * div.Base();
-    std::size_t from = 1;
-    if constexpr (std::is_same_v<D, TWorkingBaseDivider>) from = SubtractProductRunFast(w, v, n, q);
-    SubtractProductRun(w, v, from, n, q, div);
-    w[n] -= ProductQuotient(v[n - 1] * q, div);
+// w[i] -= v[i] × q for i < n, whole digit products with no carries: each
+// slot only grows by less than B² in magnitude.
+void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    for (std::size_t i = SubtractProductsFast(w, v, n, q); i < n; ++i)
+        w[i] -= v[i] * q;
 }
 
-// The carry floor(L / B^k) into slot k of the value L of the slots [from, k),
-// each of magnitude at most spread × (B - 1), where the carry into slot from
-// is 0. Every carry between these slots then lies within ±(spread + 1); the
-// slots are read from k down only until one slot decides the carry out of it
-// whatever comes from below, which is almost always the first.
+// The carry from the slots w[u .. k) into slot k when cin comes into slot u.
+template <class D>
+TDigit CarryThrough(const TDigit* w, std::size_t u, std::size_t k, TDigit cin, const D& div) {
+    for (; u < k; ++u)
+        cin = FloorQuotient(w[u] + cin, div);
+    return cin;
+}
+
+// The carry floor(L / B^k) into slot k of the value L of the slots
+// [from, k), given that the carry into slot from is 0 and that every carry
+// between these slots lies within ±spread. Each slot passed on the way up
+// divides the uncertainty of a carry by B, so the few slots below k decide
+// it; the depth doubles until both ends of the range agree.
 template <class D>
 TDigit CarryInto(const TDigit* w, std::size_t from, std::size_t k, TDigit spread, const D& div) {
-    TDigit carry = 0;
-    std::size_t start = from;
-    for (std::size_t u = k; u > from; --u) {
-        const TDigit low = FloorQuotient(w[u - 1] - spread - 1, div);
-        if (low == FloorQuotient(w[u - 1] + spread + 1, div)) {
-            carry = low;
-            start = u;
-            break;
-        }
+    for (std::size_t depth = 2; depth < k - from; depth *= 2) {
+        const TDigit low = CarryThrough(w, k - depth, k, -spread, div);
+        if (low == CarryThrough(w, k - depth, k, spread, div)) return low;
     }
-    for (std::size_t u = start; u < k; ++u)
-        carry = FloorQuotient(w[u] + carry, div);
-    return carry;
+    return CarryThrough(w, from, k, 0, div);
 }
 
 // w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
@@ -1279,16 +1252,16 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     const TDigit* v = Vn->fDigits.data();
     // The working remainder W keeps exact digits in the top slots of each
     // window, from which the quotient digits are estimated; the slots below
-    // them take the subtractions with their borrows unsettled. A slot is in
-    // at most n + 1 windows and loses less than 2B in each, which bounds the
-    // carries between unsettled slots.
-    const TDigit spread = static_cast<TDigit>(2 * (n + 2)) * B / (B - 1) + 1;
+    // them take whole digit products with their carries unsettled. A slot is
+    // in at most n + 1 windows and loses less than B² in each, which bounds
+    // the carries between unsettled slots.
+    const TDigit spread = static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1;
     WithBaseDivider(B, [&](const auto& div) {
         ScaleDigits(U.fDigits.data(), m, f, W, div);
         ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
         for (std::size_t j = m - n + 1; j-- > 0;) {
             TDigit qhat = TrialQuotient(W + j, v, n, B);
-            SubtractProductSlots(W + j, v, n, qhat, div);
+            SubtractProducts(W + j, v, n, qhat);
             // Settle the top slots [k, j+n] of the window, with the carry
             // from the slots below; their carry out is the sign of the window
             // minus P = V' × q̂, so negative when the window was the smaller.
