@@ -1140,37 +1140,40 @@ TDigit FloorQuotient(TDigit x, const D& div) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// w[i] -= v[i] × q for i < r, four slots at a time in AVX2 registers (digits
-// and q are below 2^32, so each product is one 32 × 32 → 64-bit multiply);
-// gives r, the slots it covered.
+// w[i] -= v[i] × q for r <= i < n, four slots at a time in AVX2 registers
+// (digits and q are below 2^32, so each product is one 32 × 32 → 64-bit
+// multiply), from the top down: the top slots, which the next quotient digit
+// waits for, are ready first. Gives r < 4, the slots left below.
 __attribute__((target("avx2"))) std::size_t SubtractProductsAvx2(TDigit* w, const TDigit* v,
                                                                  std::size_t n, TDigit q) {
     const __m256i qq = _mm256_set1_epi64x(q);
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
+    std::size_t i = n;
+    for (; i >= 4; i -= 4) {
         const __m256i product =
-            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)), qq);
-        __m256i* slot = reinterpret_cast<__m256i*>(w + i);
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - 4)), qq);
+        __m256i* slot = reinterpret_cast<__m256i*>(w + i - 4);
         _mm256_storeu_si256(slot, _mm256_sub_epi64(_mm256_loadu_si256(slot), product));
     }
     return i;
 }
 
-// The slots SubtractProductsAvx2 covers where the processor has AVX2, else 0.
+// The slots below those SubtractProductsAvx2 covers where the processor has
+// AVX2, else n.
 std::size_t SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? SubtractProductsAvx2(w, v, n, q) : 0;
+    return avx2 ? SubtractProductsAvx2(w, v, n, q) : n;
 }
 #else
-std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t, TDigit) {
-    return 0;
+std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t n, TDigit) {
+    return n;
 }
 #endif
 
 // w[i] -= v[i] × q for i < n, whole digit products with no carries: each
 // slot only grows by less than B² in magnitude.
 void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    for (std::size_t i = SubtractProductsFast(w, v, n, q); i < n; ++i)
+    const std::size_t rest = SubtractProductsFast(w, v, n, q);
+    for (std::size_t i = 0; i < rest; ++i)
         w[i] -= v[i] * q;
 }
 
@@ -1226,12 +1229,12 @@ TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 // Division
 // ============================================================================
 
-TDigit TInteger::TrialQuotient(const TDigit* W, const TDigit* Vn, std::size_t n, TDigit B) {
+TDigit TInteger::TrialQuotient(const TDigit* W, std::size_t n, TDigit den, double reciprocal,
+                               TDigit B) {
     const TDigit num = (W[n] * B + W[n - 1]) * B + W[n - 2];
-    const TDigit den = Vn[n - 1] * B + Vn[n - 2];
     // num div den through the floating-point quotient, which is within one
     // of it (num < B³ <= 10^18 loses at most a few units in a double).
-    TDigit q = static_cast<TDigit>(static_cast<double>(num) / static_cast<double>(den));
+    TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal);
     if (q * den > num)
         --q;
     else if ((q + 1) * den <= num)
@@ -1256,11 +1259,15 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     // in at most n + 1 windows and loses less than B² in each, which bounds
     // the carries between unsettled slots.
     const TDigit spread = static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1;
+    TDigit den = 0;
+    double reciprocal = 0;
     WithBaseDivider(B, [&](const auto& div) {
         ScaleDigits(U.fDigits.data(), m, f, W, div);
         ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
+        den = v[n - 1] * B + v[n - 2];
+        reciprocal = 1.0 / static_cast<double>(den);
         for (std::size_t j = m - n + 1; j-- > 0;) {
-            TDigit qhat = TrialQuotient(W + j, v, n, B);
+            TDigit qhat = TrialQuotient(W + j, n, den, reciprocal, B);
             SubtractProducts(W + j, v, n, qhat);
             // Settle the top slots [k, j+n] of the window, with the carry
             // from the slots below; their carry out is the sign of the window

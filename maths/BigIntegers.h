@@ -311,9 +311,11 @@ private:
     // n >= 2 digits, m >= n (Knuth's algorithm D in base CurrentBase).
     static void LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R);
     // The quotient digit estimated from the three top digits of the window
-    // W[j .. j+n] over the two top digits of the normalised divisor Vn,
-    // capped at B - 1; at most one above the true digit.
-    static TDigit TrialQuotient(const TDigit* W, const TDigit* Vn, std::size_t n, TDigit B);
+    // W[0 .. n] over den, the two top digits V'[n-1] × B + V'[n-2] of the
+    // normalised divisor (the same for every digit of one division, given
+    // with its reciprocal), capped at B - 1; at most one above the true digit.
+    static TDigit TrialQuotient(const TDigit* W, std::size_t n, TDigit den, double reciprocal,
+                                TDigit B);
     // Self := Self / d truncated toward zero, r := the remainder (sign of the
     // dividend); d = 0 and d = 1 leave Self unchanged with r = 0.
     void DivideRemSmall(std::int64_t d, std::int64_t& r);
