@@ -1139,6 +1139,16 @@ TDigit FloorQuotient(TDigit x, const D& div) {
     return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
 }
 
+// floor(x / B) at the working base without a branch, for |x| < 2^62: x is
+// shifted by a multiple of B that makes it non-negative, divided unsigned
+// and shifted back.
+TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
+    constexpr std::uint64_t shiftQuotient = (std::uint64_t{1} << 62) / WorkingBase;
+    constexpr std::uint64_t shift = shiftQuotient * WorkingBase;
+    return static_cast<TDigit>((static_cast<std::uint64_t>(x) + shift) / WorkingBase) -
+           static_cast<TDigit>(shiftQuotient);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // w[i] -= v[i] × q for r <= i < n, four slots at a time in AVX2 registers
 // (digits and q are below 2^32, so each product is one 32 × 32 → 64-bit
