@@ -1,6 +1,7 @@
 // BigIntegers: TInteger arithmetic.
 //
-// The file is layered; each layer calls only the layers above it in the file:
+// The file is layered from the bottom up; each layer calls only the layers
+// before it:
 //   digit base      - the quotient by the base, through a compile-time constant
 //                     for the working base and a precomputed reciprocal else;
 //   digit vectors   - carries, borrows, schoolbook and Karatsuba products on
@@ -22,10 +23,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -44,6 +43,9 @@ constexpr TDigit SlotLimit = TDigit(1) << 48;
 // Mult by an Int64 of magnitude up to 2^31 - 1 makes a single pass over the
 // digits: a digit times the multiplier stays below 2^51.
 constexpr std::uint64_t SingleDigitMultiplierLimit = 2147483647;
+// Room made for the carry out of that pass, in decimal places: the carry
+// never exceeds the multiplier, which has at most 10 decimal digits.
+constexpr std::int32_t SingleDigitCarryDecimals = 11;
 
 // FastMult takes Karatsuba's path only when both operands have at least 300
 // digits and the longer is at most about 16 times the shorter; below that the
@@ -207,10 +209,16 @@ private:
     std::vector<double> heap_;
 };
 
-// The slots w[0..n) held as doubles while a run of rows is added to them.
+// The slots w[0..n) held as doubles while a run of rows is added to them;
+// slots known to be 0 are not read.
 class TSlotWindow {
 public:
-    TSlotWindow(TDigit* w, std::size_t n) : w_(w), d_(n) { SlotsToDoubles(w, d_.data(), n); }
+    TSlotWindow(TDigit* w, std::size_t n, bool zero) : w_(w), d_(n) {
+        if (zero)
+            std::fill_n(d_.data(), n, 0.0);
+        else
+            SlotsToDoubles(w, d_.data(), n);
+    }
     ~TSlotWindow() { DoublesToSlots(d_.data(), w_, d_.size()); }
     TSlotWindow(const TSlotWindow&) = delete;
     TSlotWindow& operator=(const TSlotWindow&) = delete;
@@ -233,15 +241,19 @@ VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
         w[j] += a0 * y[j] + a1 * y[j - 1] + a2 * y[j - 2] + a3 * y[j - 3];
 }
 
-// f[i] := scale × x[i] as a double, exact for factors below 2^52. A larger
-// factor (read modulo 2^52) never meets a nonzero partner in a run, whose
-// products stay below 2^48.
-VECTOR_CLONES void ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
-                             double* __restrict f) {
+// f[i] := scale × x[i] as a double, exact for factors below 2^52, and the
+// largest factor. A larger factor (read modulo 2^52) never meets a nonzero
+// partner in a run, whose products stay below 2^48.
+VECTOR_CLONES TDigit ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
+                               double* __restrict f) {
+    TDigit largest = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto v = static_cast<std::uint64_t>(scale * x[i]) & SignificandBits;
-        f[i] = std::bit_cast<double>(v | TwoTo52Bits) - TwoTo52;
+        const TDigit v = scale * x[i];
+        largest = std::max(largest, v);
+        const auto bits = (static_cast<std::uint64_t>(v) & SignificandBits) | TwoTo52Bits;
+        f[i] = std::bit_cast<double>(bits) - TwoTo52;
     }
+    return largest;
 }
 
 // Zeros on either side of the factors that AddRowBlock reads.
@@ -255,16 +267,19 @@ public:
     }
     // scale × x[0..n).
     TFactors(const TDigit* x, std::size_t n, TDigit scale) : TFactors(n) {
-        ToFactors(x, n, scale, Values());
+        largest_ = ToFactors(x, n, scale, Values());
     }
     double* Values() { return d_.data() + FactorPad; }
     const double* Values() const { return d_.data() + FactorPad; }
     std::size_t size() const { return n_; }
     double operator[](std::size_t i) const { return Values()[i]; }
+    // The largest factor.
+    TDigit Largest() const { return largest_; }
 
 private:
     std::size_t n_;
     TDoubles d_;
+    TDigit largest_ = 0;
 };
 
 // The multipliers a[first] to a[first + 3] of the rows below last; 0 for the
@@ -276,11 +291,12 @@ void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
 }
 
 // w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
-// product, w[first..last + m - 1) held as doubles meanwhile.
+// product, w[first..last + m - 1) (all 0 when zero is set) held as doubles
+// meanwhile.
 void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
-                   TDigit* w) {
+                   TDigit* w, bool zero) {
     const std::size_t m = b.size();
-    TSlotWindow window(w + first, last - first + m - 1);
+    TSlotWindow window(w + first, last - first + m - 1, zero);
     double* slots = window.Slots(); // slots[k] stands for w[first + k]
     double block[BlockRows];
     for (std::size_t i = first; i < last; i += BlockRows) {
@@ -297,7 +313,7 @@ void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std:
 void AddCrossRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
                  TDigit* w) {
     const std::size_t n = b.size(), lowest = 2 * first + 1;
-    TSlotWindow window(w + lowest, last + n - 1 - lowest);
+    TSlotWindow window(w + lowest, last + n - 1 - lowest, false);
     double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
     TFactors after(n);
     double block[BlockRows];
@@ -386,8 +402,8 @@ void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
 template <class D>
 void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
                 const D& div) {
-    const TDigit yMax = MaxSlot(y, ny);
     const TFactors a(x, nx, 1), b(y, ny, 1);
+    const TDigit yMax = b.Largest();
     const std::size_t slots = nx + ny;
     for (std::size_t i = 0; i < nx;) {
         const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
@@ -396,7 +412,7 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
             RuleRow(w + i, y, ny, x[i], yMax, div);
             ++i;
         } else {
-            AddProductRun(a, b, i, last, w);
+            AddProductRun(a, b, i, last, w, i == 0);
             i = last;
         }
     }
@@ -407,8 +423,8 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
 // from slot 2i + 1 on.
 template <class D>
 void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
-    const TDigit xMax = MaxSlot(x, n);
     const TFactors a(x, n, 2), b(x, n, 1);
+    const TDigit xMax = b.Largest();
     const std::size_t slots = 2 * n;
     for (std::size_t i = 0; i < n;) {
         const std::size_t o = 2 * i + 1;
@@ -466,10 +482,11 @@ void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
     SchoolCrossRows(x, t + 1, W, div);
 }
 
-// s[i] = a[i] + b[i], i < h: a half sum, formed without carries.
-VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
+// s[i] = x[h + i] + x[i], i < h: the half sum of x[0..2h), formed without
+// carries.
+VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* x, std::size_t h) {
     for (std::size_t i = 0; i < h; ++i)
-        s[i] = a[i] + b[i];
+        s[i] = x[h + i] + x[i];
 }
 
 // With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
@@ -494,8 +511,8 @@ void KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, c
     const std::size_t h = n / 2;
     TDigit* xSum = W + 5 * n;
     TDigit* ySum = xSum + h;
-    HalfSum(xSum, x + h, x, h);
-    HalfSum(ySum, y + h, y, h);
+    HalfSum(xSum, x, h);
+    HalfSum(ySum, y, h);
     KaratsubaMult(x, y, W, h, div);
     KaratsubaMult(x + h, y + h, W + n, h, div);
     KaratsubaMult(xSum, ySum, W + 2 * n, h, div);
@@ -512,7 +529,7 @@ void KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
     }
     const std::size_t h = n / 2;
     TDigit* xSum = W + 5 * n;
-    HalfSum(xSum, x + h, x, h);
+    HalfSum(xSum, x, h);
     KaratsubaSquare(x, W, h, div);
     KaratsubaSquare(x + h, W + n, h, div);
     KaratsubaSquare(xSum, W + 2 * n, h, div);
@@ -829,7 +846,7 @@ void TInteger::Mult(std::int64_t I2) {
     });
     if (carry != 0) {
         std::size_t i = fDigits.size();
-        SetDigitCount(i + 11 / DigitsPerWord() + 1);
+        SetDigitCount(i + SingleDigitCarryDecimals / DigitsPerWord() + 1);
         for (TDigit c = carry; c != 0; c /= Base)
             fDigits[i++] = c % Base;
     }

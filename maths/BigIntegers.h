@@ -132,7 +132,8 @@ public:
     // otherwise by Mult. I2 may be Self. Lets the front end process pending
     // messages once.
     void FastMult(const TInteger& I2);
-    // Self := Self × Self by Karatsuba's method.
+    // Self := Self × Self by Karatsuba's method at every size (below 100
+    // digits that is the schoolbook square, with a little more work).
     void FastSquare();
 
     // Division, powers, number theory, primality, random values and hexadecimal text follow.
