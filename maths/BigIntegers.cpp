@@ -1226,6 +1226,35 @@ TDigit CarryInto(const TDigit* w, std::size_t from, std::size_t k, TDigit spread
     return CarryThrough(w, from, k, 0, div);
 }
 
+// The digits w[t], w[t-1], w[t-2] read as one number (digits below w[0]
+// count as 0).
+TDigit TopDigits(const TDigit* w, std::size_t t, TDigit B) {
+    TDigit num = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        num = num * B + (t >= i ? w[t - i] : 0);
+    return num;
+}
+
+// Σ w[i] × B^(i-k) over k <= i <= top, plus in, for a sum known to lie
+// within ±2^63 (intermediate terms may not): the sum is formed in wrapping
+// 64-bit arithmetic, which is exact modulo 2^64.
+TDigit SlotValue(const TDigit* w, std::size_t k, std::size_t top, TDigit in, TDigit B) {
+    std::uint64_t x = 0;
+    for (std::size_t i = top + 1; i-- > k;)
+        x = x * static_cast<std::uint64_t>(B) + static_cast<std::uint64_t>(w[i]);
+    return static_cast<TDigit>(x + static_cast<std::uint64_t>(in));
+}
+
+// w[k .. top] := the base-B digits of 0 <= x < B^(top-k+1).
+template <class D>
+void SettleDigits(TDigit* w, std::size_t k, std::size_t top, TDigit x, const D& div) {
+    for (std::size_t i = k; i <= top; ++i) {
+        const TDigit q = div.Quotient(x);
+        w[i] = x - q * div.Base();
+        x = q;
+    }
+}
+
 // w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
 TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
     TDigit carry = 0;
@@ -1256,9 +1285,7 @@ TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 // Division
 // ============================================================================
 
-TDigit TInteger::TrialQuotient(const TDigit* W, std::size_t n, TDigit den, double reciprocal,
-                               TDigit B) {
-    const TDigit num = (W[n] * B + W[n - 1]) * B + W[n - 2];
+TDigit TInteger::TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B) {
     // num div den through the floating-point quotient, which is within one
     // of it (num < B³ <= 10^18 loses at most a few units in a double).
     TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal);
@@ -1286,30 +1313,27 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     // in at most n + 1 windows and loses less than B² in each, which bounds
     // the carries between unsettled slots.
     const TDigit spread = static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1;
-    TDigit den = 0;
-    double reciprocal = 0;
     WithBaseDivider(B, [&](const auto& div) {
         ScaleDigits(U.fDigits.data(), m, f, W, div);
         ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
-        den = v[n - 1] * B + v[n - 2];
-        reciprocal = 1.0 / static_cast<double>(den);
+        const TDigit den = v[n - 1] * B + v[n - 2];
+        const double reciprocal = 1.0 / static_cast<double>(den);
+        TDigit num = TopDigits(W, m, B);
         for (std::size_t j = m - n + 1; j-- > 0;) {
-            TDigit qhat = TrialQuotient(W + j, n, den, reciprocal, B);
+            TDigit qhat = TrialQuotient(num, den, reciprocal, B);
             SubtractProducts(W + j, v, n, qhat);
-            // Settle the top slots [k, j+n] of the window, with the carry
-            // from the slots below; their carry out is the sign of the window
-            // minus P = V' × q̂, so negative when the window was the smaller.
+            // The value X of the window minus P = V' × q̂ over B^k, k three
+            // slots below the window's top, from the top slots and the carry
+            // from the slots below. Negative when the window was the smaller.
             const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
             const TDigit in = k > j ? CarryInto(W, j, k, spread, div) : 0;
-            TDigit settled[4], carry = in;
-            for (std::size_t i = k; i <= top; ++i) {
-                const TDigit t = W[i] + carry;
-                carry = FloorQuotient(t, div);
-                settled[i - k] = t - carry * B;
-            }
-            if (carry == 0) {
-                std::copy(settled, settled + (top - k + 1), W + k);
-                if (k > j) W[k - 1] -= in * B; // the carry now held above
+            const TDigit X = SlotValue(W, k, top, in, B);
+            if (X >= 0) {
+                // The settled digits of X (the top one 0) replace the top
+                // slots, and the carry they took in leaves the slot below.
+                SettleDigits(W, k, top, X, div);
+                if (k > j) W[k - 1] -= in * B;
+                num = X;
             } else {
                 // The one correction q̂ - 1 adds V' back to the settled
                 // window; a borrow that its carry does not cancel is left
@@ -1318,6 +1342,7 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
                 --qhat;
                 if (AddDigits(W + j, v, n + 1, B) + borrow != 0)
                     Platform::ShowMessage(DifferenceOverflowText);
+                num = TopDigits(W, top - 1, B);
             }
             Q.fDigits[j] = qhat;
         }
