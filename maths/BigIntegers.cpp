@@ -1322,9 +1322,10 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
         for (std::size_t j = m - n + 1; j-- > 0;) {
             TDigit qhat = TrialQuotient(num, den, reciprocal, B);
             SubtractProducts(W + j, v, n, qhat);
-            // The value X of the window minus P = V' × q̂ over B^k, k three
-            // slots below the window's top, from the top slots and the carry
-            // from the slots below. Negative when the window was the smaller.
+            // X = floor((window - P) / B^k), P = V' × q̂ and k three slots
+            // below the window's top, from the top slots and the carry from
+            // the slots below: negative when the window was the smaller.
+            // Since q̂ is at most one above the true digit, |X| < B³ <= 10^18.
             const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
             const TDigit in = k > j ? CarryInto(W, j, k, spread, div) : 0;
             const TDigit X = SlotValue(W, k, top, in, B);
@@ -1335,9 +1336,9 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
                 if (k > j) W[k - 1] -= in * B;
                 num = X;
             } else {
-                // The one correction q̂ - 1 adds V' back to the settled
-                // window; a borrow that its carry does not cancel is left
-                // over after subtracting P.
+                // The one correction q̂ - 1 settles the window and adds V'
+                // back; a borrow that the carry of the addition does not
+                // cancel is left over after subtracting P.
                 const TDigit borrow = PropagateCarries(W + j, n + 1, div);
                 --qhat;
                 if (AddDigits(W + j, v, n + 1, B) + borrow != 0)
