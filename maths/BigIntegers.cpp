@@ -19,10 +19,17 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace BigIntegers {
 
@@ -1099,5 +1106,997 @@ void Finalize() {
 // ============================================================================
 // Division, powers, number theory, primality, random values and hexadecimal text follow.
 // ============================================================================
+
+// ============================================================================
+// Digit vectors of the division
+// ============================================================================
+// Raw digit runs of one base B, least significant first.
+
+namespace {
+
+const char* const DivisionOverflowText = "Division Overflow";
+const char* const DifferenceOverflowText = "Difference Overflow";
+
+// t / B for a product t of two digits, 0 <= t < B². For the working base
+// 10^5 = 2^5 × 3125 one multiply and two shifts do: t >> 5 < 2^29, and
+// floor(x × 703687442 / 2^41) equals floor(x / 3125) for every x < 2^29
+// (703687442 = ceil(2^41 / 3125)).
+static_assert(WorkingBase == 100000);
+TDigit ProductQuotient(TDigit t, const TWorkingBaseDivider&) {
+    const std::uint64_t x = static_cast<std::uint64_t>(t) >> 5;
+    return static_cast<TDigit>((x * 703687442u) >> 41);
+}
+
+template <class D>
+TDigit ProductQuotient(TDigit t, const D& div) {
+    return div.Quotient(t);
+}
+
+// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B. Each digit
+// product splits into a high and a low part independently of its neighbours;
+// only a carry of 0 or 1 runs along the digits, so the products overlap.
+template <class D>
+void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
+    const TDigit B = div.Base();
+    TDigit high = 0, carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit t = x[i] * f;
+        const TDigit nextHigh = ProductQuotient(t, div);
+        const TDigit s = t - nextHigh * B + high + carry;
+        carry = s >= B;
+        out[i] = s - carry * B;
+        high = nextHigh;
+    }
+    out[n] = high + carry;
+}
+
+// floor(x / B), for x of either sign.
+template <class D>
+TDigit FloorQuotient(TDigit x, const D& div) {
+    return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
+}
+
+// floor(x / B) at the working base without a branch, for |x| < 2^62: x is
+// shifted by a multiple of B that makes it non-negative, divided unsigned
+// and shifted back.
+TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
+    constexpr std::uint64_t shiftQuotient = (std::uint64_t{1} << 62) / WorkingBase;
+    constexpr std::uint64_t shift = shiftQuotient * WorkingBase;
+    return static_cast<TDigit>((static_cast<std::uint64_t>(x) + shift) / WorkingBase) -
+           static_cast<TDigit>(shiftQuotient);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// w[i] -= v[i] × q for r <= i < n, four slots at a time in AVX2 registers
+// (digits and q are below 2^32, so each product is one 32 × 32 → 64-bit
+// multiply), from the top down: the top slots, which the next quotient digit
+// waits for, are ready first. Gives r < 4, the slots left below.
+__attribute__((target("avx2"))) std::size_t SubtractProductsAvx2(TDigit* w, const TDigit* v,
+                                                                 std::size_t n, TDigit q) {
+    const __m256i qq = _mm256_set1_epi64x(q);
+    std::size_t i = n;
+    for (; i >= 4; i -= 4) {
+        const __m256i product =
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - 4)), qq);
+        __m256i* slot = reinterpret_cast<__m256i*>(w + i - 4);
+        _mm256_storeu_si256(slot, _mm256_sub_epi64(_mm256_loadu_si256(slot), product));
+    }
+    return i;
+}
+
+// The slots below those SubtractProductsAvx2 covers where the processor has
+// AVX2, else n.
+std::size_t SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? SubtractProductsAvx2(w, v, n, q) : n;
+}
+#else
+std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t n, TDigit) {
+    return n;
+}
+#endif
+
+// w[i] -= v[i] × q for i < n, whole digit products with no carries: each
+// slot only grows by less than B² in magnitude.
+void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    const std::size_t rest = SubtractProductsFast(w, v, n, q);
+    for (std::size_t i = 0; i < rest; ++i)
+        w[i] -= v[i] * q;
+}
+
+// The carry from the slots w[u .. k) into slot k when cin comes into slot u.
+template <class D>
+TDigit CarryThrough(const TDigit* w, std::size_t u, std::size_t k, TDigit cin, const D& div) {
+    for (; u < k; ++u)
+        cin = FloorQuotient(w[u] + cin, div);
+    return cin;
+}
+
+// The carry floor(L / B^k) into slot k of the value L of the slots
+// [from, k), given that the carry into slot from is 0 and that every carry
+// between these slots lies within ±spread. Each slot passed on the way up
+// divides the uncertainty of a carry by B, so the few slots below k decide
+// it; the depth doubles until both ends of the range agree.
+template <class D>
+TDigit CarryInto(const TDigit* w, std::size_t from, std::size_t k, TDigit spread, const D& div) {
+    for (std::size_t depth = 2; depth < k - from; depth *= 2) {
+        const TDigit low = CarryThrough(w, k - depth, k, -spread, div);
+        if (low == CarryThrough(w, k - depth, k, spread, div)) return low;
+    }
+    return CarryThrough(w, from, k, 0, div);
+}
+
+// The digits w[t], w[t-1], w[t-2] read as one number (digits below w[0]
+// count as 0).
+TDigit TopDigits(const TDigit* w, std::size_t t, TDigit B) {
+    TDigit num = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        num = num * B + (t >= i ? w[t - i] : 0);
+    return num;
+}
+
+// Σ w[i] × B^(i-k) over k <= i <= top, plus in, for a sum known to lie
+// within ±2^63 (intermediate terms may not): the sum is formed in wrapping
+// 64-bit arithmetic, which is exact modulo 2^64.
+TDigit SlotValue(const TDigit* w, std::size_t k, std::size_t top, TDigit in, TDigit B) {
+    std::uint64_t x = 0;
+    for (std::size_t i = top + 1; i-- > k;)
+        x = x * static_cast<std::uint64_t>(B) + static_cast<std::uint64_t>(w[i]);
+    return static_cast<TDigit>(x + static_cast<std::uint64_t>(in));
+}
+
+// w[k .. top] := the base-B digits of 0 <= x < B^(top-k+1).
+template <class D>
+void SettleDigits(TDigit* w, std::size_t k, std::size_t top, TDigit x, const D& div) {
+    for (std::size_t i = k; i <= top; ++i) {
+        const TDigit q = div.Quotient(x);
+        w[i] = x - q * div.Base();
+        x = q;
+    }
+}
+
+// w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
+TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
+    TDigit carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit s = w[i] + v[i] + carry;
+        carry = s >= B;
+        w[i] = s - carry * B;
+    }
+    return carry;
+}
+
+// x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
+// remainder. The divisor's reciprocal is formed once for the whole run.
+TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
+    const libdivide::divider<TDigit> byV(v);
+    TDigit running = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const TDigit t = running * B + x[i];
+        x[i] = t / byV;
+        running = t - x[i] * v;
+    }
+    return running;
+}
+
+} // namespace
+
+// ============================================================================
+// Division
+// ============================================================================
+
+TDigit TInteger::TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B) {
+    // num div den through the floating-point quotient, which is within one
+    // of it (num < B³ <= 10^18 loses at most a few units in a double).
+    TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal);
+    if (q * den > num)
+        --q;
+    else if ((q + 1) * den <= num)
+        ++q;
+    return std::min(q, B - 1);
+}
+
+void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
+    const TDigit B = CurrentBase;
+    const std::size_t m = U.DigitArrayLength(), n = V.DigitArrayLength();
+    const TDigit f = B / (V.fDigits[n - 1] + 1);
+    TScratchPad Vn;
+    R.Base = CurrentBase;
+    R.SetDigitCount(m + 1);
+    Vn->SetDigitCount(n + 1);
+    Q.fDigits.assign(m - n + 1, 0);
+    TDigit* W = R.fDigits.data();
+    const TDigit* v = Vn->fDigits.data();
+    // The working remainder W keeps exact digits in the top slots of each
+    // window, from which the quotient digits are estimated; the slots below
+    // them take whole digit products with their carries unsettled. A slot is
+    // in at most n + 1 windows and loses less than B² in each, which bounds
+    // the carries between unsettled slots.
+    const TDigit spread = static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1;
+    WithBaseDivider(B, [&](const auto& div) {
+        ScaleDigits(U.fDigits.data(), m, f, W, div);
+        ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
+        const TDigit den = v[n - 1] * B + v[n - 2];
+        const double reciprocal = 1.0 / static_cast<double>(den);
+        TDigit num = TopDigits(W, m, B);
+        for (std::size_t j = m - n + 1; j-- > 0;) {
+            TDigit qhat = TrialQuotient(num, den, reciprocal, B);
+            SubtractProducts(W + j, v, n, qhat);
+            // X = floor((window - P) / B^k), P = V' × q̂ and k three slots
+            // below the window's top, from the top slots and the carry from
+            // the slots below: negative when the window was the smaller.
+            // Since q̂ is at most one above the true digit, |X| < B³ <= 10^18.
+            const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
+            const TDigit in = k > j ? CarryInto(W, j, k, spread, div) : 0;
+            const TDigit X = SlotValue(W, k, top, in, B);
+            if (X >= 0) {
+                // The settled digits of X (the top one 0) replace the top
+                // slots, and the carry they took in leaves the slot below.
+                SettleDigits(W, k, top, X, div);
+                if (k > j) W[k - 1] -= in * B;
+                num = X;
+            } else {
+                // The one correction q̂ - 1 settles the window and adds V'
+                // back; a borrow that the carry of the addition does not
+                // cancel is left over after subtracting P.
+                const TDigit borrow = PropagateCarries(W + j, n + 1, div);
+                --qhat;
+                if (AddDigits(W + j, v, n + 1, B) + borrow != 0)
+                    Platform::ShowMessage(DifferenceOverflowText);
+                num = TopDigits(W, top - 1, B);
+            }
+            Q.fDigits[j] = qhat;
+        }
+        // Every step leaves 0 in the top slot of its window, so the
+        // remainder lies in W[0 .. n].
+        PropagateCarries(W, n + 1, div);
+    });
+    ShortDivideDigits(W, n + 1, f, B);
+    R.TrimDigits();
+}
+
+void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
+    TScratchPad D(I2);
+    const std::int32_t qs = Sign == D->Sign ? 1 : -1;
+    const std::int32_t rs = Sign;
+    AbsoluteValue();
+    D->AbsoluteValue();
+    if (D->IsZero()) {
+        remain.Assign(std::int64_t{0});
+        Sign = rs;
+        return;
+    }
+    if (CompareAbs(*D) < 0) {
+        remain.Assign(*this);
+        remain.Sign = rs;
+        AssignZero();
+        return;
+    }
+    if (D->DigitArrayLength() == 1) {
+        const TDigit v = D->fDigits[0];
+        if (v < 1) {
+            Platform::ShowMessage(DivisionOverflowText);
+            remain.Assign(std::int64_t{0});
+        } else {
+            remain.AssignSmall(ShortDivideDigits(fDigits.data(), DigitArrayLength(), v, Base));
+        }
+    } else {
+        TScratchPad U(*this);
+        LongDivide(*U, *D, *this, remain);
+    }
+    remain.Sign = rs;
+    Sign = qs;
+    remain.TrimDigits();
+    TrimDigits();
+}
+
+void TInteger::DivideRemTrunc(const TInteger& I2, TInteger& remain) {
+    DivideRem(I2, remain);
+}
+
+void TInteger::DivideRemFloor(const TInteger& I2, TInteger& remain) {
+    DivideRem(I2, remain);
+    if (!remain.IsZero() && remain.Sign != I2.Sign) {
+        Subtract(std::int64_t{1});
+        remain.Add(I2);
+    }
+}
+
+void TInteger::DivideRemEuclidean(const TInteger& I2, TInteger& remain) {
+    DivideRem(I2, remain);
+    if (!remain.IsNegative()) return;
+    if (I2.IsNegative()) {
+        Add(std::int64_t{1});
+        remain.Subtract(I2);
+    } else {
+        Subtract(std::int64_t{1});
+        remain.Add(I2);
+    }
+}
+
+void TInteger::DivideRemSmall(std::int64_t d, std::int64_t& r) {
+    if (d == 0 || d == 1) {
+        r = 0;
+        return;
+    }
+    if (d == 2) {
+        r = fDigits[0] % 2;
+        if (IsNegative()) r = -r;
+        Halve();
+        return;
+    }
+    if (Magnitude(d) >= static_cast<std::uint64_t>(Base)) {
+        TScratchPad A(d);
+        TScratchPad R;
+        DivideRem(*A, *R);
+        R->ConvertToInt64(r);
+        return;
+    }
+    r = ShortDivideDigits(fDigits.data(), DigitArrayLength(), d < 0 ? -d : d, Base);
+    if (IsNegative()) r = -r;
+    if (d < 0) ChangeSign();
+    TrimDigits();
+}
+
+void TInteger::Halve() {
+    for (std::size_t i = DigitArrayLength() - 1; i > 0; --i) {
+        if (fDigits[i] % 2 != 0) fDigits[i - 1] += Base;
+        fDigits[i] /= 2;
+    }
+    fDigits[0] /= 2;
+    TrimDigits();
+}
+
+void TInteger::Divide(const TInteger& I2) {
+    if (I2.DigitArrayLength() == 1) {
+        std::int64_t r = 0;
+        DivideRemSmall(I2.Sign * I2.fDigits[0], r);
+        return;
+    }
+    TScratchPad Z;
+    DivideRem(I2, *Z);
+}
+
+void TInteger::Divide(std::int64_t I2) {
+    if (I2 == 0) return;
+    if (Magnitude(I2) < static_cast<std::uint64_t>(Base)) {
+        std::int64_t r = 0;
+        DivideRemSmall(I2, r);
+        return;
+    }
+    TScratchPad A(I2);
+    Divide(*A);
+}
+
+void TInteger::Modulo(const TInteger& I2) {
+    if (I2.DigitArrayLength() == 1) {
+        std::int64_t r = 0;
+        DivideRemSmall(I2.Sign * I2.fDigits[0], r);
+        AssignSmall(r);
+        return;
+    }
+    TScratchPad Z;
+    DivideRem(I2, *Z);
+    Assign(*Z);
+}
+
+void TInteger::Modulo(std::int64_t N) {
+    TScratchPad A(N);
+    Modulo(*A);
+}
+
+// ============================================================================
+// Powers, roots and number theory
+// ============================================================================
+
+namespace {
+
+// Largest argument of Factorial plus one: Self! is formed for Self below it.
+constexpr std::int64_t FactorialLimit = 2147483647;
+// Factorial lets pending messages through when (k and this mask) = mask for the
+// next factor k: four times in every 128 factors.
+constexpr std::int64_t FactorialMessageMask = 79;
+
+// True when b^k > v, for b >= 0, k >= 1 and v >= 0; stops as soon as the
+// power passes v, so a large k costs nothing.
+bool PowerExceeds(std::int64_t b, std::int64_t k, std::int64_t v) {
+    if (b <= 1) return b > v;
+    std::int64_t p = 1;
+    for (std::int64_t i = 0; i < k; ++i)
+        if (__builtin_mul_overflow(p, b, &p) || p > v) return true;
+    return false;
+}
+
+// The Root-th root of 1 <= v <= 2^63 - 1 rounded down: the extended
+// floating-point root, corrected by one either way.
+std::int64_t SmallRoot(std::int64_t v, std::int64_t Root) {
+    std::int64_t r = static_cast<std::int64_t>(
+        std::trunc(std::pow(static_cast<Extended>(v), 1.0L / static_cast<Extended>(Root))));
+    if (PowerExceeds(r, Root, v)) r -= 1;
+    if (!PowerExceeds(r + 1, Root, v)) r += 1;
+    return r;
+}
+
+} // namespace
+
+void TInteger::Factorial() {
+    if (Compare(FactorialLimit) >= 0 || IsNegative()) return;
+    if (IsZero()) {
+        AssignOne();
+        return;
+    }
+    std::int64_t n = 0;
+    ConvertToInt64(n);
+    for (std::int64_t k = n - 1; k > 1;) {
+        Mult(k);
+        --k;
+        if ((k & FactorialMessageMask) == FactorialMessageMask) Platform::ProcessMessages();
+    }
+}
+
+void TInteger::Pow(std::int64_t exponent) {
+    if (exponent == 0) {
+        AssignOne();
+        return;
+    }
+    if (exponent < 0) {
+        AssignZero();
+        return;
+    }
+    const std::int32_t s = Sign < 0 && exponent % 2 == 0 ? 1 : Sign;
+    AbsoluteValue();
+    TScratchPad acc(1);
+    if (exponent == 1) {
+        acc->Assign(*this);
+    } else {
+        do {
+            if (exponent % 2 != 0) acc->Mult(*this);
+            exponent /= 2;
+            Platform::ProcessMessages();
+            Square();
+        } while (exponent != 1);
+        acc->Mult(*this);
+    }
+    Assign(*acc);
+    Sign = s;
+}
+
+void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
+    if (I2.IsZero()) {
+        AssignOne();
+        return;
+    }
+    if (I2.IsNegative() || m.IsZero()) return;
+    TScratchPad one(1);
+    TScratchPad acc(1);
+    TScratchPad e(I2);
+    TScratchPad modulus(m); // m may be Self, which changes below
+    if (e->Compare(*one) == 0) {
+        Modulo(*modulus);
+        acc->Assign(*this);
+    } else {
+        do {
+            if (e->IsOdd()) {
+                acc->Mult(*this);
+                acc->Modulo(*modulus);
+            }
+            e->Halve();
+            Square();
+            Modulo(*modulus);
+        } while (e->Compare(*one) != 0);
+        acc->Mult(*this);
+        acc->Modulo(*modulus);
+    }
+    Assign(*acc);
+}
+
+void TInteger::Sqroot() {
+    NRoot(2);
+}
+
+void TInteger::NRoot(std::int64_t Root) {
+    if (Root < 2 || Sign != 1) {
+        AssignZero();
+        return;
+    }
+    std::int64_t v = 0;
+    if (ConvertToInt64(v)) {
+        Assign(SmallRoot(v, Root));
+        return;
+    }
+    const std::int64_t length = static_cast<std::int64_t>(DigitArrayLength());
+    const std::int64_t limit = 3 * (DigitsPerWord() * length) + 700;
+    std::int64_t i = 0;
+    // Self < 10^DigitCount <= 2^(4 DigitCount): the root is 1 without forming
+    // a power of two as long as Root.
+    if (Root >= 4 * static_cast<std::int64_t>(DigitCount())) {
+        AssignOne();
+        return;
+    }
+    TScratchPad power(2);
+    power->Pow(Root);
+    if (Compare(*power) < 0) {
+        AssignOne();
+        return;
+    }
+    // power := x^k.
+    const auto raise = [&power](const TInteger& x, std::int64_t k) -> const TInteger& {
+        power->Assign(x);
+        power->Pow(k);
+        return *power;
+    };
+
+    const std::int64_t k = (DigitsPerWord() * (length - 1)) / Root - 1;
+    TScratchPad X;
+    std::string start(static_cast<std::size_t>(std::max<std::int64_t>(k, 0)) + 1, '0');
+    start[0] = k == 0 ? '2' : '1'; // 2, or 10^k (1 when k < 0)
+    X->Assign(std::string_view(start));
+    while (Compare(raise(*X, Root)) > 0)
+        X->Mult(std::int64_t{10});
+    TScratchPad lower(*X);
+    lower->Divide(std::int64_t{10});
+    while (Compare(raise(*lower, Root)) <= 0) {
+        X->Assign(*lower);
+        lower->Divide(std::int64_t{10});
+    }
+
+    TScratchPad next;
+    TScratchPad previous;
+    TScratchPad term;
+    do {
+        ++i;
+        next->Assign(*this);
+        next->Divide(raise(*X, Root - 1));
+        term->Assign(*X);
+        term->Mult(Root - 1);
+        next->Add(*term);
+        next->Divide(Root);
+        previous->Assign(*X);
+        X->Assign(*next);
+        term->Assign(*previous);
+        term->Subtract(std::int64_t{1});
+    } while (i <= 4 || (i <= limit && next->Compare(*previous) != 0 && next->Compare(*term) != 0));
+
+    if (next->Compare(*previous) == 0) {
+        Assign(*next);
+        return;
+    }
+    if (i > limit) {
+        AssignZero();
+        return;
+    }
+    // next = previous - 1: step down while A^Root exceeds Self, then up while
+    // (A+1)^Root does not.
+    TInteger& A = *next;
+    const std::int64_t correctionLimit = limit + 50;
+    while (Compare(raise(A, Root)) < 0 && i < correctionLimit) {
+        A.Subtract(std::int64_t{1});
+        ++i;
+    }
+    term->Assign(A);
+    term->Add(std::int64_t{1});
+    while (Compare(raise(*term, Root)) >= 0 && i < correctionLimit) {
+        A.Assign(*term);
+        term->Add(std::int64_t{1});
+        ++i;
+    }
+    if (i < correctionLimit)
+        Assign(A);
+    else
+        AssignZero();
+}
+
+void TInteger::Gcd(const TInteger& I2) {
+    TScratchPad G0(*this);
+    TScratchPad G1(I2);
+    TInteger* a = &*G0;
+    TInteger* b = &*G1;
+    if (CompareAbs(I2) != 1) std::swap(a, b);
+    if (b->IsZero()) {
+        AssignZero();
+        return;
+    }
+    do {
+        a->Modulo(*b);
+        if (!a->IsZero()) std::swap(a, b);
+    } while (!a->IsZero());
+    Assign(*b);
+    AbsoluteValue();
+}
+
+void TInteger::Gcd(std::int64_t I2) {
+    TScratchPad A(I2);
+    Gcd(*A);
+}
+
+void TInteger::InvMod(const TInteger& I2) {
+    if (IsZero() || I2.IsZero()) {
+        AssignZero();
+        return;
+    }
+    TScratchPad r(1), q(0), s1(1), s0(0), t(0), a(*this), m(I2);
+    m->AbsoluteValue();
+    const std::int32_t sgn = Sign;
+    if (sgn < 0) {
+        a->ChangeSign();
+        a->Add(*m);
+    }
+    a->Modulo(*m);
+    do {
+        q->Assign(*m);
+        q->DivideRem(*a, *r);
+        if (!r->IsZero()) {
+            m->Assign(*a);
+            a->Assign(*r);
+        }
+        t->Assign(*s1);
+        s1->Mult(*q);
+        s0->Subtract(*s1);
+        s1->Assign(*s0);
+        s0->Assign(*t);
+    } while (!r->IsZero());
+    if (a->Compare(std::int64_t{1}) != 0) {
+        AssignZero();
+        return;
+    }
+    if (sgn < 0) t->ChangeSign();
+    const std::int32_t ts = t->Sign;
+    m->Assign(I2);
+    m->AbsoluteValue();
+    if (ts < 0 && sgn > 0) t->Add(*m);
+    if (ts > 0 && sgn < 0) t->Subtract(*m);
+    Assign(*t);
+}
+
+bool TInteger::IsOdd() const {
+    return fDigits[0] % 2 != 0;
+}
+
+// ============================================================================
+// Primality and random values
+// ============================================================================
+
+namespace {
+
+// Values from this one up are decided by Miller–Rabin, below it by trial
+// division alone.
+constexpr std::int64_t MillerRabinFrom = 1000000;
+// Every value from 11 to this one that is not divisible by 2, 3, 5 or 7 is
+// prime (121 = 11² is the first that is not).
+constexpr std::int64_t PrimeByLastDigitsUpTo = 120;
+// Trial divisors of values from MillerRabinFrom up stay below the base,
+// clamped to this range.
+constexpr TDigit TrialDivisionFloor = 32;
+constexpr TDigit TrialDivisionCeiling = 200;
+constexpr int MillerRabinRounds = 10;
+// Witnesses are drawn from 2 to this value.
+constexpr int LargestWitness = 999998;
+constexpr int RandomPrimeAttempts = 20000;
+// AssignRandomPrime reads at most this many characters of its seed, and uses
+// this range when they are not a decimal integer.
+constexpr std::size_t SeedCharacters = 7;
+constexpr int DefaultSeedRange = 7777777;
+
+// The trial divisors 11, 13, 17, 19, 23, 25, 29, …: steps alternate 2 and 4.
+struct TTrialDivisors {
+    std::int64_t k = 11;
+    std::int64_t step = 2;
+    void Next() {
+        k += step;
+        step = 6 - step;
+    }
+};
+
+// The range that seed reads as: the number when the whole text is a decimal
+// integer with an optional sign, else DefaultSeedRange.
+std::int64_t SeedRange(std::string_view seed) {
+    std::int64_t value = 0;
+    const char* first = seed.data();
+    const char* last = seed.data() + seed.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last ? value : DefaultSeedRange;
+}
+
+// A digit string: a leading "9", then count digits drawn from 0 to 8.
+std::string NinesLedDigits(std::int64_t count) {
+    std::uniform_int_distribution<int> digit(0, 8);
+    std::string text = "9";
+    for (std::int64_t i = 0; i < count; ++i)
+        text += static_cast<char>('0' + digit(RandomGenerator));
+    return text;
+}
+
+} // namespace
+
+bool TInteger::IsProbablyPrime() const {
+    if (IsNegative()) return false;
+    const TDigit L = std::clamp<TDigit>(Base, TrialDivisionFloor, TrialDivisionCeiling);
+    const TDigit last = fDigits[0] % 10;
+    // True when k divides Self.
+    const auto divides = [this](std::int64_t k) {
+        TScratchPad copy(*this);
+        std::int64_t r = 0;
+        copy->DivideRemSmall(k, r);
+        return r == 0;
+    };
+    bool ok = true;
+    if (Compare(std::int64_t{10}) < 0)
+        ok = last == 2 || last == 3 || last == 5 || last == 7;
+    else if (last != 1 && last != 3 && last != 7 && last != 9)
+        ok = false;
+    else
+        ok = !divides(3) && !divides(7);
+    if (!ok || Compare(PrimeByLastDigitsUpTo) <= 0) return ok;
+    if (Compare(MillerRabinFrom) < 0) return SmallPrimeTest();
+    for (TTrialDivisors t; ok && t.k < L; t.Next())
+        ok = !divides(t.k);
+    if (!ok) return false;
+    TScratchPad d(*this);
+    d->Subtract(std::int64_t{1});
+    std::int64_t s = 0;
+    while (!d->IsOdd()) {
+        ++s;
+        d->Halve();
+    }
+    std::uniform_int_distribution<int> witness(0, LargestWitness);
+    for (int round = 0; ok && round < MillerRabinRounds; ++round) {
+        int a = 0;
+        do
+            a = witness(RandomGenerator);
+        while (a <= 1);
+        ok = PassesWitness(a, *d, s);
+    }
+    return ok;
+}
+
+bool TInteger::SmallPrimeTest() const {
+    std::int64_t v = 0;
+    ConvertToInt64(v);
+    const auto r = static_cast<std::int64_t>(std::trunc(std::sqrt(static_cast<Extended>(v))));
+    bool ok = true;
+    for (TTrialDivisors t; ok && t.k <= r; t.Next())
+        ok = v % t.k != 0;
+    return ok;
+}
+
+bool TInteger::PassesWitness(std::int64_t a, const TInteger& d, std::int64_t s) const {
+    TScratchPad x(a);
+    x->ModPow(d, *this);
+    TScratchPad selfMinusOne(*this);
+    selfMinusOne->Subtract(std::int64_t{1});
+    TScratchPad y;
+    bool pass = true;
+    for (std::int64_t i = 0; i < s; ++i) {
+        y->Assign(*x);
+        y->Square();
+        y->Modulo(*this);
+        if (y->Compare(std::int64_t{1}) == 0 && x->Compare(std::int64_t{1}) != 0 &&
+            x->Compare(*selfMinusOne) != 0)
+            pass = false;
+        x->Assign(*y);
+    }
+    return pass && x->Compare(std::int64_t{1}) == 0;
+}
+
+void TInteger::Getnextprime() {
+    if (Compare(std::int64_t{3}) < 0) {
+        Assign(std::int64_t{3});
+        return;
+    }
+    if (!IsOdd()) Subtract(std::int64_t{1});
+    do
+        Add(std::int64_t{2});
+    while (!IsProbablyPrime());
+}
+
+std::int32_t TInteger::BitCount() const {
+    std::int32_t count = 0;
+    TScratchPad T(*this);
+    while (T->IsPositive()) {
+        T->Divide(std::int64_t{2});
+        ++count;
+    }
+    return count;
+}
+
+void TInteger::Random(const TInteger& maxint) {
+    if (maxint.Compare(std::int64_t{1}) < 0) {
+        Assign(std::int64_t{0});
+        return;
+    }
+    TScratchPad bound(maxint);
+    bound->TrimDigits();
+    fDigits.assign(bound->DigitArrayLength(), 0);
+    Sign = 1;
+    std::uniform_int_distribution<TDigit> digit(0, Base - 1);
+    do
+        for (TDigit& d : fDigits)
+            d = digit(RandomGenerator);
+    while (Compare(*bound) >= 0);
+    TrimDigits();
+}
+
+void TInteger::RandomOfSize(std::int32_t size) {
+    std::uniform_int_distribution<int> digit(0, 9);
+    int first = 0;
+    do
+        first = digit(RandomGenerator);
+    while (first == 0);
+    std::string text(1, static_cast<char>('0' + first));
+    for (std::int32_t i = 1; i < size; ++i)
+        text += static_cast<char>('0' + digit(RandomGenerator));
+    Assign(std::string_view(text));
+}
+
+bool TInteger::AssignRandomPrime(std::int32_t BitLength, std::string_view seed,
+                                 bool mustMatchBitLength) {
+    Assign(std::int64_t{0});
+    RandomGenerator.seed(static_cast<std::uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    const std::int64_t range = SeedRange(seed.substr(0, SeedCharacters));
+    TScratchPad E;
+    E->Assign(std::string_view(NinesLedDigits(BitLength / 8 + 1)));
+    std::int32_t extra = 0;
+    TScratchPad M;
+    TScratchPad P;
+    for (int attempt = 0; attempt < RandomPrimeAttempts; ++attempt) {
+        M->Assign(std::string_view(NinesLedDigits(BitLength / 4 + extra + 1)));
+        // A range below 1 leaves nothing to draw from: P = 0 fails below.
+        P->Assign(range < 1
+                      ? std::int64_t{0}
+                      : std::uniform_int_distribution<std::int64_t>(0, range - 1)(RandomGenerator));
+        P->ModPow(*E, *M);
+        if (!P->IsOdd()) P->Subtract(std::int64_t{1});
+        if (!P->IsProbablyPrime()) continue;
+        const std::int32_t len = mustMatchBitLength ? P->BitCount() : BitLength;
+        if (BitLength > len) extra = (BitLength - len) / 3;
+        if (len == BitLength) {
+            Assign(std::string_view(P->ConvertToDecimalString(false)));
+            return true;
+        }
+    }
+    return false;
+}
+
+// ============================================================================
+// Hexadecimal text
+// ============================================================================
+
+namespace {
+
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
+constexpr std::int64_t HexBase = 16;
+
+// The value of an upper-case hexadecimal digit, or -1 for any other character.
+int HexDigitValue(char c) {
+    const std::size_t at = HexDigits.find(c);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+} // namespace
+
+bool TInteger::AssignHex(std::string_view HexStr) {
+    AssignZero();
+    for (const char c : HexStr) {
+        Mult(HexBase);
+        const int value =
+            HexDigitValue(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        if (value < 0) return false;
+        Add(std::int64_t{value});
+    }
+    return true;
+}
+
+std::string TInteger::ConvertToHexString() const {
+    std::string text; // least significant digit first
+    TScratchPad q(*this);
+    q->AbsoluteValue();
+    TScratchPad s(HexBase);
+    TScratchPad r;
+    do {
+        q->DivideRem(*s, *r);
+        std::int64_t v = 0;
+        r->ConvertToInt64(v);
+        text += HexDigits[static_cast<std::size_t>(v)];
+    } while (!q->IsZero());
+    if (IsNegative()) text += '-';
+    std::reverse(text.begin(), text.end());
+    return text;
+}
+
+// ============================================================================
+// Operator forms
+// ============================================================================
+
+namespace {
+
+// A fresh value holding a, combined with b by the in-place method.
+template <void (TInteger::*Method)(const TInteger&)>
+TInteger Combine(const TInteger& a, const TInteger& b) {
+    TInteger result(0);
+    result.Assign(a);
+    (result.*Method)(b);
+    return result;
+}
+
+} // namespace
+
+TInteger::operator std::int64_t() const {
+    std::int64_t N = 0;
+    if (ConvertToInt64(N)) return N;
+    return IsNegative() ? std::numeric_limits<std::int64_t>::min()
+                        : std::numeric_limits<std::int64_t>::max();
+}
+
+TInteger::operator std::string() const {
+    return ConvertToDecimalString(true);
+}
+
+TInteger& TInteger::operator++() {
+    return *this = *this + TInteger(1);
+}
+
+TInteger& TInteger::operator--() {
+    return *this = *this - TInteger(1);
+}
+
+TInteger TInteger::operator++(int) {
+    TInteger before(*this);
+    ++*this;
+    return before;
+}
+
+TInteger TInteger::operator--(int) {
+    TInteger before(*this);
+    --*this;
+    return before;
+}
+
+TInteger operator-(const TInteger& a) {
+    TInteger result(0);
+    result.Assign(a);
+    result.ChangeSign();
+    return result;
+}
+
+TInteger operator+(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Add>(a, b);
+}
+
+TInteger operator-(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Subtract>(a, b);
+}
+
+TInteger operator*(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Mult>(a, b);
+}
+
+TInteger operator/(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Divide>(a, b);
+}
+
+TInteger operator%(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Modulo>(a, b);
+}
+
+bool operator==(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) == 0;
+}
+bool operator!=(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) != 0;
+}
+bool operator<(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) < 0;
+}
+bool operator<=(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) <= 0;
+}
+bool operator>(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) > 0;
+}
+bool operator>=(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) >= 0;
+}
 
 } // namespace BigIntegers
