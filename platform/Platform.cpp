@@ -122,7 +122,7 @@ namespace {
 
 constexpr int MaxPrecision = 4000;
 
-struct FormatSpec {
+struct Directive {
     bool leftAlign = false;
     std::size_t width = 0;
     int precision = -1; // -1: none given
@@ -148,11 +148,11 @@ std::string FixedText(long double value, int precision) {
     return text;
 }
 
-std::string Pad(std::string text, const FormatSpec& spec) {
+std::string Pad(std::string text, const Directive& directive) {
     const std::size_t length = CodePointCount(text);
-    if (length >= spec.width) return text;
-    const std::string fill(spec.width - length, ' ');
-    return spec.leftAlign ? text + fill : fill + text;
+    if (length >= directive.width) return text;
+    const std::string fill(directive.width - length, ' ');
+    return directive.leftAlign ? text + fill : fill + text;
 }
 
 } // namespace
@@ -173,49 +173,50 @@ std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args) 
             out += '%';
             continue;
         }
-        FormatSpec spec;
+        Directive directive;
         if (i < fmt.size() && fmt[i] == '-') {
-            spec.leftAlign = true;
+            directive.leftAlign = true;
             ++i;
         }
         while (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i])))
-            spec.width = spec.width * 10 + static_cast<std::size_t>(fmt[i++] - '0');
+            directive.width = directive.width * 10 + static_cast<std::size_t>(fmt[i++] - '0');
         if (i < fmt.size() && fmt[i] == '.') {
             ++i;
             if (i < fmt.size() && fmt[i] == '*') {
                 const auto* count = std::get_if<long long>(&takeArg().Value());
                 if (!count || *count < 0 || *count > MaxPrecision) FormatFailure(fmt);
-                spec.precision = static_cast<int>(*count);
+                directive.precision = static_cast<int>(*count);
                 ++i;
             } else {
-                spec.precision = 0;
+                directive.precision = 0;
                 while (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i])))
-                    spec.precision = spec.precision * 10 + (fmt[i++] - '0');
+                    directive.precision = directive.precision * 10 + (fmt[i++] - '0');
             }
         }
         if (i >= fmt.size()) FormatFailure(fmt);
-        spec.type = fmt[i];
+        directive.type = fmt[i];
         const auto& value = takeArg().Value();
-        switch (spec.type) {
+        switch (directive.type) {
         case 'd':
             if (const auto* n = std::get_if<long long>(&value))
-                out += Pad(std::to_string(*n), spec);
+                out += Pad(std::to_string(*n), directive);
             else
                 FormatFailure(fmt);
             break;
         case 'f':
             if (const auto* x = std::get_if<long double>(&value))
-                out += Pad(FixedText(*x, spec.precision < 0 ? 2 : spec.precision), spec);
+                out += Pad(FixedText(*x, directive.precision < 0 ? 2 : directive.precision),
+                           directive);
             else if (const auto* n = std::get_if<long long>(&value))
                 out += Pad(FixedText(static_cast<long double>(*n),
-                                     spec.precision < 0 ? 2 : spec.precision),
-                           spec);
+                                     directive.precision < 0 ? 2 : directive.precision),
+                           directive);
             else
                 FormatFailure(fmt);
             break;
         case 's':
             if (const auto* s = std::get_if<std::string>(&value))
-                out += Pad(*s, spec);
+                out += Pad(*s, directive);
             else
                 FormatFailure(fmt);
             break;
