@@ -11,6 +11,14 @@
 //
 // Geometry is in pixels designed at 96 dots per inch: Left and Top relative to
 // the parent's top-left corner, Width and Height of the control itself.
+//
+// Writing a front end: walk TForm::Root() and its Children() (parents before
+// children; siblings backmost first), create one native widget per control
+// from its Design() and current state, and SetObserver on each control to
+// copy every Change into its widget. Deliver each user action (typed text,
+// a click, a radio selection, a tab switch) by calling the matching setter or
+// Click() inside DispatchEvent, and ignore the widget's own change
+// notifications while copying a model change into it.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,72 @@
+// QtFrontEnd: the Qt 6 Widgets front end of the control model (Controls.h).
+//
+// FormWindow realises a TForm as real widgets placed where the design puts
+// them, at 96 dpi design pixels (Qt scales them on high-dpi screens), and
+// keeps both sides in step: typing in an edit or memo, clicking a radio button
+// or a button or the credit line, and switching tabs update the model and
+// raise its events; every model change updates the widget. Each widget's
+// objectName is its control's name.
+//
+// Every event is delivered through Controls::DispatchEvent, so a fault that
+// escapes a handler is shown in a message box and the window stays usable.
+#pragma once
+
+#include "Controls.h"
+#include "Platform.h"
+
+#include <QWidget>
+
+#include <map>
+
+class QButtonGroup;
+
+namespace QtFrontEnd {
+
+// The Qt side of the platform services while an object of this class lives:
+// ShowMessage as a modal QMessageBox with one button, ProcessMessages as
+// processing pending Qt events, and OpenUrl through QDesktopServices (http
+// and https only). The previous services come back when it is destroyed,
+// which must happen before the QApplication goes. Also installs the
+// metric-compatible fonts for the Windows families that Linux lacks (Arial,
+// MS Sans Serif).
+class PlatformServices {
+public:
+    PlatformServices();
+    ~PlatformServices();
+    PlatformServices(const PlatformServices&) = delete;
+    PlatformServices& operator=(const PlatformServices&) = delete;
+
+private:
+    Platform::MessageSink previousSink_;
+    Platform::PendingMessagesHook previousHook_;
+    Platform::UrlOpener previousOpener_;
+};
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(Controls::TForm& form);
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    // The widget that shows control; nullptr for a control of another form.
+    QWidget* WidgetOf(const Controls::TControl& control) const;
+
+private:
+    QWidget* Realise(Controls::TControl& control, QWidget* parent);
+    QWidget* MakeWidget(Controls::TControl& control, QWidget* parent);
+    void MakeRadioGroup(Controls::TRadioGroup& group, QWidget* box);
+    void Follow(Controls::TControl& control, Controls::Change change);
+    void ShowText(Controls::TControl& control);
+    void ShowLines(Controls::TMemo& memo);
+    void ShowSelection(Controls::TControl& control);
+    void ShowStacking(const Controls::TControl& parent);
+    void SetTabOrder();
+
+    Controls::TForm& form_;
+    std::map<const Controls::TControl*, QWidget*> widgets_;
+    std::map<const Controls::TControl*, QButtonGroup*> radioButtons_;
+    bool showingModel_ = false; // set while a model change is copied into a widget
+};
+
+} // namespace QtFrontEnd
