@@ -191,11 +191,14 @@ Extended GeodesicLength(const InverseArc& arc) {
 }
 
 // An azimuth in radians brought into [0, 2π) and converted to degrees. A
-// negative azimuth within rounding of 0 would come to 2π itself: it is 0.
+// negative azimuth within rounding of 0 comes to 2π, or to within an ulp of
+// it (the last bits of sinl and atan2l differ between C libraries): it is 0.
 Extended AzimuthDegrees(Extended alpha) {
     while (alpha < 0)
         alpha += FullTurn;
-    return alpha >= FullTurn ? 0 : UnsignedZero(RadiansToDegrees(alpha));
+    const Extended degrees = RadiansToDegrees(alpha);
+    const Extended turnRounding = FullTurnDegrees * std::numeric_limits<Extended>::epsilon();
+    return FullTurnDegrees - degrees <= turnRounding ? 0 : UnsignedZero(degrees);
 }
 
 void SetAzimuths(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended lambda,

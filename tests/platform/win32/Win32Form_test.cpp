@@ -2,6 +2,7 @@
 // native controls as a user would: window messages in, window texts out.
 #include "Form1Design.h"
 #include "PlatformFixtures.h"
+#include "u_Geomark.h"
 #include "Win32Form.h"
 
 #include <commctrl.h>
@@ -118,6 +119,23 @@ bool InFront(HWND window, HWND other) {
         if (below == other) return true;
     return false;
 }
+
+// Form1 with its commands, shown as the Windows program shows it, with the
+// full stop as the regional decimal mark.
+class GeomarkWindow : public testing::Test {
+protected:
+    GeomarkWindow() : window_(form1_, GetModuleHandleW(nullptr)), services_(window_.Handle()) {
+        window_.Show(SW_SHOWNORMAL);
+    }
+
+    HWND Native(std::string_view name) const { return window_.HandleOf(name); }
+    void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+    TestSupport::RegionalScope fullStop_{"."};
+    u_Geomark::TForm1 form1_;
+    Win32Front::TWin32Form window_;
+    Win32Front::PlatformServices services_;
+};
 
 std::string TabCaption(HWND tabs, int index) {
     wchar_t text[256] = {};
@@ -336,4 +354,41 @@ TEST(Win32Front, TextCrossesAsUtf16) {
     EXPECT_EQ(Narrow(L"\u20AC 5"), "\u20AC 5");
     EXPECT_EQ(Widen("\xFF"), L"\uFFFD"); // an invalid byte
     EXPECT_EQ(Narrow(Widen("")), "");
+}
+
+TEST_F(GeomarkWindow, VincentyInverseFillsTheResultsAndTypingEmptiesThem) {
+    Click(Native("VInverseBtn"));
+    EXPECT_EQ(TextOf(Native("VIDist")), "3937.9 Miles");
+    EXPECT_EQ(TextOf(Native("B12I")), "53.3");
+    EXPECT_EQ(TextOf(Native("B12F")), "116.1");
+    EXPECT_EQ(TextOf(Native("B21I")), "296.1");
+    EXPECT_TRUE(IsWindowVisible(Native("Panel1")));
+
+    SendMessageW(Native("Loc1Lat"), WM_CHAR, L'1', 0);
+    for (const char* result : {"VIDist", "B12I", "B12F", "B21I"})
+        EXPECT_EQ(TextOf(Native(result)), "") << result;
+    EXPECT_TRUE(IsWindowVisible(Native("Panel1")));
+}
+
+TEST_F(GeomarkWindow, RejectedPositionIsReportedInBoxesTheUserAnswers) {
+    SetWindowTextW(Native("Loc1Lat"), L"40:4x:11N");
+    MessageBoxAnswerer answerer;
+    Click(Native("SphereBtn"));
+    ASSERT_EQ(answerer.Boxes().size(), 2u);
+    EXPECT_EQ(answerer.Boxes()[0].text.rfind("Invalid character in ", 0), 0u)
+        << answerer.Boxes()[0].text;
+    EXPECT_EQ(answerer.Boxes()[1].text, "Format error in Latitude #1");
+    EXPECT_EQ(answerer.Boxes()[1].owner, window_.Handle());
+    EXPECT_EQ(TextOf(Native("VIDist")), "");
+}
+
+TEST_F(GeomarkWindow, EndPointWithRouteSteps) {
+    Click(window_.ItemHandle("StepsGrp", 1));
+    Click(Native("VDirectBtn"));
+    EXPECT_EQ(TextOf(Native("VDLat2")), " 47\u00B0 22\u00B4  23.7\u00B4\u00B4");
+    EXPECT_EQ(TextOf(Native("VDLon2")), "  8\u00B0 30\u00B4  34.6\u00B4\u00B4");
+    EXPECT_EQ(TextOf(Native("VDAZFinal")), "116.1");
+    EXPECT_EQ(TextOf(Native("VDAZBack")), "296.1");
+    EXPECT_EQ(TextOf(Native("Memo3")), "1969.0, 52.1, -35.5, 81.8\r\n3937.9, 47.4, 8.5, 116.1");
+    EXPECT_TRUE(InFront(Native("StepGrp"), Native("Memo2")));
 }
