@@ -285,10 +285,13 @@ TEST_F(LayoutWindow, ClicksReachTheirHandlers) {
 }
 
 TEST_F(LayoutWindow, ChoosingATabShowsItsPage) {
+    // A mouse click in the middle of the second tab.
     HWND tabs = Native("PageControl1");
-    SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
-    NMHDR change = {tabs, 0, static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageW(window_.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&change));
+    RECT tab;
+    SendMessageW(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
+    const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tabs, WM_LBUTTONUP, 0, at);
     EXPECT_EQ(static_cast<Controls::TPageControl&>(Model("PageControl1")).ActivePageIndex(), 1);
     EXPECT_TRUE(IsWindowVisible(Native("TabSheet2")));
     EXPECT_FALSE(IsWindowVisible(Native("TabSheet1")));
