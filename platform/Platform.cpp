@@ -91,6 +91,20 @@ UrlOpener SetUrlOpener(UrlOpener opener) {
     return std::exchange(Opener(), std::move(opener));
 }
 
+// ---- A front end's services -------------------------------------------------
+
+FrontEndServices::FrontEndServices(MessageSink sink, PendingMessagesHook hook, UrlOpener opener)
+    : previousSink_(SetMessageSink(std::move(sink))),
+      previousHook_(SetPendingMessagesHook(std::move(hook))),
+      previousOpener_(SetUrlOpener(std::move(opener))) {
+}
+
+FrontEndServices::~FrontEndServices() {
+    SetUrlOpener(std::move(previousOpener_));
+    SetPendingMessagesHook(std::move(previousHook_));
+    SetMessageSink(std::move(previousSink_));
+}
+
 // ---- Regional settings ------------------------------------------------------
 
 const RegionalSettings& Regional() {

@@ -128,24 +128,19 @@ std::vector<TControl*> TabStops(const TControl& parent) {
 // ---- Platform services -----------------------------------------------------------
 
 PlatformServices::PlatformServices()
-    : previousSink_(Platform::SetMessageSink([](const std::string& text) {
-          QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Q(text),
-                          QMessageBox::Ok, QApplication::activeWindow());
-          box.exec();
-      })),
-      previousHook_(Platform::SetPendingMessagesHook([] { QCoreApplication::processEvents(); })),
-      previousOpener_(Platform::SetUrlOpener([](const std::string& url) {
-          const QUrl address(Q(url), QUrl::StrictMode);
-          if (address.isValid() && (address.scheme() == "http" || address.scheme() == "https"))
-              QDesktopServices::openUrl(address);
-      })) {
+    : FrontEndServices(
+          [](const std::string& text) {
+              QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                              Q(text), QMessageBox::Ok, QApplication::activeWindow());
+              box.exec();
+          },
+          [] { QCoreApplication::processEvents(); },
+          [](const std::string& url) {
+              const QUrl address(Q(url), QUrl::StrictMode);
+              if (address.isValid() && (address.scheme() == "http" || address.scheme() == "https"))
+                  QDesktopServices::openUrl(address);
+          }) {
     InstallFontFallbacks();
-}
-
-PlatformServices::~PlatformServices() {
-    Platform::SetMessageSink(std::move(previousSink_));
-    Platform::SetPendingMessagesHook(std::move(previousHook_));
-    Platform::SetUrlOpener(std::move(previousOpener_));
 }
 
 // ---- Building the widgets ----------------------------------------------------------

@@ -29,17 +29,9 @@ namespace QtFrontEnd {
 // which must happen before the QApplication goes. Also installs the
 // metric-compatible fonts for the Windows families that Linux lacks (Arial,
 // MS Sans Serif).
-class PlatformServices {
+class PlatformServices : public Platform::FrontEndServices {
 public:
     PlatformServices();
-    ~PlatformServices();
-    PlatformServices(const PlatformServices&) = delete;
-    PlatformServices& operator=(const PlatformServices&) = delete;
-
-private:
-    Platform::MessageSink previousSink_;
-    Platform::PendingMessagesHook previousHook_;
-    Platform::UrlOpener previousOpener_;
 };
 
 class FormWindow : public QWidget {

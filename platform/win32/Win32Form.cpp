@@ -170,7 +170,7 @@ TWin32Form::TWin32Form(Controls::TForm& form, HINSTANCE instance)
         if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || !ours ||
             GetKeyState(VK_CONTROL) < 0)
             return false;
-        return Tab(GetKeyState(VK_SHIFT) < 0);
+        return Tab(msg.hwnd, GetKeyState(VK_SHIFT) < 0);
     });
 }
 
@@ -466,6 +466,18 @@ LRESULT TWin32Form::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         break;
+    case WM_ACTIVATE:
+        // Leaving the window keeps its focused control, coming back restores it.
+        if (native && !native->parent) {
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                lastFocus_ = focus && IsChild(window, focus) ? focus : lastFocus_;
+            } else if (lastFocus_ && IsWindow(lastFocus_)) {
+                SetFocus(lastFocus_);
+                return 0;
+            }
+        }
+        break;
     case WM_DESTROY:
         if (native && !native->parent && !destroying_) PostQuitMessage(0);
         break;
@@ -602,13 +614,12 @@ void TWin32Form::CollectTabStops(const TControl& parent, std::vector<HWND>& stop
     }
 }
 
-bool TWin32Form::Tab(bool backwards) {
-    HWND focus = GetFocus();
-    if (!focus || (focus != Handle() && !IsChild(Handle(), focus))) return false;
+bool TWin32Form::Tab(HWND from, bool backwards) {
+    if (!from || (from != Handle() && !IsChild(Handle(), from))) return false;
     std::vector<HWND> stops;
     CollectTabStops(form_.Root(), stops);
     if (stops.empty()) return true;
-    const auto at = std::find(stops.begin(), stops.end(), focus);
+    const auto at = std::find(stops.begin(), stops.end(), from);
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
     std::ptrdiff_t next = at == stops.end() ? 0 : (at - stops.begin()) + (backwards ? -1 : 1);
     next = (next + count) % count;

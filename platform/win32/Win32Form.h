@@ -45,10 +45,10 @@ public:
 
     void Show(int showCommand);
 
-    // Moves the keyboard focus to the next control of the layout's tab order
-    // (the previous one when backwards); false when the focus is not in this
-    // window.
-    bool Tab(bool backwards);
+    // Moves the keyboard focus from the window from (the one the Tab key went
+    // to) to the next control of the layout's tab order, or the previous one
+    // when backwards; false when from is not in this window.
+    bool Tab(HWND from, bool backwards);
 
 private:
     struct Native;
@@ -78,6 +78,7 @@ private:
     Controls::TForm& form_;
     HINSTANCE instance_;
     bool destroying_ = false;
+    HWND lastFocus_ = nullptr; // the focused control while the window is inactive
     std::vector<std::unique_ptr<Native>> natives_; // the model's creation order
     std::map<HWND, Target> targets_;
     std::map<FontKey, HFONT> fonts_;

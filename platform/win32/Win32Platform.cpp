@@ -44,20 +44,16 @@ std::string Narrow(std::wstring_view text) {
 }
 
 PlatformServices::PlatformServices(HWND mainWindow)
-    : previousSink_(Platform::SetMessageSink([mainWindow](const std::string& text) {
-          MessageBoxW(mainWindow, Widen(text).c_str(), MessageCaption, MB_OK);
-      })),
-      previousHook_(Platform::SetPendingMessagesHook(ProcessPendingMessages)),
-      previousOpener_(Platform::SetUrlOpener([mainWindow](const std::string& url) {
-          // The outcome is not examined: a failure to open is not reported.
-          ShellExecuteW(mainWindow, L"open", Widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-      })) {
-}
-
-PlatformServices::~PlatformServices() {
-    Platform::SetUrlOpener(std::move(previousOpener_));
-    Platform::SetPendingMessagesHook(std::move(previousHook_));
-    Platform::SetMessageSink(std::move(previousSink_));
+    : FrontEndServices(
+          [mainWindow](const std::string& text) {
+              MessageBoxW(mainWindow, Widen(text).c_str(), MessageCaption, MB_OK);
+          },
+          ProcessPendingMessages,
+          [mainWindow](const std::string& url) {
+              // The outcome is not examined: a failure to open is not reported.
+              ShellExecuteW(mainWindow, L"open", Widen(url).c_str(), nullptr, nullptr,
+                            SW_SHOWNORMAL);
+          }) {
 }
 
 KeyPreview SetKeyPreview(KeyPreview preview) {

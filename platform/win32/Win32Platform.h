@@ -27,17 +27,9 @@ std::string Narrow(std::wstring_view text);
 // owned by the main window, Platform::ProcessMessages to a PeekMessage loop
 // and Platform::OpenUrl to the shell's "open" verb with the main window as
 // owner, for the life of the object; the previous services come back after.
-class PlatformServices {
+class PlatformServices : public Platform::FrontEndServices {
 public:
     explicit PlatformServices(HWND mainWindow);
-    ~PlatformServices();
-    PlatformServices(const PlatformServices&) = delete;
-    PlatformServices& operator=(const PlatformServices&) = delete;
-
-private:
-    Platform::MessageSink previousSink_;
-    Platform::PendingMessagesHook previousHook_;
-    Platform::UrlOpener previousOpener_;
 };
 
 // A hook for keys the window handles before the focused control sees them

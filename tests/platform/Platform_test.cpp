@@ -56,6 +56,26 @@ TEST(WebAddress, OnlyHttpAndHttpsReachTheOpener) {
               (std::vector<std::string>{"https://example.org/geomark", "HTTP://example.org"}));
 }
 
+TEST(FrontEndServices, InstalledForTheScopeThenThePreviousOnesReturn) {
+    std::vector<std::string> seen;
+    MessageRecorder before;
+    {
+        Platform::FrontEndServices services(
+            [&](const std::string& text) { seen.push_back("box " + text); },
+            [&] { seen.push_back("pending"); },
+            [&](const std::string& url) { seen.push_back("open " + url); });
+        Platform::ShowMessage("inside");
+        Platform::ProcessMessages();
+        Platform::OpenUrl("https://example.org/");
+    }
+    Platform::ShowMessage("after");
+    Platform::ProcessMessages();
+    Platform::OpenUrl("https://example.org/");
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"box inside", "pending", "open https://example.org/"}));
+    EXPECT_EQ(before.Messages(), std::vector<std::string>{"after"});
+}
+
 TEST(Format, FormsTheWindowUses) {
     RegionalScope fullStop(".");
     struct Case {

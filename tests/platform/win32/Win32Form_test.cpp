@@ -67,6 +67,14 @@ private:
     std::vector<Box> boxes_;
 };
 
+// Each test program draws on a desktop of its own, so that the windows of
+// test programs running side by side never take the focus from each other.
+const bool OwnDesktop = [] {
+    const std::wstring name = L"geomark-test-" + std::to_wstring(GetCurrentProcessId());
+    HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    return desktop && SetThreadDesktop(desktop);
+}();
+
 // Form1's layout with every handler recording its name: the front end alone,
 // without the commands.
 class LayoutWindow : public testing::Test {
@@ -299,6 +307,7 @@ TEST_F(LayoutWindow, ChoosingATabShowsItsPage) {
 }
 
 TEST_F(LayoutWindow, TabKeyFollowsTheLayoutsTabOrder) {
+    ASSERT_TRUE(OwnDesktop);
     SetFocus(Native("Loc1Lat"));
     std::vector<std::string> order;
     for (int i = 0; i < 12; ++i) {
