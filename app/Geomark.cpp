@@ -8,19 +8,16 @@
 #include "BigIntegers.h"
 #include "MathsLib.h"
 #include "Platform.h"
-#include "QtFrontEnd.h"
+#include "QtApplication.h"
 #include "u_Geomark.h"
-
-#include <QApplication>
-#include <QEvent>
-#include <QIcon>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -31,8 +28,10 @@ namespace {
 // keeps in clock ticks since boot (a resolution of 10 ms).
 double MillisecondsSinceProcessStart() {
     std::ifstream statFile("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    // Field 22, counted after the command name's closing parenthesis (field 2).
+    const std::string stat((std::istreambuf_iterator<char>(statFile)),
+                           std::istreambuf_iterator<char>());
+    // Field 22, counted on from the command name's closing parenthesis
+    // (field 2), which may itself hold blanks.
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::string field;
     for (int i = 3; i <= 22; ++i)
@@ -44,31 +43,6 @@ double MillisecondsSinceProcessStart() {
            startMs;
 }
 
-// Reports the first paint of the window and closes the program.
-class StartupReporter : public QObject {
-public:
-    explicit StartupReporter(std::chrono::steady_clock::time_point mainEntered)
-        : mainEntered_(mainEntered) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !reported_) {
-            reported_ = true;
-            const std::chrono::duration<double, std::milli> sinceMain =
-                std::chrono::steady_clock::now() - mainEntered_;
-            std::cerr << "window shown " << MillisecondsSinceProcessStart()
-                      << " ms after process start (" << sinceMain.count()
-                      << " ms after main was entered)\n";
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::chrono::steady_clock::time_point mainEntered_;
-    bool reported_ = false;
-};
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,18 +53,19 @@ int main(int argc, char* argv[]) {
 
     int status = 0;
     {
-        QApplication application(argc, argv);
-        QApplication::setApplicationName("Geomark");
-        QApplication::setApplicationDisplayName("Geomark");
-        QApplication::setDesktopFileName("geomark");
-        QApplication::setWindowIcon(QIcon::fromTheme("geomark"));
-        QtFrontEnd::PlatformServices services;
+        QtFrontEnd::Application application(argc, argv, "Geomark");
         u_Geomark::TForm1 Form1;
-        QtFrontEnd::FormWindow window(Form1);
-        StartupReporter reporter(mainEntered);
-        if (std::getenv("GEOMARK_MEASURE_STARTUP")) window.installEventFilter(&reporter);
-        window.show();
-        status = QApplication::exec();
+        std::function<void()> reportStartup;
+        if (std::getenv("GEOMARK_MEASURE_STARTUP"))
+            reportStartup = [&application, mainEntered] {
+                const std::chrono::duration<double, std::milli> sinceMain =
+                    std::chrono::steady_clock::now() - mainEntered;
+                std::cerr << "window shown " << MillisecondsSinceProcessStart()
+                          << " ms after process start (" << sinceMain.count()
+                          << " ms after main was entered)\n";
+                application.Quit();
+            };
+        status = application.Run(Form1, reportStartup);
     }
 
     MathsLib::Finalize();

@@ -5,6 +5,8 @@
 #include "Platform.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -66,7 +68,7 @@ struct Positions {
     Extended lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
 };
 
-// Steps 1 to 5 of every distance command: the four position boxes in order,
+// The start of every distance command: the four position boxes in order,
 // then the visibility of the bearing panel, set before the computation.
 bool StartDistanceCommand(TForm1& form, bool showBearings, Positions& p) {
     if (!ReadAngle(form.Loc1Lat, "Format error in Latitude #1", p.lat1) ||
@@ -78,10 +80,6 @@ bool StartDistanceCommand(TForm1& form, bool showBearings, Positions& p) {
     return true;
 }
 
-void WriteDistance(TForm1& form, Extended distance, DistanceUnit unit) {
-    form.VIDist.SetText(Format("%.1f %s", {Finite(distance), UnitNames[unit]}));
-}
-
 // The bearing back along the route: the final bearing turned half a turn,
 // reduced by a whole turn only when the sum is above 360.
 Extended ReverseOfFinal(Extended finalBearing) {
@@ -89,11 +87,28 @@ Extended ReverseOfFinal(Extended finalBearing) {
     return reverse > FullTurn ? reverse - FullTurn : reverse;
 }
 
-void WriteBearings(TForm1& form, Extended initialBearing, Extended finalBearing,
-                   const char* format) {
-    form.B12I.SetText(Format(format, {Finite(initialBearing)}));
-    form.B12F.SetText(Format(format, {Finite(finalBearing)}));
-    form.B21I.SetText(Format(format, {ReverseOfFinal(finalBearing)}));
+struct Bearings {
+    Extended initial, final;
+    const char* format; // "%.1f" or "%.2f"
+};
+
+// Writes the distance into VIDist, then the bearings into B12I, B12F and B21I.
+// Every text is made before the first is shown, so a value that is not a
+// number faults with no box changed.
+void WriteResults(TForm1& form, Extended distance, DistanceUnit unit,
+                  const std::optional<Bearings>& bearings = std::nullopt) {
+    const std::string distanceText = Format("%.1f %s", {Finite(distance), UnitNames[unit]});
+    if (!bearings) {
+        form.VIDist.SetText(distanceText);
+        return;
+    }
+    const std::string initial = Format(bearings->format, {Finite(bearings->initial)});
+    const std::string final = Format(bearings->format, {Finite(bearings->final)});
+    const std::string reverse = Format(bearings->format, {ReverseOfFinal(bearings->final)});
+    form.VIDist.SetText(distanceText);
+    form.B12I.SetText(initial);
+    form.B12F.SetText(final);
+    form.B21I.SetText(reverse);
 }
 
 // ---- End-point command --------------------------------------------------------
@@ -148,14 +163,14 @@ void TForm1::SphereBtnClick(TControl*) {
     Positions p;
     if (!StartDistanceCommand(*this, false, p)) return;
     const DistanceUnit unit = UnitsGrp.ItemIndex();
-    WriteDistance(*this, MathsLib::SphereDistance(p.lat1, p.lon1, p.lat2, p.lon2, unit), unit);
+    WriteResults(*this, MathsLib::SphereDistance(p.lat1, p.lon1, p.lat2, p.lon2, unit), unit);
 }
 
 void TForm1::EllispeBtnClick(TControl*) {
     Positions p;
     if (!StartDistanceCommand(*this, false, p)) return;
     const DistanceUnit unit = UnitsGrp.ItemIndex();
-    WriteDistance(*this, GeoRoute::EllipsoidDistance(p.lat1, p.lon1, p.lat2, p.lon2, unit), unit);
+    WriteResults(*this, GeoRoute::EllipsoidDistance(p.lat1, p.lon1, p.lat2, p.lon2, unit), unit);
 }
 
 void TForm1::VInverseBtnClick(TControl*) {
@@ -170,8 +185,7 @@ void TForm1::VInverseBtnClick(TControl*) {
         VIInputChange(nullptr);
         return;
     }
-    WriteDistance(*this, distance, unit);
-    WriteBearings(*this, initialBearing, finalBearing, "%.1f");
+    WriteResults(*this, distance, unit, Bearings{initialBearing, finalBearing, "%.1f"});
 }
 
 void TForm1::Button1Click(TControl*) {
@@ -179,10 +193,10 @@ void TForm1::Button1Click(TControl*) {
     if (!StartDistanceCommand(*this, true, p)) return;
     const DistanceUnit unit = UnitsGrp.ItemIndex();
     Extended bearing = 0;
-    WriteDistance(*this, GeoRoute::RhumbLineDistance(p.lat1, p.lon1, p.lat2, p.lon2, unit, bearing),
-                  unit);
+    const Extended distance =
+        GeoRoute::RhumbLineDistance(p.lat1, p.lon1, p.lat2, p.lon2, unit, bearing);
     // A rhumb line keeps one bearing from start to end.
-    WriteBearings(*this, bearing, bearing, "%.2f");
+    WriteResults(*this, distance, unit, Bearings{bearing, bearing, "%.2f"});
 }
 
 // ---- End-point command ---------------------------------------------------------
@@ -222,8 +236,13 @@ void TForm1::VDirectBtnClick(TControl*) {
                              {along, point.lat, point.lon, point.finalBearing}));
     }
 
-    VDLat2.SetText(MathsLib::FormatDMS(point.lat, 1));
-    VDLon2.SetText(MathsLib::FormatDMS(point.lon, 1));
+    // Both positions are written out before either is shown: an end point
+    // that cannot be written (a longitude beyond the range of whole degrees)
+    // faults without leaving a new latitude beside an old longitude.
+    std::string lat2 = MathsLib::FormatDMS(point.lat, 1);
+    std::string lon2 = MathsLib::FormatDMS(point.lon, 1);
+    VDLat2.SetText(std::move(lat2));
+    VDLon2.SetText(std::move(lon2));
     VDAZFinal.SetText(Format("%.1f", {point.finalBearing}));
     VDAZBack.SetText(Format("%.1f", {RaisedToPositive(point.reverseBearing)}));
 }

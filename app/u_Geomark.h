@@ -21,8 +21,6 @@ public:
     // default of the design, and wires their events to the handlers below.
     TForm1();
 
-    // The window itself: its caption and client area.
-    Controls::TControl& Form1 = Field<Controls::TControl>("Form1");
     Controls::TPageControl& PageControl1 = Field<Controls::TPageControl>("PageControl1");
 
     // First tab, "Distance between points".

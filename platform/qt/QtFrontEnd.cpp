@@ -4,18 +4,15 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -124,24 +121,6 @@ std::vector<TControl*> TabStops(const TControl& parent) {
 }
 
 } // namespace
-
-// ---- Platform services -----------------------------------------------------------
-
-PlatformServices::PlatformServices()
-    : FrontEndServices(
-          [](const std::string& text) {
-              QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                              Q(text), QMessageBox::Ok, QApplication::activeWindow());
-              box.exec();
-          },
-          [] { QCoreApplication::processEvents(); },
-          [](const std::string& url) {
-              const QUrl address(Q(url), QUrl::StrictMode);
-              if (address.isValid() && (address.scheme() == "http" || address.scheme() == "https"))
-                  QDesktopServices::openUrl(address);
-          }) {
-    InstallFontFallbacks();
-}
 
 // ---- Building the widgets ----------------------------------------------------------
 
@@ -260,6 +239,7 @@ QWidget* FormWindow::MakeWidget(TControl& control, QWidget* parent) {
         auto& model = static_cast<Controls::TMemo&>(control);
         memo->setPlainText(JoinLines(model.Lines()));
         memo->setReadOnly(design.ReadOnly);
+        memo->setTabChangesFocus(true); // Tab moves on, as in every other box
         memo->setVerticalScrollBarPolicy(design.VerticalScrollBar ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAsNeeded);
         connect(memo, &QPlainTextEdit::textChanged, memo, [this, memo, &model] {
@@ -319,10 +299,15 @@ void FormWindow::MakeRadioGroup(Controls::TRadioGroup& group, QWidget* box) {
     });
 }
 
+// Chains the focusable widgets in the design's tab order: within each parent
+// by TabOrder, each container's own stops right after the container, the
+// pages of a tab control in page order.
 void FormWindow::SetTabOrder() {
     std::vector<QWidget*> chain;
     std::function<void(const TControl&)> visit = [&](const TControl& parent) {
-        for (TControl* stop : TabStops(parent)) {
+        const std::vector<TControl*> next =
+            parent.Kind() == Kind::PageControl ? parent.Children() : TabStops(parent);
+        for (TControl* stop : next) {
             if (const auto group = radioButtons_.find(stop); group != radioButtons_.end()) {
                 for (QAbstractButton* button : group->second->buttons())
                     chain.push_back(button);

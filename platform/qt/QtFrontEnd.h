@@ -7,12 +7,15 @@
 // raise its events; every model change updates the widget. Each widget's
 // objectName is its control's name.
 //
+// Font families that Linux lacks (Arial, MS Sans Serif) are shown in
+// metric-compatible ones that Debian ships (Liberation Sans, Arimo).
+//
 // Every event is delivered through Controls::DispatchEvent, so a fault that
 // escapes a handler is shown in a message box and the window stays usable.
 #pragma once
 
 #include "Controls.h"
-#include "Platform.h"
+#include "QtApplication.h"
 
 #include <QWidget>
 
@@ -21,18 +24,6 @@
 class QButtonGroup;
 
 namespace QtFrontEnd {
-
-// The Qt side of the platform services while an object of this class lives:
-// ShowMessage as a modal QMessageBox with one button, ProcessMessages as
-// processing pending Qt events, and OpenUrl through QDesktopServices (http
-// and https only). The previous services come back when it is destroyed,
-// which must happen before the QApplication goes. Also installs the
-// metric-compatible fonts for the Windows families that Linux lacks (Arial,
-// MS Sans Serif).
-class PlatformServices : public Platform::FrontEndServices {
-public:
-    PlatformServices();
-};
 
 class FormWindow : public QWidget {
 public:

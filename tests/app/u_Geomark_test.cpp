@@ -419,6 +419,16 @@ TEST_F(Form1Commands, RouteThroughAPoleEndsWithAFaultAndShowsNoNan) {
         EXPECT_EQ(row.find("NAN"), std::string::npos) << row;
 }
 
+TEST_F(Form1Commands, EndPointThatCannotBeWrittenLeavesNoHalfResult) {
+    // Regression: the latitude was shown before the longitude's text faulted.
+    form.StepsGrp.SetItemIndex(3);
+    Type("Distedt", "1e300");
+    Controls::DispatchEvent([this] { Press("VDirectBtn"); });
+    EXPECT_EQ(Messages(), Texts{"Invalid floating point operation"});
+    EXPECT_EQ(EndPointResults(), (Texts{"", "", "", ""}));
+    EXPECT_EQ(form.Memo3.Lines().size(), 100u); // the rows made before the fault stay
+}
+
 TEST_F(Form1Commands, CreditLineOpensTheWebAddressItNames) {
     std::vector<std::string> opened;
     auto previous = Platform::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });

@@ -118,6 +118,21 @@ TEST_F(FormWindowTest, EveryControlIsARealWidgetNamedAfterIt) {
     EXPECT_EQ(credit->cursor().shape(), Qt::PointingHandCursor);
 }
 
+TEST_F(FormWindowTest, TabKeyFollowsTheDesignedOrder) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Click("VInverseBtn"); // shows the bearing panel
+    Find<QWidget>("Loc1Lat")->setFocus();
+    Texts visited;
+    for (int i = 0; i < 13; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(visited,
+              (Texts{"Memo1", "UnitsGrpItem0", "SphereBtn", "Loc1Lon", "Loc2lat", "Loc2Lon",
+                     "EllispeBtn", "VInverseBtn", "B12I", "B12F", "B21I", "VIDist", "Button1"}));
+}
+
 TEST_F(FormWindowTest, VincentyThroughTheButtonFillsTheBoxesAndTypingEmptiesThem) {
     Click("VInverseBtn");
     EXPECT_TRUE(Find<QWidget>("Panel1")->isVisible());
