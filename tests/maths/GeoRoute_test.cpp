@@ -33,6 +33,11 @@ constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
 constexpr int Metres = 5; // a DistanceUnit outside 0 to 2
 constexpr Extended Untouched = 123.25L;
 
+// "lat lon to lat lon", naming a case in a failure message.
+std::string Line(const Point& p1, const Point& p2) {
+    return Platform::Format("%.6f %.6f to %.6f %.6f", {p1.lat, p1.lon, p2.lat, p2.lon});
+}
+
 // The what() of the fault that f throws, or "" when it returns.
 template <class F>
 std::string FaultOf(F f) {
@@ -44,12 +49,19 @@ std::string FaultOf(F f) {
     return "";
 }
 
+// Bearings compared as directions: 359.99999999999999999 is 0.
+testing::AssertionResult SameBearing(Extended got, Extended expected, Extended tolerance) {
+    const Extended apart = std::fabs(std::remainder(got - expected, 360.0L));
+    if (apart <= tolerance) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "bearing " << got << ", expected " << expected;
+}
+
 const std::string InvalidOperation = FloatFault::InvalidOperation().what();
 const std::string DivisionByZero = FloatFault::DivisionByZero().what();
 
 } // namespace
 
-// ---- EllipsoidDistance ----------------------------------------------------------
+// ---- EllipsoidDistance ------------------------------------------------------
 
 TEST(EllipsoidDistance, KnownValues) {
     // Known values to the four decimals given.
@@ -70,8 +82,7 @@ TEST(EllipsoidDistance, KnownValues) {
     for (const auto& c : cases)
         EXPECT_NEAR(EllipsoidDistance(c.p1.lat, c.p1.lon, c.p2.lat, c.p2.lon, c.unit), c.expected,
                     5e-5L)
-            << c.p1.lat << " " << c.p1.lon << " " << c.p2.lat << " " << c.p2.lon << " unit "
-            << c.unit;
+            << Line(c.p1, c.p2) << " unit " << c.unit;
 }
 
 TEST(EllipsoidDistance, LongitudeDifferenceBeyond180IsReduced) {
@@ -91,7 +102,7 @@ TEST(EllipsoidDistance, NonFiniteInputFaults) {
     EXPECT_EQ(FaultOf([] { EllipsoidDistance(0, 1e4932L, 10, 10, 1); }), InvalidOperation);
 }
 
-// ---- VincentyInverse ------------------------------------------------------------
+// ---- VincentyInverse --------------------------------------------------------
 
 TEST(VincentyInverse, KnownValues) {
     // Known values to the four decimals given; (90N 20E, 80N 50E) from
@@ -119,13 +130,10 @@ TEST(VincentyInverse, KnownValues) {
         Extended initial = Untouched, final = Untouched;
         const Extended s =
             VincentyInverse(c.p1.lat, c.p1.lon, c.p2.lat, c.p2.lon, initial, final, c.unit);
-        const std::string where = std::to_string(static_cast<double>(c.p1.lat)) + " " +
-                                  std::to_string(static_cast<double>(c.p1.lon)) + " to " +
-                                  std::to_string(static_cast<double>(c.p2.lat)) + " " +
-                                  std::to_string(static_cast<double>(c.p2.lon));
+        const std::string where = Line(c.p1, c.p2);
         EXPECT_NEAR(s, c.distance, c.unit == Metres ? 0.05L : 5e-5L) << where;
-        EXPECT_NEAR(initial, c.initial, 5e-5L) << where;
-        EXPECT_NEAR(final, c.final, 5e-5L) << where;
+        EXPECT_TRUE(SameBearing(initial, c.initial, 5e-5L)) << where;
+        EXPECT_TRUE(SameBearing(final, c.final, 5e-5L)) << where;
         EXPECT_TRUE(messages.Messages().empty()) << where;
     }
 }
@@ -202,7 +210,7 @@ TEST(VincentyInverse, NoConvergenceLeavesTheBearings) {
     }
 }
 
-// ---- VincentyDirect ---------------------------------------------------------------
+// ---- VincentyDirect ---------------------------------------------------------
 
 TEST(VincentyDirect, KnownValues) {
     // Known values to the six and four decimals given; the poles from
@@ -233,9 +241,8 @@ TEST(VincentyDirect, KnownValues) {
     for (const auto& c : cases) {
         Extended lat2 = Untouched, lon2 = Untouched, back = Untouched;
         VincentyDirect(c.start.lat, c.start.lon, c.azimuth, c.distance, c.unit, lat2, lon2, back);
-        const std::string where = std::to_string(static_cast<double>(c.start.lat)) + " az " +
-                                  std::to_string(static_cast<double>(c.azimuth)) + " for " +
-                                  std::to_string(static_cast<double>(c.distance));
+        const std::string where =
+            Platform::Format("%.6f az %.6f for %.6f", {c.start.lat, c.azimuth, c.distance});
         EXPECT_NEAR(lat2, c.lat2, 5e-7L) << where;
         EXPECT_NEAR(lon2, c.lon2, 5e-7L) << where;
         EXPECT_NEAR(back, c.back, 5e-5L) << where;
@@ -249,7 +256,7 @@ TEST(VincentyDirect, InvertsVincentyInverse) {
     VincentyDirect(NewYork.lat, NewYork.lon, initial, km, 1, lat2, lon2, back);
     EXPECT_NEAR(lat2, Sydney.lat, 1e-9L);
     EXPECT_NEAR(lon2, Sydney.lon - 360, 1e-9L); // west of New York, not reduced
-    EXPECT_NEAR(std::remainder(back - 180 - final, 360.0L), 0, 1e-9L);
+    EXPECT_TRUE(SameBearing(back - 180, final, 1e-9L));
 }
 
 // Regression: beyond about 1.4 million km the arc iteration can cycle between
@@ -294,7 +301,7 @@ TEST(VincentyDirect, FaultsLeaveTheOutputs) {
     }
 }
 
-// ---- RhumbLineDistance --------------------------------------------------------------
+// ---- RhumbLineDistance ------------------------------------------------------
 
 TEST(RhumbLineDistance, KnownValues) {
     // Known values to the four decimals given; the poles are the meridian
@@ -328,14 +335,20 @@ TEST(RhumbLineDistance, KnownValues) {
         Extended bearing = Untouched;
         const Extended d =
             RhumbLineDistance(c.p1.lat, c.p1.lon, c.p2.lat, c.p2.lon, c.unit, bearing);
-        const std::string where = std::to_string(static_cast<double>(c.p1.lat)) + " " +
-                                  std::to_string(static_cast<double>(c.p1.lon)) + " to " +
-                                  std::to_string(static_cast<double>(c.p2.lat)) + " " +
-                                  std::to_string(static_cast<double>(c.p2.lon));
+        const std::string where = Line(c.p1, c.p2);
         EXPECT_NEAR(d, c.distance, c.unit == Metres ? 0.05L : 5e-5L) << where;
         EXPECT_NEAR(bearing, c.bearing, 5e-5L) << where;
         EXPECT_FALSE(std::signbit(bearing) && bearing == 0) << where;
     }
+}
+
+TEST(RhumbLineDistance, HalfATurnApartGoesTheWayGiven) {
+    Extended east, west;
+    const Extended d1 = RhumbLineDistance(0, 0, 10, 180, 1, east);
+    const Extended d2 = RhumbLineDistance(0, 0, 10, -180, 1, west);
+    EXPECT_NEAR(d1, d2, 1e-9L);
+    EXPECT_GT(east, 0);
+    EXPECT_NEAR(west, -east, 1e-12L);
 }
 
 TEST(RhumbLineDistance, FaultsLeaveTheBearing) {
@@ -357,7 +370,7 @@ TEST(RhumbLineDistance, FaultsLeaveTheBearing) {
     }
 }
 
-// ---- RhumbLineDestination -----------------------------------------------------------
+// ---- RhumbLineDestination ---------------------------------------------------
 
 TEST(RhumbLineDestination, KnownValues) {
     // Known values to the six decimals given.
@@ -379,9 +392,8 @@ TEST(RhumbLineDestination, KnownValues) {
     for (const auto& c : cases) {
         Extended lat2 = Untouched, lon2 = Untouched;
         RhumbLineDestination(c.start.lat, c.start.lon, c.bearing, c.distance, c.unit, lat2, lon2);
-        const std::string where = std::to_string(static_cast<double>(c.start.lat)) + " on " +
-                                  std::to_string(static_cast<double>(c.bearing)) + " for " +
-                                  std::to_string(static_cast<double>(c.distance));
+        const std::string where =
+            Platform::Format("%.6f on %.6f for %.6f", {c.start.lat, c.bearing, c.distance});
         EXPECT_NEAR(lat2, c.lat2, 5e-6L) << where;
         EXPECT_NEAR(lon2, c.lon2, 5e-6L) << where;
     }
