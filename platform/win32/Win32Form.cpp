@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -138,7 +139,8 @@ struct TWin32Form::Native {
     HFONT font = nullptr;
     COLORREF background = 0;
     std::optional<COLORREF> textColour;
-    int updating = 0; // above 0 while the front end itself writes the native text
+    int updating = 0;          // above 0 while the front end itself writes the native text
+    bool copyingInput = false; // while the user's text is copied into the model
 };
 
 // What a native window stands for: a control, or one item of a radio group.
@@ -356,9 +358,11 @@ void TWin32Form::Follow(Native& native, Change change) {
     switch (change) {
     case Change::Text:
     case Change::Lines:
+        // The text the user typed stays as typed (a memo's lines drop a final
+        // line break that the native text keeps).
         if (IsContainer(control.Kind()) && control.Kind() != Kind::Form)
             InvalidateRect(native.handle, nullptr, TRUE);
-        else
+        else if (!native.copyingInput)
             SetNativeText(native, NativeText(control));
         break;
     case Change::ItemIndex:
@@ -495,14 +499,19 @@ void TWin32Form::Command(HWND child, UINT code) {
     const Target target = found->second;
     Native& native = *target.native;
     TControl& control = *native.model;
+    const auto copyInput = [&native](const std::function<void()>& copy) {
+        if (native.updating > 0) return;
+        native.copyingInput = true;
+        Controls::DispatchEvent(copy);
+        native.copyingInput = false;
+    };
     switch (control.Kind()) {
     case Kind::Edit:
-        if (code == EN_CHANGE && native.updating == 0)
-            Controls::DispatchEvent([&] { control.SetText(Narrow(WindowText(child))); });
+        if (code == EN_CHANGE) copyInput([&] { control.SetText(Narrow(WindowText(child))); });
         break;
     case Kind::Memo:
-        if (code == EN_CHANGE && native.updating == 0)
-            Controls::DispatchEvent([&] {
+        if (code == EN_CHANGE)
+            copyInput([&] {
                 static_cast<Controls::TMemo&>(control).SetLines(SplitLines(WindowText(child)));
             });
         break;

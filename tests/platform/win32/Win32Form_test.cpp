@@ -263,6 +263,18 @@ TEST_F(LayoutWindow, TypingReachesTheModelAndRaisesTheChangeEvent) {
     EXPECT_EQ(events_.size(), 1u);
 }
 
+// Regression: the second of two line breaks typed at the end of a memo was
+// taken back at once (the model's lines end without the final break).
+TEST_F(LayoutWindow, TypingIntoAMemoKeepsWhatWasTyped) {
+    HWND memo = Native("Memo3");
+    SendMessageW(memo, EM_SETSEL, 5, 5); // after "Memo3"
+    for (wchar_t typed : {L'\r', L'\r', L'x'})
+        SendMessageW(memo, WM_CHAR, typed, 0);
+    EXPECT_EQ(TextOf(memo), "Memo3\r\n\r\nx");
+    EXPECT_EQ(static_cast<Controls::TMemo&>(Model("Memo3")).Lines(),
+              (std::vector<std::string>{"Memo3", "", "x"}));
+}
+
 TEST_F(LayoutWindow, ModelChangesReachTheNativeControls) {
     Model("VIDist").SetText("3937.9 Miles");
     EXPECT_EQ(TextOf(Native("VIDist")), "3937.9 Miles");
