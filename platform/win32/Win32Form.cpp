@@ -167,13 +167,7 @@ TWin32Form::TWin32Form(Controls::TForm& form, HINSTANCE instance)
         Release();
         throw;
     }
-    previousPreview_ = SetKeyPreview([this](const MSG& msg) {
-        const bool ours = msg.hwnd == Handle() || IsChild(Handle(), msg.hwnd);
-        if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || !ours ||
-            GetKeyState(VK_CONTROL) < 0)
-            return false;
-        return Tab(msg.hwnd, GetKeyState(VK_SHIFT) < 0);
-    });
+    previousPreview_ = SetKeyPreview([this](const MSG& msg) { return PreviewKey(msg); });
 }
 
 TWin32Form::~TWin32Form() {
@@ -623,8 +617,28 @@ void TWin32Form::CollectTabStops(const TControl& parent, std::vector<HWND>& stop
     }
 }
 
+// The keys the window handles before the focused control: Tab and Shift+Tab,
+// and the arrow keys on a radio button.
+bool TWin32Form::PreviewKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || (msg.hwnd != Handle() && !IsChild(Handle(), msg.hwnd)))
+        return false;
+    switch (msg.wParam) {
+    case VK_TAB:
+        return GetKeyState(VK_CONTROL) >= 0 && Tab(msg.hwnd, GetKeyState(VK_SHIFT) < 0);
+    case VK_DOWN:
+    case VK_RIGHT:
+        return MoveInRadioGroup(msg.hwnd, true);
+    case VK_UP:
+    case VK_LEFT:
+        return MoveInRadioGroup(msg.hwnd, false);
+    default:
+        return false;
+    }
+}
+
+// Moves the focus from the window from (the one the Tab key went to) to the
+// next control of the layout's tab order, or the previous one.
 bool TWin32Form::Tab(HWND from, bool backwards) {
-    if (!from || (from != Handle() && !IsChild(Handle(), from))) return false;
     std::vector<HWND> stops;
     CollectTabStops(form_.Root(), stops);
     if (stops.empty()) return true;
@@ -637,6 +651,20 @@ bool TWin32Form::Tab(HWND from, bool backwards) {
     const auto found = targets_.find(target);
     if (found != targets_.end() && IsEditor(found->second.native->model->Kind()))
         SendMessageW(target, EM_SETSEL, 0, -1);
+    return true;
+}
+
+// Selects the next (or previous) item of the radio group whose button from
+// is, as a click on it would; false when from is no radio button.
+bool TWin32Form::MoveInRadioGroup(HWND from, bool forward) {
+    const auto found = targets_.find(from);
+    if (found == targets_.end() || found->second.item < 0) return false;
+    const auto& items = found->second.native->items;
+    const int count = static_cast<int>(items.size());
+    HWND next =
+        items[static_cast<std::size_t>((found->second.item + (forward ? 1 : count - 1)) % count)];
+    SetFocus(next);
+    SendMessageW(next, BM_CLICK, 0, 0);
     return true;
 }
 

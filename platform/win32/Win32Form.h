@@ -11,7 +11,8 @@
 // (typing, clicking, choosing a page) is copied into the model through
 // Controls::DispatchEvent, so a fault escaping a handler is shown and the
 // window stays usable; what the handlers change is copied back through each
-// control's observer. The Tab key follows the layout's tab order.
+// control's observer. The Tab key follows the layout's tab order; the arrow
+// keys choose among the items of a radio group.
 #pragma once
 
 #include "Controls.h"
@@ -45,11 +46,6 @@ public:
 
     void Show(int showCommand);
 
-    // Moves the keyboard focus from the window from (the one the Tab key went
-    // to) to the next control of the layout's tab order, or the previous one
-    // when backwards; false when from is not in this window.
-    bool Tab(HWND from, bool backwards);
-
 private:
     struct Native;
     struct Target;
@@ -69,6 +65,9 @@ private:
     void Command(HWND child, UINT code);
     LRESULT ControlColour(HWND child, HDC dc);
     void CollectTabStops(const Controls::TControl& parent, std::vector<HWND>& stops) const;
+    bool PreviewKey(const MSG& msg);
+    bool Tab(HWND from, bool backwards);
+    bool MoveInRadioGroup(HWND from, bool forward);
 
     Native& Of(const Controls::TControl& control) const;
     HFONT FontOf(const Controls::TControl& control);

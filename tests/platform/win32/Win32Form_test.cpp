@@ -334,6 +334,27 @@ TEST_F(LayoutWindow, TabKeyFollowsTheLayoutsTabOrder) {
     EXPECT_EQ(TextOf(Native("Memo1")), MemoText(static_cast<Controls::TMemo&>(Model("Memo1"))));
 }
 
+TEST_F(LayoutWindow, ArrowKeysChooseAmongTheItemsOfARadioGroup) {
+    ASSERT_TRUE(OwnDesktop);
+    SetFocus(window_.ItemHandle("UnitsGrp", 0));
+    std::vector<std::string> focus;
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP}) {
+        PostMessageW(GetFocus(), WM_KEYDOWN, key, 0);
+        Platform::ProcessMessages();
+        focus.push_back(FocusName());
+    }
+    EXPECT_EQ(focus, (std::vector<std::string>{"UnitsGrp[1]", "UnitsGrp[2]", "UnitsGrp[0]",
+                                               "UnitsGrp[2]"}));
+    EXPECT_EQ(static_cast<Controls::TRadioGroup&>(Model("UnitsGrp")).ItemIndex(), 2);
+    EXPECT_EQ(events_.size(), 4u); // each new item raised VIInputChange
+}
+
+TEST_F(LayoutWindow, ClosingTheWindowEndsTheMessageLoop) {
+    PostMessageW(window_.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(Win32Front::RunMessageLoop(), 0);
+    EXPECT_FALSE(IsWindow(window_.Handle()));
+}
+
 TEST_F(LayoutWindow, MessagesAreModalBoxesOwnedByTheWindow) {
     MessageBoxAnswerer answerer;
     Platform::ShowMessage("Format error in Latitude #1");
@@ -344,18 +365,22 @@ TEST_F(LayoutWindow, MessagesAreModalBoxesOwnedByTheWindow) {
 }
 
 TEST(Win32Front, FaultEscapingAHandlerIsShownAndTheWindowGoesOn) {
-    std::vector<Controls::ControlDesign> design(2);
+    // A form of two buttons: one raises the floating-point fault, the other
+    // throws what is no standard exception.
+    std::vector<Controls::ControlDesign> design(3);
     design[0].Name = "Form1";
     design[0].Kind = Kind::Form;
     design[0].Place = {0, 0, 200, 100};
-    design[1].Name = "Boom";
-    design[1].Kind = Kind::Button;
-    design[1].Parent = "Form1";
-    design[1].Place = {10, 10, 80, 25};
-    design[1].TabOrder = 0;
-    design[1].Events.OnClick = "BoomClick";
+    for (std::size_t i : {1u, 2u}) {
+        design[i].Name = i == 1 ? "Boom" : "Odd";
+        design[i].Kind = Kind::Button;
+        design[i].Parent = "Form1";
+        design[i].Place = {10, static_cast<int>(i) * 30, 80, 25};
+        design[i].Events.OnClick = design[i].Name;
+    }
     int clicks = 0;
-    Controls::TForm form(design, [&](std::string_view) -> Controls::TNotifyEvent {
+    Controls::TForm form(design, [&](std::string_view name) -> Controls::TNotifyEvent {
+        if (name == "Odd") return [](TControl*) { throw 42; };
         return [&](TControl*) {
             ++clicks;
             throw Platform::FloatFault::InvalidOperation();
@@ -367,9 +392,11 @@ TEST(Win32Front, FaultEscapingAHandlerIsShownAndTheWindowGoesOn) {
     MessageBoxAnswerer answerer;
     SendMessageW(window.HandleOf("Boom"), BM_CLICK, 0, 0);
     SendMessageW(window.HandleOf("Boom"), BM_CLICK, 0, 0);
+    SendMessageW(window.HandleOf("Odd"), BM_CLICK, 0, 0);
     EXPECT_EQ(clicks, 2);
-    ASSERT_EQ(answerer.Boxes().size(), 2u);
+    ASSERT_EQ(answerer.Boxes().size(), 3u);
     EXPECT_EQ(answerer.Boxes()[1].text, "Invalid floating point operation");
+    EXPECT_EQ(answerer.Boxes()[2].text, "Unexpected fault in the window");
     EXPECT_TRUE(IsWindow(window.Handle()));
 }
 
