@@ -18,8 +18,8 @@ namespace {
 // The window class of the form and of every control that holds others.
 constexpr const wchar_t* ContainerClass = L"GeomarkWin32Container";
 
-// Left margin of a group's caption and of its first column of radio buttons.
-constexpr int CaptionIndent = 8;
+// Left margin of the first column of a radio group's buttons.
+constexpr int RadioIndent = 8;
 
 // Text of a model control as one native string: memo lines joined by CR LF.
 std::wstring NativeText(const TControl& control) {
@@ -103,10 +103,13 @@ NativeStyle StyleOf(const Controls::ControlDesign& design) {
     case Kind::PageControl:
         return {WC_TABCONTROLW, child | WS_CLIPCHILDREN | WS_TABSTOP};
     case Kind::TabSheet:
-    case Kind::GroupBox:
-    case Kind::RadioGroup:
     case Kind::Panel:
         return {ContainerClass, child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case Kind::GroupBox:
+    case Kind::RadioGroup:
+        // Not clipping its children: the frame that fills the group draws no
+        // background, so the group's own must be painted beneath it.
+        return {ContainerClass, child, WS_EX_CONTROLPARENT};
     case Kind::Label:
         return {L"STATIC", child | (design.WordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP)};
     case Kind::StaticText:
@@ -136,6 +139,7 @@ struct TWin32Form::Native {
     Native* parent = nullptr;
     HWND handle = nullptr;
     std::vector<HWND> items; // radio buttons of a radio group, one per item
+    HWND frame = nullptr;    // the BS_GROUPBOX behind a group's controls
     HFONT font = nullptr;
     COLORREF background = 0;
     std::optional<COLORREF> textColour;
@@ -228,8 +232,7 @@ void TWin32Form::Create(TControl& control) {
     targets_[created.handle] = {&created, -1};
 
     SendMessageW(created.handle, WM_SETFONT, reinterpret_cast<WPARAM>(created.font), FALSE);
-    if (!IsContainer(design.Kind) || design.Kind == Kind::Form)
-        SetNativeText(created, NativeText(control));
+    SetNativeText(created, NativeText(control));
     if (design.Kind == Kind::TabSheet) {
         const std::wstring caption = Widen(control.Text());
         TCITEMW item = {};
@@ -239,8 +242,23 @@ void TWin32Form::Create(TControl& control) {
         SendMessageW(tabs, TCM_INSERTITEMW, SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0),
                      reinterpret_cast<LPARAM>(&item));
     }
+    if (design.Kind == Kind::GroupBox || design.Kind == Kind::RadioGroup) CreateFrame(created);
     if (design.Kind == Kind::RadioGroup) CreateRadioItems(created);
     control.SetObserver([this, &created](TControl&, Change change) { Follow(created, change); });
+}
+
+// The group's frame and caption: a group box button that fills the group,
+// behind the group's own controls.
+void TWin32Form::CreateFrame(Native& native) {
+    const Controls::Rect& place = native.model->Design().Place;
+    native.frame =
+        CreateWindowExW(0, L"BUTTON", Widen(native.model->Text()).c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, place.Width,
+                        place.Height, native.handle, nullptr, instance_, nullptr);
+    if (!native.frame)
+        throw std::runtime_error("cannot create the frame of " + native.model->Name());
+    SendMessageW(native.frame, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);
+    targets_[native.frame] = {&native, -1};
 }
 
 // Lays the radio buttons out in the group's columns, filled top to bottom,
@@ -268,7 +286,7 @@ void TWin32Form::CreateRadioItems(Native& native) {
         HWND button =
             CreateWindowExW(0, L"BUTTON", Widen(group.Items()[static_cast<std::size_t>(i)]).c_str(),
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_AUTORADIOBUTTON | first,
-                            CaptionIndent + (i / perColumn) * width, top + (i % perColumn) * height,
+                            RadioIndent + (i / perColumn) * width, top + (i % perColumn) * height,
                             width, height, native.handle, nullptr, instance_, nullptr);
         if (!button) throw std::runtime_error("cannot create the items of " + group.Name());
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);
@@ -354,10 +372,9 @@ void TWin32Form::Follow(Native& native, Change change) {
     case Change::Lines:
         // The text the user typed stays as typed (a memo's lines drop a final
         // line break that the native text keeps).
-        if (IsContainer(control.Kind()) && control.Kind() != Kind::Form)
-            InvalidateRect(native.handle, nullptr, TRUE);
-        else if (!native.copyingInput)
-            SetNativeText(native, NativeText(control));
+        if (native.copyingInput) break;
+        SetNativeText(native, NativeText(control));
+        if (native.frame) SetWindowTextW(native.frame, Widen(control.Text()).c_str());
         break;
     case Change::ItemIndex:
         if (control.Kind() == Kind::PageControl) {
@@ -386,6 +403,8 @@ void TWin32Form::Restack(const TControl& parent) {
     for (const TControl* child : parent.Children())
         SetWindowPos(Of(*child).handle, HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (HWND frame = Of(parent).frame)
+        SetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RedrawWindow(Of(parent).handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
@@ -510,7 +529,7 @@ void TWin32Form::Command(HWND child, UINT code) {
             });
         break;
     case Kind::RadioGroup:
-        if (code == BN_CLICKED)
+        if (code == BN_CLICKED && target.item >= 0)
             Controls::DispatchEvent(
                 [&] { static_cast<Controls::TRadioGroup&>(control).SetItemIndex(target.item); });
         break;
@@ -540,32 +559,13 @@ LRESULT TWin32Form::ControlColour(HWND child, HDC dc) {
     return reinterpret_cast<LRESULT>(Brush(background));
 }
 
-// The background, and for group boxes and radio groups the etched frame with
-// the caption in its top edge; for panels a raised bevel.
+// A panel's raised bevel.
 void TWin32Form::Paint(Native& native) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(native.handle, &paint);
-    RECT client;
-    GetClientRect(native.handle, &client);
-    const Kind kind = native.model->Kind();
-    if (kind == Kind::GroupBox || kind == Kind::RadioGroup) {
-        HGDIOBJ previous = SelectObject(dc, native.font);
-        TEXTMETRICW metrics;
-        GetTextMetricsW(dc, &metrics);
-        RECT frame = client;
-        frame.top += metrics.tmHeight / 2;
-        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-        const std::wstring caption = Widen(native.model->Text());
-        if (!caption.empty()) {
-            SetTextColor(dc, native.textColour.value_or(GetSysColor(COLOR_WINDOWTEXT)));
-            SetBkColor(dc, native.background);
-            SetBkMode(dc, OPAQUE);
-            RECT text = {CaptionIndent, 0, client.right - CaptionIndent, metrics.tmHeight};
-            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-                      DT_SINGLELINE | DT_LEFT | DT_TOP);
-        }
-        SelectObject(dc, previous);
-    } else if (kind == Kind::Panel) {
+    if (native.model->Kind() == Kind::Panel) {
+        RECT client;
+        GetClientRect(native.handle, &client);
         DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
     }
     EndPaint(native.handle, &paint);

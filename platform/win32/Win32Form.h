@@ -6,8 +6,10 @@
 // client area, the page control a tab control whose pages are plain child
 // windows, edits and memos EDIT controls, buttons BUTTON controls, labels and
 // the static text STATIC controls, and group boxes, radio groups and panels
-// plain child windows that draw their own frame (a radio group holds one
-// auto radio button per item, laid out in its columns). What the user does
+// plain child windows that hold their controls: a group's frame and caption
+// is a BS_GROUPBOX button behind them (a BUTTON group box does not pass its
+// children's notifications on), a radio group holds one auto radio button per
+// item, laid out in its columns, and a panel draws its bevel. What the user does
 // (typing, clicking, choosing a page) is copied into the model through
 // Controls::DispatchEvent, so a fault escaping a handler is shown and the
 // window stays usable; what the handlers change is copied back through each
@@ -56,6 +58,7 @@ private:
 
     void Create(Controls::TControl& control);
     void Release();
+    void CreateFrame(Native& native);
     void CreateRadioItems(Native& native);
     void PlacePages(Native& pageControl);
     void Follow(Native& native, Controls::Change change);

@@ -175,6 +175,7 @@ TEST_F(LayoutWindow, EveryControlExistsWithTheLayoutsText) {
         case Kind::Edit:
         case Kind::Button:
         case Kind::StaticText:
+        case Kind::GroupBox:
             EXPECT_EQ(TextOf(window), design.Text) << design.Name;
             break;
         case Kind::Memo:
@@ -185,6 +186,7 @@ TEST_F(LayoutWindow, EveryControlExistsWithTheLayoutsText) {
             EXPECT_EQ(TabCaption(Native("PageControl1"), pages++), design.Text);
             break;
         case Kind::RadioGroup:
+            EXPECT_EQ(TextOf(window), design.Text) << design.Name;
             for (std::size_t i = 0; i < design.Items.size(); ++i) {
                 HWND item = window_.ItemHandle(design.Name, static_cast<int>(i));
                 EXPECT_EQ(TextOf(item), design.Items[i]) << design.Name << " " << i;
