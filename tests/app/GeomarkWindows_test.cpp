@@ -1,5 +1,6 @@
-// The Windows program as a file: one 32-bit GUI executable that needs no DLL
-// beyond those every Windows system has.
+// The Windows program as a file, one 32-bit GUI executable that needs no DLL
+// beyond those every Windows system has, and as a process that shows its
+// window and ends when the window is closed.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -91,4 +92,57 @@ TEST(GeomarkExe, IsA32BitWindowsProgramNeedingOnlySystemDlls) {
     EXPECT_FALSE(imports.empty());
     for (const std::string& dll : imports)
         EXPECT_TRUE(SystemDlls.count(dll)) << dll << " is not a DLL of Windows itself";
+}
+
+// A started program, ended by force should a test leave it running.
+class ChildProcess {
+public:
+    explicit ChildProcess(std::wstring path) {
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &startup, &process_);
+    }
+    ~ChildProcess() {
+        if (!started_) return;
+        if (ExitCode() == STILL_ACTIVE) TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return started_; }
+    bool EndsWithin(DWORD milliseconds) const {
+        return WaitForSingleObject(process_.hProcess, milliseconds) == WAIT_OBJECT_0;
+    }
+    DWORD ExitCode() const {
+        DWORD status = STILL_ACTIVE;
+        GetExitCodeProcess(process_.hProcess, &status);
+        return status;
+    }
+
+private:
+    PROCESS_INFORMATION process_ = {};
+    bool started_ = false;
+};
+
+TEST(GeomarkExe, ShowsItsWindowAndEndsWhenTheWindowIsClosed) {
+    std::wstring path;
+    for (const char* c = GEOMARK_EXE; *c; ++c)
+        path += static_cast<wchar_t>(*c == '/' ? '\\' : *c);
+    const ChildProcess geomark(path);
+    ASSERT_TRUE(geomark.Started()) << GEOMARK_EXE;
+    // The main window, shown once the program has started up (within ten
+    // seconds).
+    HWND window = nullptr;
+    for (int wait = 0; wait < 200 && !(window && IsWindowVisible(window)); ++wait) {
+        Sleep(50);
+        window = FindWindowW(L"GeomarkWin32Container", L"Geomark   V4.0");
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(IsWindowVisible(window));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(geomark.EndsWithin(10000));
+    EXPECT_EQ(geomark.ExitCode(), 0u);
 }
