@@ -1,9 +1,1103 @@
+// BigIntegers: TInteger arithmetic.
+//
+// The file is layered from the bottom up; each layer calls only the layers
+// before it:
+//   digit base      - the quotient by the base, through a compile-time constant
+//                     for the working base and a precomputed reciprocal else;
+//   digit vectors   - carries, borrows, schoolbook and Karatsuba products on
+//                     raw slot arrays (a start and a length);
+//   unit state      - CurrentBase, the scratch pool, SetDigitBase;
+//   representation  - Create, TrimDigits, signs, DigitCount;
+//   signed values   - Assign, Add, Subtract, Compare, Mult, Square, FastMult,
+//                     FastSquare;
+//   decimal text    - Assign from text, ConvertToDecimalString, ConvertToInt64;
+//   start-up and shutdown.
 #include "BigIntegers.h"
+
+#include <libdivide.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <limits>
+#include <utility>
 
 namespace BigIntegers {
 
-void Initialize() {}
+namespace {
 
-void Finalize() {}
+// A slot reaching 2^48 is normalised before it takes more: below that mark a
+// slot can take another product of two digits (below 10^12) and a carry
+// without leaving 64 bits.
+constexpr TDigit SlotLimit = TDigit(1) << 48;
+
+// Mult by an Int64 of magnitude up to 2^31 - 1 makes a single pass over the
+// digits: a digit times the multiplier stays below 2^51.
+constexpr std::uint64_t SingleDigitMultiplierLimit = 2147483647;
+// Room made for the carry out of that pass, in decimal places: the carry
+// never exceeds the multiplier, which has at most 10 decimal digits.
+constexpr std::int32_t SingleDigitCarryDecimals = 11;
+
+// FastMult takes Karatsuba's path only when both operands have at least 300
+// digits and the longer is at most about 16 times the shorter; below that the
+// schoolbook product is faster.
+constexpr std::size_t KaratsubaMinDigits = 300;
+constexpr std::size_t KaratsubaMaxRatio = 16;
+// The recursion hands halves of 100 digits or fewer to the schoolbook routine.
+constexpr std::size_t KaratsubaBaseCase = 100;
+// Work area of FastMult per digit of the working size: three products of the
+// current level (3n) and the half sums (n at offset 5n).
+constexpr std::size_t FastMultWorkPerDigit = 6;
+// Work area of FastSquare per two digits of the working size (5.5 per digit).
+constexpr std::size_t FastSquareWorkPerTwoDigits = 11;
+
+// Digits reserved when an Int64 is split: enough for 2^63 in base 10.
+constexpr std::size_t Int64DigitsReserved = 20;
+// A released scratch pad holding more than this many digits gives its memory
+// back.
+constexpr std::size_t IdleScratchPadCapacity = 64;
+
+// The row loops are built twice on x86-64, for AVX2 and for the baseline,
+// and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
+
+const char* const SubtractErrorText = "Subtract error";
+const char* const FastMultCarryErrorText = "Error in FastMath DoCarry";
+const char* const FastSquareCarryErrorText = "Error in FastSquare DoCarry";
+const char* const BaseChangedText =
+    "Warning - Base value changed,\rall scratchpad variables have been released";
+
+// Number of decimal digits of t > 0.
+constexpr std::int32_t DecimalLength(std::uint64_t t) {
+    std::int32_t n = 1;
+    for (; t >= 10; t /= 10)
+        ++n;
+    return n;
+}
+
+// Magnitude of an Int64, exact for -2^63.
+std::uint64_t Magnitude(std::int64_t v) {
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+std::int32_t SignOf(std::int64_t v) {
+    return (v > 0) - (v < 0);
+}
+
+// ============================================================================
+// Digit base
+// ============================================================================
+// The digit loops divide by the base at almost every step. The working base is
+// a constant, so its quotient compiles to a multiply and a shift; any other
+// base divides through libdivide's reciprocal, computed once per operation.
+// Quotients truncate toward zero, like the / operator.
+
+struct TWorkingBaseDivider {
+    TDigit Base() const { return WorkingBase; }
+    TDigit Quotient(TDigit v) const { return v / WorkingBase; }
+};
+
+class TGeneralBaseDivider {
+public:
+    explicit TGeneralBaseDivider(TDigit base) : base_(base), reciprocal_(base) {}
+    TDigit Base() const { return base_; }
+    TDigit Quotient(TDigit v) const { return v / reciprocal_; }
+
+private:
+    TDigit base_;
+    libdivide::divider<std::int64_t> reciprocal_;
+};
+
+// Runs work(divider) with the divider that suits base (10 to 10^6).
+template <class Work>
+decltype(auto) WithBaseDivider(TDigit base, Work&& work) {
+    if (base == WorkingBase) return work(TWorkingBaseDivider{});
+    return work(TGeneralBaseDivider(base));
+}
+
+// ============================================================================
+// Digit vectors
+// ============================================================================
+// Slot arrays are least significant first. Inputs of the products are
+// non-negative; outputs may be unreduced (up to 2^48) or, inside Karatsuba,
+// negative, until a carry pass normalises them.
+
+// Index of the highest nonzero slot of x[0..n), 0 if there is none.
+std::size_t TopNonzero(const TDigit* x, std::size_t n) {
+    while (n > 1 && x[n - 1] == 0)
+        --n;
+    return n == 0 ? 0 : n - 1;
+}
+
+VECTOR_CLONES TDigit MaxSlot(const TDigit* x, std::size_t n) {
+    TDigit m = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        m = std::max(m, x[i]);
+    return m;
+}
+
+// The deferred-carry rule for one slot: t (a product, the slot's value and
+// the incoming carry) stays unreduced below 2^48 with no carry out; from 2^48
+// on it is reduced below the base and the quotient is carried.
+template <class D>
+TDigit DeferCarry(TDigit& slot, TDigit t, const D& div) {
+    if (static_cast<std::uint64_t>(t) < static_cast<std::uint64_t>(SlotLimit)) {
+        slot = t;
+        return 0;
+    }
+    const TDigit carry = div.Quotient(t);
+    slot = t - carry * div.Base();
+    return carry;
+}
+
+// ---- Schoolbook rows -------------------------------------------------------
+// A run of rows in which no sum can reach 2^48 leaves every sum unreduced
+// and every carry 0 under the deferred-carry rule, so its slots are plain
+// sums of products. Such a run is added in double precision: its sums are
+// integers below 2^48, which doubles hold and add exactly, and the compiler
+// vectorises the loops. Rows are added four at a time, so that each slot is
+// loaded and stored once per four rows.
+
+constexpr std::size_t BlockRows = 4;
+
+// 2^52 and its bit pattern: a double 2^52 + v carries v (0 <= v < 2^52) in
+// its significand.
+constexpr double TwoTo52 = 4503599627370496.0;
+constexpr std::uint64_t TwoTo52Bits = 0x4330000000000000u;
+constexpr std::uint64_t SignificandBits = 0x000FFFFFFFFFFFFFu;
+
+// Slots w[0..n) (0 <= w[i] < 2^52) as doubles in d.
+VECTOR_CLONES void SlotsToDoubles(const TDigit* __restrict w, double* __restrict d, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] = std::bit_cast<double>(static_cast<std::uint64_t>(w[i]) | TwoTo52Bits) - TwoTo52;
+}
+
+// Integer doubles d[0..n) (0 <= d[i] < 2^52) back into the slots w.
+VECTOR_CLONES void DoublesToSlots(const double* __restrict d, TDigit* __restrict w, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = static_cast<TDigit>(std::bit_cast<std::uint64_t>(d[i] + TwoTo52) & SignificandBits);
+}
+
+// n doubles, held inline up to the sizes of the Karatsuba base case and on
+// the heap beyond.
+class TDoubles {
+public:
+    explicit TDoubles(std::size_t n) : n_(n) {
+        if (n > local_.size()) heap_.resize(n);
+    }
+    double* data() { return n_ > local_.size() ? heap_.data() : local_.data(); }
+    const double* data() const { return n_ > local_.size() ? heap_.data() : local_.data(); }
+    std::size_t size() const { return n_; }
+    double operator[](std::size_t i) const { return data()[i]; }
+
+private:
+    std::size_t n_;
+    std::array<double, 2 * KaratsubaBaseCase + BlockRows> local_;
+    std::vector<double> heap_;
+};
+
+// The slots w[0..n) held as doubles while a run of rows is added to them;
+// slots known to be 0 are not read.
+class TSlotWindow {
+public:
+    TSlotWindow(TDigit* w, std::size_t n, bool zero) : w_(w), d_(n) {
+        if (zero)
+            std::fill_n(d_.data(), n, 0.0);
+        else
+            SlotsToDoubles(w, d_.data(), n);
+    }
+    ~TSlotWindow() { DoublesToSlots(d_.data(), w_, d_.size()); }
+    TSlotWindow(const TSlotWindow&) = delete;
+    TSlotWindow& operator=(const TSlotWindow&) = delete;
+
+    double* Slots() { return d_.data(); }
+
+private:
+    TDigit* w_;
+    TDoubles d_;
+};
+
+// w[j] += Σ a[r] × y[j - r] over r < 4, for j < slots: four rows of a
+// product, row r shifted up by r slots. y holds three zeros before its first
+// and after its last factor, so the edges need no care; a multiplier 0
+// stands for a missing row.
+VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
+                               const double (&a)[BlockRows], std::size_t slots) {
+    const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
+    for (std::size_t j = 0; j < slots; ++j)
+        w[j] += a0 * y[j] + a1 * y[j - 1] + a2 * y[j - 2] + a3 * y[j - 3];
+}
+
+// f[i] := scale × x[i] as a double, exact for factors below 2^52, and the
+// largest factor. A larger factor (read modulo 2^52) never meets a nonzero
+// partner in a run, whose products stay below 2^48.
+VECTOR_CLONES TDigit ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
+                               double* __restrict f) {
+    TDigit largest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit v = scale * x[i];
+        largest = std::max(largest, v);
+        const auto bits = (static_cast<std::uint64_t>(v) & SignificandBits) | TwoTo52Bits;
+        f[i] = std::bit_cast<double>(bits) - TwoTo52;
+    }
+    return largest;
+}
+
+// Zeros on either side of the factors that AddRowBlock reads.
+constexpr std::size_t FactorPad = BlockRows - 1;
+
+// n factors as doubles with FactorPad zeros before and after.
+class TFactors {
+public:
+    explicit TFactors(std::size_t n) : n_(n), d_(n + 2 * FactorPad) {
+        std::fill_n(d_.data(), d_.size(), 0.0);
+    }
+    // scale × x[0..n).
+    TFactors(const TDigit* x, std::size_t n, TDigit scale) : TFactors(n) {
+        largest_ = ToFactors(x, n, scale, Values());
+    }
+    double* Values() { return d_.data() + FactorPad; }
+    const double* Values() const { return d_.data() + FactorPad; }
+    std::size_t size() const { return n_; }
+    double operator[](std::size_t i) const { return Values()[i]; }
+    // The largest factor.
+    TDigit Largest() const { return largest_; }
+
+private:
+    std::size_t n_;
+    TDoubles d_;
+    TDigit largest_ = 0;
+};
+
+// The multipliers a[first] to a[first + 3] of the rows below last; 0 for the
+// others.
+void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
+                      double (&block)[BlockRows]) {
+    for (std::size_t r = 0; r < BlockRows; ++r)
+        block[r] = first + r < last ? a[first + r] : 0.0;
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
+// product, w[first..last + m - 1) (all 0 when zero is set) held as doubles
+// meanwhile.
+void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                   TDigit* w, bool zero) {
+    const std::size_t m = b.size();
+    TSlotWindow window(w + first, last - first + m - 1, zero);
+    double* slots = window.Slots(); // slots[k] stands for w[first + k]
+    double block[BlockRows];
+    for (std::size_t i = first; i < last; i += BlockRows) {
+        BlockMultipliers(a, i, last, block);
+        AddRowBlock(slots + (i - first), b.Values(), block, m + std::min(BlockRows, last - i) - 1);
+    }
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last and i < j < n, with a = 2x
+// and b = x: a run of rows of the cross products of a square, w[2 first +
+// 1..last + n - 1) held as doubles meanwhile. A block of four rows adds the
+// pairs among its own columns one by one and the columns after it as a
+// product, from a padded copy of them.
+void AddCrossRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                 TDigit* w) {
+    const std::size_t n = b.size(), lowest = 2 * first + 1;
+    TSlotWindow window(w + lowest, last + n - 1 - lowest, false);
+    double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
+    TFactors after(n);
+    double block[BlockRows];
+    std::size_t i = first;
+    for (; i + BlockRows <= last; i += BlockRows) {
+        for (std::size_t r = 0; r + 1 < BlockRows; ++r)
+            for (std::size_t j = i + r + 1; j < i + BlockRows; ++j)
+                slots[i + r + j - lowest] += a[i + r] * b[j];
+        const std::size_t rest = i + BlockRows;
+        if (rest >= n) continue;
+        std::copy(b.Values() + rest, b.Values() + n, after.Values());
+        std::fill_n(after.Values() + (n - rest), FactorPad, 0.0);
+        BlockMultipliers(a, i, last, block);
+        AddRowBlock(slots + (i + rest - lowest), after.Values(), block, n - rest + FactorPad);
+    }
+    for (; i < last; ++i) {
+        const double row[BlockRows] = {a[i]};
+        AddRowBlock(slots + (2 * i + 1 - lowest), b.Values() + i + 1, row, n - 1 - i);
+    }
+}
+
+// Σ x[0..n).
+VECTOR_CLONES TDigit Sum(const TDigit* x, std::size_t n) {
+    TDigit s = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        s += x[i];
+    return s;
+}
+
+// The end of the run of rows from first on, with multipliers scale × x[i],
+// whose sums all stay below 2^48 by the deferred-carry rule: the slots they
+// touch hold at most slotMax and each multiplicand is at most yMax.
+std::size_t UnreducedRowsEnd(const TDigit* x, std::size_t first, std::size_t n, TDigit scale,
+                             TDigit slotMax, TDigit yMax) {
+    if (yMax == 0) return n;
+    const TDigit budget = (SlotLimit - 1 - slotMax) / yMax;
+    if (scale * Sum(x + first, n - first) <= budget) return n;
+    TDigit used = 0;
+    std::size_t last = first;
+    while (last < n && used + scale * x[last] <= budget)
+        used += scale * x[last++];
+    return last;
+}
+
+// w[j] += a × y[j], j < m, when no sum reaches 2^48, so that the rule leaves
+// every sum unreduced; otherwise false with w unchanged. a × y stays below
+// 2^48.
+VECTOR_CLONES bool AddRowIfUnreduced(TDigit* __restrict w, const TDigit* __restrict y,
+                                     std::size_t m, TDigit a) {
+    TDigit top = 0;
+    for (std::size_t j = 0; j < m; ++j)
+        top = std::max(top, w[j] + a * y[j]);
+    if (top >= SlotLimit) return false;
+    for (std::size_t j = 0; j < m; ++j)
+        w[j] += a * y[j];
+    return true;
+}
+
+// One row of the deferred-carry rule: w[j] takes multiplier × y[j] and the
+// carry, j < m, and w[m] takes the last carry. A row whose sums in fact stay
+// below 2^48 is a plain multiply-add.
+template <class D>
+void RuleRow(TDigit* w, const TDigit* y, std::size_t m, TDigit multiplier, TDigit yMax,
+             const D& div) {
+    TDigit bound = 0;
+    if (!__builtin_mul_overflow(multiplier, yMax, &bound) && bound < SlotLimit &&
+        AddRowIfUnreduced(w, y, m, multiplier))
+        return;
+    TDigit carry = 0;
+    for (std::size_t j = 0; j < m; ++j)
+        carry = DeferCarry(w[j], multiplier * y[j] + w[j] + carry, div);
+    w[m] += carry;
+}
+
+// Squares of x[0..n) into the even slots w[2i], the deferred-carry rule
+// putting a carry into w[2i+1]. The odd slots must be 0.
+template <class D>
+void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
+    for (std::size_t i = 0; i < n; ++i)
+        w[2 * i + 1] = DeferCarry(w[2 * i], x[i] * x[i], div);
+}
+
+// Adds x[0..nx) × y[0..ny) into the zero slots w[0..nx+ny) by the
+// deferred-carry rule, row i adding x[i] × y into w[i..i+ny) and its carry
+// into w[i+ny].
+template <class D>
+void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
+                const D& div) {
+    const TFactors a(x, nx, 1), b(y, ny, 1);
+    const TDigit yMax = b.Largest();
+    const std::size_t slots = nx + ny;
+    for (std::size_t i = 0; i < nx;) {
+        const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
+        const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, slotMax, yMax);
+        if (last == i) {
+            RuleRow(w + i, y, ny, x[i], yMax, div);
+            ++i;
+        } else {
+            AddProductRun(a, b, i, last, w, i == 0);
+            i = last;
+        }
+    }
+}
+
+// Adds the cross products 2 x[i] x[j] (i < j < n) onto the diagonal squares
+// in w[0..2n) by the deferred-carry rule, row i adding 2 x[i] × x[i+1..n)
+// from slot 2i + 1 on.
+template <class D>
+void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
+    const TFactors a(x, n, 2), b(x, n, 1);
+    const TDigit xMax = b.Largest();
+    const std::size_t slots = 2 * n;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t o = 2 * i + 1;
+        const std::size_t last = UnreducedRowsEnd(x, i, n, 2, MaxSlot(w + o, slots - o), xMax);
+        if (last == i) {
+            RuleRow(w + o, x + i + 1, n - 1 - i, 2 * x[i], xMax, div);
+            ++i;
+        } else {
+            AddCrossRun(a, b, i, last, w);
+            i = last;
+        }
+    }
+}
+
+// Normalises w[0..m) from the bottom with floor division, so that negative
+// slots borrow; returns the carry out of the top slot.
+template <class D>
+TDigit PropagateCarries(TDigit* w, std::size_t m, const D& div) {
+    TDigit carry = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const TDigit v = w[i] + carry;
+        carry = v < 0 ? div.Quotient(v + 1) - 1 : div.Quotient(v);
+        w[i] = v - carry * div.Base();
+    }
+    return carry;
+}
+
+// Normalises the m product slots of a Karatsuba work area. A carry out of the
+// top slot cannot arise for a product that fits m slots; if it does, it is
+// folded back into the top slot and errorText is shown.
+template <class D>
+void DoCarry(TDigit* W, std::size_t m, const D& div, const char* errorText) {
+    const TDigit carry = PropagateCarries(W, m, div);
+    if (carry != 0) {
+        W[m - 1] += carry * div.Base();
+        Platform::ShowMessage(errorText);
+    }
+}
+
+// The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), skipping
+// high zero digits of both inputs.
+template <class D>
+void SchoolMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, const D& div) {
+    std::fill(W, W + 2 * n, 0);
+    const std::size_t tx = TopNonzero(x, n), ty = TopNonzero(y, n);
+    SchoolRows(x, tx + 1, y, ty + 1, W, div);
+}
+
+// The unnormalised 2n-slot square of x[0..n) in W[0..2n).
+template <class D>
+void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
+    std::fill(W, W + 2 * n, 0);
+    const std::size_t t = TopNonzero(x, n);
+    SquareDiagonal(W, x, t + 1, div);
+    SchoolCrossRows(x, t + 1, W, div);
+}
+
+// s[i] = x[h + i] + x[i], i < h: the half sum of x[0..2h), formed without
+// carries.
+VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* x, std::size_t h) {
+    for (std::size_t i = 0; i < h; ++i)
+        s[i] = x[h + i] + x[i];
+}
+
+// With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
+// the middle product minus the outer ones, added at the half-way slot h.
+VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n) {
+    const std::size_t h = n / 2;
+    for (std::size_t i = 0; i < n; ++i)
+        W[2 * n + i] -= W[i] + W[n + i];
+    for (std::size_t i = 0; i < n; ++i)
+        W[h + i] += W[2 * n + i];
+}
+
+// The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), n a power
+// of two. W holds 6n slots: each level uses W[0..3n) for its three products
+// and W[5n..6n) for its half sums.
+template <class D>
+void KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, const D& div) {
+    if (n <= KaratsubaBaseCase) {
+        SchoolMult(x, y, W, n, div);
+        return;
+    }
+    const std::size_t h = n / 2;
+    TDigit* xSum = W + 5 * n;
+    TDigit* ySum = xSum + h;
+    HalfSum(xSum, x, h);
+    HalfSum(ySum, y, h);
+    KaratsubaMult(x, y, W, h, div);
+    KaratsubaMult(x + h, y + h, W + n, h, div);
+    KaratsubaMult(xSum, ySum, W + 2 * n, h, div);
+    CombineKaratsuba(W, n);
+}
+
+// The unnormalised 2n-slot square of x[0..n) in W[0..2n), n a power of two;
+// each level uses W[0..3n) and W[5n..5n+n/2), 5.5n slots in all.
+template <class D>
+void KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
+    if (n <= KaratsubaBaseCase) {
+        SchoolSquare(x, W, n, div);
+        return;
+    }
+    const std::size_t h = n / 2;
+    TDigit* xSum = W + 5 * n;
+    HalfSum(xSum, x, h);
+    KaratsubaSquare(x, W, h, div);
+    KaratsubaSquare(x + h, W + n, h, div);
+    KaratsubaSquare(xSum, W + 2 * n, h, div);
+    CombineKaratsuba(W, n);
+}
+
+// a[0..) -= b[0..nb) digit by digit, |a| >= |b| both normalised in base:
+// a short digit borrows from the next nonzero digit above it, the digits
+// between becoming base - 1. A borrow that finds no nonzero digit shows
+// "Subtract error" and leaves that position unreduced.
+void SubtractDigits(TDigits& a, const TDigits& b, TDigit base) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] < b[i]) {
+            std::size_t j = i + 1;
+            while (j < a.size() && a[j] == 0)
+                ++j;
+            if (j == a.size()) {
+                Platform::ShowMessage(SubtractErrorText);
+                continue;
+            }
+            for (std::size_t k = j; k > i; --k) {
+                a[k] -= 1;
+                a[k - 1] += base;
+            }
+        }
+        a[i] -= b[i];
+    }
+}
+
+// Smallest power of two >= n.
+std::size_t WorkingSize(std::size_t n) {
+    std::size_t N = 1;
+    while (N < n)
+        N *= 2;
+    return N;
+}
+
+} // namespace
+
+// ============================================================================
+// Unit state and the scratch pool
+// ============================================================================
+
+std::int32_t CurrentBase = WorkingBase;
+std::int32_t CurrentDigitsPerWord = DecimalLength(WorkingBase) - 1;
+std::deque<TInteger> ScratchPads;
+std::int32_t ScratchPadsInUse = 0;
+std::mt19937 RandomGenerator;
+
+// b (clamped to 10..10^6) rounds to 10^(decimal digits of b - 1).
+void SetDigitBase(std::int32_t b) {
+    std::int32_t base = 10, digitsPerWord = 1;
+    b = std::clamp(b, SmallestBase, LargestBase);
+    for (; b > 10; b /= 10) {
+        ++digitsPerWord;
+        base *= 10;
+    }
+    CurrentBase = base;
+    CurrentDigitsPerWord = digitsPerWord;
+    if (ScratchPadsInUse > 0) Platform::ShowMessage(BaseChangedText);
+    for (TInteger& pad : ScratchPads)
+        pad.Free();
+    ScratchPads.resize(InitialScratchPads);
+    for (TInteger& pad : ScratchPads)
+        pad.Create(0);
+    ScratchPadsInUse = 0;
+}
+
+namespace {
+
+// The pool entry to hand out next, the pool growing by one when all are out.
+TInteger& NextScratchPad() {
+    if (ScratchPadsInUse == static_cast<std::int32_t>(ScratchPads.size()))
+        ScratchPads.emplace_back(0);
+    return ScratchPads[ScratchPadsInUse];
+}
+
+} // namespace
+
+TInteger& AcquireScratchPad(const TInteger& source) {
+    TInteger& pad = NextScratchPad();
+    pad.Assign(source);
+    ++ScratchPadsInUse;
+    return pad;
+}
+
+TInteger& AcquireScratchPad(std::int64_t value) {
+    TInteger& pad = NextScratchPad();
+    pad.Assign(value);
+    ++ScratchPadsInUse;
+    return pad;
+}
+
+TInteger& AcquireScratchPad() {
+    return AcquireScratchPad(std::int64_t{0});
+}
+
+void ReleaseScratchPad(const TInteger&) {
+    if (ScratchPadsInUse == 0) return;
+    --ScratchPadsInUse;
+    TDigits& digits = ScratchPads[ScratchPadsInUse].fDigits;
+    digits.resize(1);
+    if (digits.capacity() > IdleScratchPadCapacity) digits.shrink_to_fit();
+}
+
+// ============================================================================
+// Representation
+// ============================================================================
+
+TInteger::TInteger(std::int64_t initialValue) {
+    Create(initialValue);
+}
+
+void TInteger::Create(std::int64_t initialValue) {
+    Base = CurrentBase;
+    Assign(initialValue);
+}
+
+void TInteger::Free() {
+    TDigits().swap(fDigits);
+    Sign = 0;
+}
+
+void TInteger::AssignZero() {
+    fDigits.assign(1, 0);
+    Sign = 0;
+}
+
+void TInteger::AssignOne() {
+    fDigits.assign(1, 1);
+    Sign = 1;
+}
+
+void TInteger::SetSign(std::int32_t s) {
+    Sign = SignOf(s);
+}
+
+void TInteger::AbsoluteValue() {
+    if (Sign < 0) Sign = 1;
+}
+
+std::int32_t TInteger::DigitCount() const {
+    if (fDigits.empty()) return 0;
+    const auto lower = static_cast<std::int32_t>(fDigits.size() - 1) * DigitsPerWord();
+    const TDigit top = fDigits.back();
+    return top > 0 ? lower + DecimalLength(top) : lower;
+}
+
+void TInteger::SetDigitCount(std::size_t n) {
+    fDigits.resize(n, 0);
+}
+
+void TInteger::TrimDigits() {
+    if (fDigits.empty()) {
+        AssignZero();
+        return;
+    }
+    fDigits.resize(TopNonzero(fDigits.data(), fDigits.size()) + 1);
+    if (fDigits.size() == 1 && fDigits[0] == 0) Sign = 0;
+}
+
+std::int32_t TInteger::DigitsPerWord() const {
+    if (Base == CurrentBase) return CurrentDigitsPerWord;
+    std::int32_t n = 0;
+    for (std::int32_t b = Base; b > 1; b /= 10)
+        ++n;
+    return n;
+}
+
+// ============================================================================
+// Signed values
+// ============================================================================
+
+void TInteger::Assign(const TInteger& I2) {
+    if (&I2 == this) return;
+    if (Base == 0) Base = I2.Base;
+    if (I2.Base != Base) {
+        Assign(I2.ConvertToDecimalString(false));
+        return;
+    }
+    fDigits = I2.fDigits;
+    Sign = I2.Sign;
+    TrimDigits();
+}
+
+void TInteger::Assign(std::int64_t I2) {
+    Base = CurrentBase;
+    std::uint64_t m = Magnitude(I2);
+    if (m < static_cast<std::uint64_t>(Base)) {
+        AssignSmall(I2);
+        return;
+    }
+    fDigits.clear();
+    fDigits.reserve(Int64DigitsReserved);
+    for (; m != 0; m /= Base)
+        fDigits.push_back(static_cast<TDigit>(m % Base));
+    Sign = SignOf(I2);
+    TrimDigits();
+}
+
+void TInteger::AssignSmall(std::int64_t v) {
+    if (Magnitude(v) >= static_cast<std::uint64_t>(Base)) {
+        Assign(v);
+        return;
+    }
+    if (v == 0) {
+        AssignZero();
+        return;
+    }
+    fDigits.assign(1, static_cast<TDigit>(Magnitude(v)));
+    Sign = SignOf(v);
+}
+
+void TInteger::AddValue(const TInteger& t) {
+    if (Sign == t.Sign)
+        AddAbs(t);
+    else
+        SubtractAbs(t);
+}
+
+void TInteger::Add(const TInteger& I2) {
+    TScratchPad t(I2);
+    AddValue(*t);
+}
+
+void TInteger::Add(std::int64_t I2) {
+    TScratchPad t(I2);
+    AddValue(*t);
+}
+
+void TInteger::Subtract(const TInteger& I2) {
+    TScratchPad t(I2);
+    t->ChangeSign();
+    AddValue(*t);
+}
+
+void TInteger::Subtract(std::int64_t I2) {
+    TScratchPad t(I2);
+    t->ChangeSign();
+    AddValue(*t);
+}
+
+// Column by column in place: column i reads and writes digit i only.
+void TInteger::AddAbs(const TInteger& I2) {
+    const std::size_t n = std::max(fDigits.size(), I2.fDigits.size());
+    const std::size_t n2 = I2.fDigits.size();
+    SetDigitCount(n + 1);
+    TDigit carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit s = fDigits[i] + (i < n2 ? I2.fDigits[i] : 0) + carry;
+        carry = s >= Base; // s < 2 Base
+        fDigits[i] = s - carry * Base;
+    }
+    fDigits[n] = carry;
+    TrimDigits();
+}
+
+void TInteger::SubtractAbs(const TInteger& I2) {
+    const bool selfSmaller = CompareAbs(I2) < 0;
+    TScratchPad smaller(selfSmaller ? *this : I2);
+    if (selfSmaller) Assign(I2);
+    SubtractDigits(fDigits, smaller->fDigits, Base);
+    TrimDigits();
+}
+
+std::int32_t TInteger::CompareAbs(const TInteger& I2) const {
+    if (Sign == 0 && I2.Sign == 0) return 0;
+    if (fDigits.size() != I2.fDigits.size()) return fDigits.size() > I2.fDigits.size() ? 1 : -1;
+    for (std::size_t i = fDigits.size(); i-- > 0;)
+        if (fDigits[i] != I2.fDigits[i]) return fDigits[i] > I2.fDigits[i] ? 1 : -1;
+    return 0;
+}
+
+std::int32_t TInteger::Compare(const TInteger& I2) const {
+    if (Sign != I2.Sign) return Sign < I2.Sign ? -1 : 1;
+    if (Sign == 0) return 0;
+    return Sign * CompareAbs(I2);
+}
+
+std::int32_t TInteger::Compare(std::int64_t I2) const {
+    TScratchPad t(I2);
+    return Compare(*t);
+}
+
+void TInteger::Mult(const TInteger& I2) {
+    const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
+    TScratchPad p;
+    p->Sign = Sign * I2.Sign;
+    p->fDigits.assign(L1 + L2 + 1, 0);
+    TDigit* w = p->fDigits.data();
+    WithBaseDivider(Base, [&](const auto& div) {
+        SchoolRows(fDigits.data(), L1, I2.fDigits.data(), L2, w, div);
+        w[L1 + L2] = PropagateCarries(w, L1 + L2, div);
+    });
+    Assign(*p);
+}
+
+void TInteger::Mult(std::int64_t I2) {
+    const std::uint64_t m = Magnitude(I2);
+    if (m > SingleDigitMultiplierLimit) {
+        TScratchPad t(I2);
+        Mult(*t);
+        return;
+    }
+    const TDigit carry = WithBaseDivider(Base, [&](const auto& div) {
+        TDigit c = 0;
+        for (TDigit& d : fDigits) {
+            const TDigit t = d * static_cast<TDigit>(m) + c;
+            c = div.Quotient(t);
+            d = t - c * div.Base();
+        }
+        return c;
+    });
+    if (carry != 0) {
+        std::size_t i = fDigits.size();
+        SetDigitCount(i + SingleDigitCarryDecimals / DigitsPerWord() + 1);
+        for (TDigit c = carry; c != 0; c /= Base)
+            fDigits[i++] = c % Base;
+    }
+    TrimDigits();
+    Sign = SignOf(Sign * SignOf(I2));
+}
+
+void TInteger::Square() {
+    const std::size_t L = fDigits.size();
+    TScratchPad p(1);
+    p->SetDigitCount(2 * L + 1);
+    TDigit* w = p->fDigits.data();
+    WithBaseDivider(Base, [&](const auto& div) {
+        SquareDiagonal(w, fDigits.data(), L, div);
+        SchoolCrossRows(fDigits.data(), L, w, div);
+        w[2 * L] = PropagateCarries(w, 2 * L, div);
+    });
+    Assign(*p);
+}
+
+// Karatsuba works on copies padded with high zeros to the working size, so
+// I2 is never changed and x.FastMult(x) squares.
+void TInteger::FastMult(const TInteger& I2) {
+    const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
+    const std::size_t lo = std::min(L1, L2), hi = std::max(L1, L2);
+    if (lo < KaratsubaMinDigits || hi / KaratsubaMaxRatio > lo) {
+        Mult(I2);
+        return;
+    }
+    const std::size_t N = WorkingSize(hi);
+    const std::int32_t productSign = Sign * I2.Sign;
+    TDigits y(N, 0);
+    std::copy(I2.fDigits.begin(), I2.fDigits.end(), y.begin());
+    SetDigitCount(N);
+    TDigits W(FastMultWorkPerDigit * N, 0);
+    WithBaseDivider(Base, [&](const auto& div) {
+        KaratsubaMult(fDigits.data(), y.data(), W.data(), N, div);
+        Platform::ProcessMessages();
+        DoCarry(W.data(), 2 * N, div, FastMultCarryErrorText);
+    });
+    TakeProduct(W, 2 * N, productSign);
+}
+
+void TInteger::FastSquare() {
+    const std::size_t N = WorkingSize(fDigits.size());
+    SetDigitCount(N);
+    TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N), 0);
+    WithBaseDivider(Base, [&](const auto& div) {
+        KaratsubaSquare(fDigits.data(), W.data(), N, div);
+        DoCarry(W.data(), 2 * N, div, FastSquareCarryErrorText);
+    });
+    TakeProduct(W, 2 * N, Sign * Sign);
+}
+
+void TInteger::TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign) {
+    std::size_t L = slots;
+    while (L > 0 && W[L - 1] == 0)
+        --L;
+    fDigits.assign(W.begin(), W.begin() + static_cast<std::ptrdiff_t>(L));
+    Sign = productSign;
+    TrimDigits();
+}
+
+// ============================================================================
+// Decimal text
+// ============================================================================
+
+namespace {
+
+constexpr std::array<TDigit, 7> PowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether every character of text is a decimal digit.
+bool AllDecimalDigits(std::string_view text) {
+    unsigned char outside = 0;
+    for (const char c : text)
+        outside |= static_cast<unsigned char>(c - '0') > 9 ? 1 : 0;
+    return outside == 0;
+}
+
+// Reads the decimal digits of text, from its last character to its first,
+// into base digits of D decimal places each, lowest first; other characters
+// are skipped. digits has room for every group.
+template <std::int32_t D>
+void ReadDecimalGroups(std::string_view text, TDigit* digits) {
+    TDigit a = 0;
+    std::int32_t places = 0;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (!IsDecimalDigit(text[i])) continue;
+        a += (text[i] - '0') * PowersOfTen[places];
+        if (++places == D) {
+            *digits++ = a;
+            a = 0;
+            places = 0;
+        }
+    }
+    *digits = a;
+}
+
+// The decimal value of eight digit characters loaded little-endian (the
+// first character, the most significant, in the lowest byte): pairs, then
+// fours, then the eight are joined in three multiplies.
+std::uint64_t EightDigitValue(std::uint64_t chunk) {
+    chunk -= 0x3030303030303030u;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFu;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFu;
+    return (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFu;
+}
+
+// The same for a text of decimal digits only, D characters at a time: on a
+// little-endian machine each group is read as the last D of eight
+// characters, the others counted as '0'.
+template <std::int32_t D>
+void ReadPlainDecimalGroups(std::string_view text, TDigit* digits) {
+    constexpr std::size_t chunk = sizeof(std::uint64_t);
+    constexpr std::uint64_t lead = (std::uint64_t{1} << (8 * (chunk - D))) - 1;
+    std::size_t i = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i >= chunk; i -= D) {
+            std::uint64_t eight;
+            std::memcpy(&eight, text.data() + i - chunk, chunk);
+            *digits++ = static_cast<TDigit>(
+                EightDigitValue((eight & ~lead) | (0x3030303030303030u & lead)));
+        }
+    }
+    for (; i >= D; i -= D) {
+        TDigit v = 0;
+        for (std::int32_t j = 0; j < D; ++j)
+            v += (text[i - D + j] - '0') * PowersOfTen[D - 1 - j];
+        *digits++ = v;
+    }
+    TDigit a = 0;
+    for (std::size_t j = 0; j < i; ++j)
+        a = a * 10 + (text[j] - '0');
+    *digits = a;
+}
+
+using TGroupReader = void (*)(std::string_view, TDigit*);
+
+template <std::size_t... D>
+constexpr std::array<TGroupReader, sizeof...(D)> GroupReaders(bool plain,
+                                                              std::index_sequence<D...>) {
+    return plain ? std::array<TGroupReader, sizeof...(D)>{&ReadPlainDecimalGroups<D + 1>...}
+                 : std::array<TGroupReader, sizeof...(D)>{&ReadDecimalGroups<D + 1>...};
+}
+
+// The readers for 1 to 6 decimal places per digit.
+constexpr auto DecimalGroupReaders = GroupReaders(false, std::make_index_sequence<6>{});
+constexpr auto PlainDecimalGroupReaders = GroupReaders(true, std::make_index_sequence<6>{});
+
+} // namespace
+
+// A '-' anywhere makes the value negative; a text without digits gives 0.
+void TInteger::Assign(std::string_view I2) {
+    if (Base == 0) Base = CurrentBase;
+    const std::int32_t d = DigitsPerWord();
+    fDigits.assign(I2.size() / d + 1, 0);
+    Sign = I2.find('-') == std::string_view::npos ? 1 : -1;
+    const std::string_view magnitude = I2.substr(!I2.empty() && I2[0] == '-' ? 1 : 0);
+    if (AllDecimalDigits(magnitude))
+        PlainDecimalGroupReaders[d - 1](magnitude, fDigits.data());
+    else
+        DecimalGroupReaders[d - 1](I2, fDigits.data());
+    TrimDigits();
+}
+
+namespace {
+
+// "00" to "99", two characters each.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the width lowest decimal digits of v (leading zeros kept) to the
+// characters before end.
+void WriteDigitGroup(char* end, TDigit v, std::int32_t width) {
+    for (; width >= 2; width -= 2, v /= 100) {
+        end -= 2;
+        std::copy_n(&DigitPairs[2 * static_cast<std::size_t>(v % 100)], 2, end);
+    }
+    if (width == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
+// Writes the decimal digits of the magnitude, most significant first, into
+// the D characters at text.
+void WriteDecimalDigits(const TDigit* digits, std::size_t L, std::int32_t digitsPerWord, char* text,
+                        std::size_t D) {
+    char* end = text + D;
+    for (std::size_t i = 0; i + 1 < L; ++i, end -= digitsPerWord)
+        WriteDigitGroup(end, digits[i], digitsPerWord);
+    WriteDigitGroup(end, digits[L - 1], static_cast<std::int32_t>(end - text));
+}
+
+// Inserts separator before each group of three digits counted from the right.
+std::string GroupThousands(std::string_view digits, const std::string& separator) {
+    const std::size_t D = digits.size();
+    std::string text;
+    text.reserve(D + (D - 1) / 3 * separator.size());
+    for (std::size_t i = 0; i < D; ++i) {
+        if (i > 0 && (D - i) % 3 == 0) text += separator;
+        text += digits[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::string TInteger::ConvertToDecimalString(bool commas) const {
+    const std::size_t L = fDigits.empty() ? 0 : TopNonzero(fDigits.data(), fDigits.size()) + 1;
+    if (Sign == 0 || L == 0 || fDigits[L - 1] == 0) return "0";
+    const std::int32_t d = DigitsPerWord();
+    const std::size_t D = DecimalLength(fDigits[L - 1]) + (L - 1) * d;
+    const std::size_t signLength = Sign < 0 ? 1 : 0;
+    std::string text(signLength + D, '-');
+    WriteDecimalDigits(fDigits.data(), L, d, text.data() + signLength, D);
+    if (!commas) return text;
+    return text.substr(0, signLength) + GroupThousands(std::string_view(text).substr(signLength),
+                                                       Platform::Regional().ThousandSeparator);
+}
+
+bool TInteger::ConvertToInt64(std::int64_t& N) const {
+    constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
+    std::uint64_t m = 0;
+    for (std::size_t i = fDigits.size(); i-- > 0;) {
+        const auto d = static_cast<std::uint64_t>(fDigits[i]);
+        if (m > (largest - d) / static_cast<std::uint64_t>(Base)) return false;
+        m = m * Base + d;
+    }
+    N = Sign < 0 ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);
+    return true;
+}
+
+// ============================================================================
+// Start-up and shutdown
+// ============================================================================
+
+void Initialize() {
+    SetDigitBase(WorkingBase);
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    RandomGenerator.seed(static_cast<std::uint32_t>(ticks));
+}
+
+void Finalize() {
+    ScratchPads.clear();
+    ScratchPads.shrink_to_fit();
+    ScratchPadsInUse = 0;
+}
+
+// ============================================================================
+// Division, powers, number theory, primality, random values and hexadecimal text follow.
+// ============================================================================
 
 } // namespace BigIntegers
