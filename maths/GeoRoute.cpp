@@ -277,10 +277,12 @@ struct DirectPass {
     double sy, cy, cz, e;
 };
 
+// cos(β + y) comes first: the call of sincos would push β out of the x87
+// registers and the cosine would wait for it to be reloaded.
 DirectPass DirectTerms(Extended beta, double y) {
     DirectPass p;
-    SinCos(y, p.sy, p.cy);
     p.cz = Cos(beta + y);
+    SinCos(y, p.sy, p.cy);
     p.e = 2 * p.cz * p.cz - 1;
     return p;
 }
@@ -408,10 +410,12 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
         if (!(std::fabs(y - yPrev) > ArcTolerance)) break;
     }
 
+    // ω first: the call of the double arctangent would push the Extended
+    // values out of the x87 registers.
+    const double omega = std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca);
     const double k = cosU * p.cy * ca - sinU * p.sy;
     const Extended phi2 =
         Atan2(sinU * p.cy + cosU * p.sy * ca, r * std::sqrt(sinAlpha * sinAlpha + k * k));
-    const double omega = std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca);
     const double P2 = ((-3 * cos2Alpha + 4) * f + 4) * cos2Alpha * f / 16;
     const double Q2 = ((p.e * p.cy * P2 + p.cz) * p.sy * P2 + y) * sinAlpha;
     const Extended lambda2 = lambda1 + omega - (1 - P2) * Q2 * f;
