@@ -135,6 +135,24 @@ decltype(auto) WithBaseDivider(TDigit base, Work&& work) {
 // non-negative; outputs may be unreduced (up to 2^48) or, inside Karatsuba,
 // negative, until a carry pass normalises them.
 
+// t / B for a product t of two digits, 0 <= t < B². For the working base
+// 10^5 = 2^5 × 3125 one multiply and two shifts do: t >> 5 < 2^29, and
+// floor(x × 703687442 / 2^41) equals floor(x / 3125) for every x < 2^29
+// (703687442 = ceil(2^41 / 3125)).
+static_assert(WorkingBase == 100000);
+constexpr std::uint64_t WorkingBaseShift = 5;
+constexpr std::uint64_t OddPartReciprocal = 703687442;
+constexpr std::uint64_t OddPartReciprocalShift = 41;
+TDigit ProductQuotient(TDigit t, const TWorkingBaseDivider&) {
+    const std::uint64_t x = static_cast<std::uint64_t>(t) >> WorkingBaseShift;
+    return static_cast<TDigit>((x * OddPartReciprocal) >> OddPartReciprocalShift);
+}
+
+template <class D>
+TDigit ProductQuotient(TDigit t, const D& div) {
+    return div.Quotient(t);
+}
+
 // Index of the highest nonzero slot of x[0..n), 0 if there is none.
 std::size_t TopNonzero(const TDigit* x, std::size_t n) {
     while (n > 1 && x[n - 1] == 0)
@@ -465,6 +483,112 @@ void DoCarry(TDigit* W, std::size_t m, const D& div, const char* errorText) {
         W[m - 1] += carry * div.Base();
         Platform::ShowMessage(errorText);
     }
+}
+
+// ---- Products by one digit --------------------------------------------------
+// x × f for digits x and a factor 0 <= f < B. Each digit product x[i] × f
+// (below B²) splits into a high and a low part, both below B, independently
+// of its neighbours; digit i of the result is its own low part, the high part
+// from below and a carry of 0 or 1.
+
+// A split packed into one slot carries its high part above bit 32.
+constexpr std::uint64_t LowHalfMask = 0xFFFFFFFFu;
+constexpr int HighHalfShift = 32;
+
+// The high part of the digit product below and the carry out of its sum.
+struct TSplitCarry {
+    TDigit high = 0;
+    TDigit carry = 0;
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool HasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// out[i] := digit i of x × f at the working base for i below a multiple of
+// four, four digits at a time (every multiply is 32 × 32 → 64 bits); out may
+// be x. Each digit takes the carry out of the sum below it as that sum
+// stands without its own carry, so a digit can come out at exactly B (about
+// once in B digits): reachedBase tells. Gives the digits done and the split
+// carry into the next.
+__attribute__((target("avx2"))) std::size_t ScaleDigitsAvx2(const TDigit* x, std::size_t n,
+                                                            TDigit f, TDigit* out,
+                                                            TSplitCarry& below, bool& reachedBase) {
+    const __m256i ff = _mm256_set1_epi64x(f);
+    const __m256i reciprocal = _mm256_set1_epi64x(static_cast<TDigit>(OddPartReciprocal));
+    const __m256i base = _mm256_set1_epi64x(WorkingBase);
+    const __m256i largestDigit = _mm256_set1_epi64x(WorkingBase - 1);
+    const __m256i lowMask = _mm256_set1_epi64x(static_cast<TDigit>(LowHalfMask));
+    // The splits of the chunk before, each high part above bit 32.
+    __m256i split = _mm256_setzero_si256();
+    __m256i reached = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256i t =
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), ff);
+        const __m256i high =
+            _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(t, WorkingBaseShift), reciprocal),
+                              OddPartReciprocalShift);
+        const __m256i low = _mm256_sub_epi64(t, _mm256_mul_epu32(high, base));
+        const __m256i nextSplit = _mm256_or_si256(_mm256_slli_epi64(high, HighHalfShift), low);
+        // The splits moved up by two lanes and by one, those of the chunk
+        // below entering.
+        const __m256i below2 = _mm256_permute2x128_si256(split, nextSplit, 0x21);
+        const __m256i below1 = _mm256_alignr_epi8(nextSplit, below2, 8);
+        const __m256i s = _mm256_add_epi64(low, _mm256_srli_epi64(below1, HighHalfShift));
+        const __m256i sBelow = _mm256_add_epi64(_mm256_and_si256(below1, lowMask),
+                                                _mm256_srli_epi64(below2, HighHalfShift));
+        const __m256i reaches = _mm256_cmpgt_epi64(s, largestDigit); // -1 where s >= B
+        const __m256i carryIn = _mm256_cmpgt_epi64(sBelow, largestDigit);
+        const __m256i digit =
+            _mm256_sub_epi64(_mm256_sub_epi64(s, _mm256_and_si256(reaches, base)), carryIn);
+        reached = _mm256_or_si256(reached, _mm256_cmpgt_epi64(digit, largestDigit));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), digit);
+        split = nextSplit;
+    }
+    if (i > 0) {
+        const auto top = static_cast<std::uint64_t>(_mm256_extract_epi64(split, 3));
+        const auto next = static_cast<std::uint64_t>(_mm256_extract_epi64(split, 2));
+        const TDigit sum = static_cast<TDigit>((top & LowHalfMask) + (next >> HighHalfShift));
+        below = {static_cast<TDigit>(top >> HighHalfShift), sum >= WorkingBase};
+    }
+    reachedBase = !_mm256_testz_si256(reached, reached);
+    return i;
+}
+
+std::size_t ScaleDigitsFast(const TDigit* x, std::size_t n, TDigit f, TDigit* out,
+                            TSplitCarry& below, bool& reachedBase, const TWorkingBaseDivider&) {
+    return HasAvx2() ? ScaleDigitsAvx2(x, n, f, out, below, reachedBase) : 0;
+}
+#endif
+
+// The vector form serves the working base only.
+template <class D>
+std::size_t ScaleDigitsFast(const TDigit*, std::size_t, TDigit, TDigit*, TSplitCarry&, bool&,
+                            const D&) {
+    return 0;
+}
+
+// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B; out may be x
+// (with room for n + 1 digits). Past the vector form, only the carry of 0 or
+// 1 runs along the digits, so the products overlap.
+template <class D>
+void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
+    const TDigit B = div.Base();
+    TSplitCarry below;
+    bool reachedBase = false;
+    for (std::size_t i = ScaleDigitsFast(x, n, f, out, below, reachedBase, div); i < n; ++i) {
+        const TDigit t = x[i] * f;
+        const TDigit nextHigh = ProductQuotient(t, div);
+        const TDigit s = t - nextHigh * B + below.high + below.carry;
+        below.carry = s >= B;
+        out[i] = s - below.carry * B;
+        below.high = nextHigh;
+    }
+    out[n] = below.high + below.carry;
+    if (reachedBase) out[n] += PropagateCarries(out, n, div);
 }
 
 // The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), skipping
@@ -838,10 +962,26 @@ void TInteger::Mult(std::int64_t I2) {
         Mult(*t);
         return;
     }
+    if (m < static_cast<std::uint64_t>(Base))
+        ScaleByDigit(static_cast<TDigit>(m));
+    else
+        ScaleBySmallMultiplier(static_cast<TDigit>(m));
+    TrimDigits();
+    Sign = SignOf(Sign * SignOf(I2));
+}
+
+void TInteger::ScaleByDigit(TDigit m) {
+    const std::size_t n = fDigits.size();
+    SetDigitCount(n + 1);
+    WithBaseDivider(
+        Base, [&](const auto& div) { ScaleDigits(fDigits.data(), n, m, fDigits.data(), div); });
+}
+
+void TInteger::ScaleBySmallMultiplier(TDigit m) {
     const TDigit carry = WithBaseDivider(Base, [&](const auto& div) {
         TDigit c = 0;
         for (TDigit& d : fDigits) {
-            const TDigit t = d * static_cast<TDigit>(m) + c;
+            const TDigit t = d * m + c;
             c = div.Quotient(t);
             d = t - c * div.Base();
         }
@@ -853,8 +993,6 @@ void TInteger::Mult(std::int64_t I2) {
         for (TDigit c = carry; c != 0; c /= Base)
             fDigits[i++] = c % Base;
     }
-    TrimDigits();
-    Sign = SignOf(Sign * SignOf(I2));
 }
 
 void TInteger::Square() {
@@ -1120,39 +1258,6 @@ namespace {
 const char* const DivisionOverflowText = "Division Overflow";
 const char* const DifferenceOverflowText = "Difference Overflow";
 
-// t / B for a product t of two digits, 0 <= t < B². For the working base
-// 10^5 = 2^5 × 3125 one multiply and two shifts do: t >> 5 < 2^29, and
-// floor(x × 703687442 / 2^41) equals floor(x / 3125) for every x < 2^29
-// (703687442 = ceil(2^41 / 3125)).
-static_assert(WorkingBase == 100000);
-TDigit ProductQuotient(TDigit t, const TWorkingBaseDivider&) {
-    const std::uint64_t x = static_cast<std::uint64_t>(t) >> 5;
-    return static_cast<TDigit>((x * 703687442u) >> 41);
-}
-
-template <class D>
-TDigit ProductQuotient(TDigit t, const D& div) {
-    return div.Quotient(t);
-}
-
-// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B. Each digit
-// product splits into a high and a low part independently of its neighbours;
-// only a carry of 0 or 1 runs along the digits, so the products overlap.
-template <class D>
-void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
-    const TDigit B = div.Base();
-    TDigit high = 0, carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TDigit t = x[i] * f;
-        const TDigit nextHigh = ProductQuotient(t, div);
-        const TDigit s = t - nextHigh * B + high + carry;
-        carry = s >= B;
-        out[i] = s - carry * B;
-        high = nextHigh;
-    }
-    out[n] = high + carry;
-}
-
 // floor(x / B), for x of either sign.
 template <class D>
 TDigit FloorQuotient(TDigit x, const D& div) {
@@ -1190,8 +1295,7 @@ __attribute__((target("avx2"))) std::size_t SubtractProductsAvx2(TDigit* w, cons
 // The slots below those SubtractProductsAvx2 covers where the processor has
 // AVX2, else n.
 std::size_t SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? SubtractProductsAvx2(w, v, n, q) : n;
+    return HasAvx2() ? SubtractProductsAvx2(w, v, n, q) : n;
 }
 #else
 std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t n, TDigit) {
