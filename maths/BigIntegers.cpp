@@ -64,7 +64,7 @@ constexpr std::size_t FastSquareWorkPerTwoDigits = 11;
 constexpr std::size_t Int64DigitsReserved = 20;
 // A released scratch pad holding more than this many digits gives its memory
 // back.
-constexpr std::size_t IdleScratchPadCapacity = 64;
+constexpr std::size_t IdleScratchPadCapacity = 512;
 
 // The row loops are built twice on x86-64, for AVX2 and for the baseline,
 // and the loader picks the one the processor runs.
@@ -1311,6 +1311,21 @@ void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
         w[i] -= v[i] * q;
 }
 
+// The slots at the top of a division window that the settling of each step
+// reads and writes one by one: the carry into the slot three below the top
+// is read from the two slots below it.
+constexpr std::size_t WindowTopSlots = 5;
+
+// w[i] -= v[i] × q for i < n, the slots below the top ones in vector
+// registers and the top ones one by one: a vector load of a slot that a
+// scalar store of the step before wrote would wait for that store to land.
+void SubtractWindowProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    const std::size_t top = n > WindowTopSlots ? n - WindowTopSlots : 0;
+    SubtractProducts(w, v, top, q);
+    for (std::size_t i = top; i < n; ++i)
+        w[i] -= v[i] * q;
+}
+
 // The carry from the slots w[u .. k) into slot k when cin comes into slot u.
 template <class D>
 TDigit CarryThrough(const TDigit* w, std::size_t u, std::size_t k, TDigit cin, const D& div) {
@@ -1428,7 +1443,7 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
         TDigit num = TopDigits(W, m, B);
         for (std::size_t j = m - n + 1; j-- > 0;) {
             TDigit qhat = TrialQuotient(num, den, reciprocal, B);
-            SubtractProducts(W + j, v, n, qhat);
+            SubtractWindowProducts(W + j, v, n, qhat);
             // X = floor((window - P) / B^k), P = V' × q̂ and k three slots
             // below the window's top, from the top slots and the carry from
             // the slots below: negative when the window was the smaller.
