@@ -1274,40 +1274,55 @@ TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
            static_cast<TDigit>(shiftQuotient);
 }
 
+// A run of slots [first, last).
+struct TSlotRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
 #if defined(__x86_64__) && defined(__GNUC__)
-// w[i] -= v[i] × q for r <= i < n, four slots at a time in AVX2 registers
-// (digits and q are below 2^32, so each product is one 32 × 32 → 64-bit
-// multiply), from the top down: the top slots, which the next quotient digit
-// waits for, are ready first. Gives r < 4, the slots left below.
-__attribute__((target("avx2"))) std::size_t SubtractProductsAvx2(TDigit* w, const TDigit* v,
-                                                                 std::size_t n, TDigit q) {
+// w[i] -= v[i] × q over the slots of w that fill whole 32-byte lines, four
+// at a time in AVX2 registers (digits and q are below 2^32, so each product
+// is one 32 × 32 → 64-bit multiply), from the top down: the top slots, which
+// the next quotient digit waits for, are ready first. The lines are fixed in
+// memory, so a division window that moves down by one slot per step loads
+// each line as the step before stored it, and the store is forwarded to the
+// load. Gives the slots covered.
+__attribute__((target("avx2"))) TSlotRange SubtractProductsAvx2(TDigit* w, const TDigit* v,
+                                                                std::size_t n, TDigit q) {
+    constexpr std::size_t line = sizeof(__m256i), perLine = line / sizeof(TDigit);
+    const std::size_t offset = reinterpret_cast<std::uintptr_t>(w) % line;
+    const std::size_t first = (line - offset) % line / sizeof(TDigit);
+    if (first + perLine > n) return {};
+    const std::size_t last = first + (n - first) / perLine * perLine;
     const __m256i qq = _mm256_set1_epi64x(q);
-    std::size_t i = n;
-    for (; i >= 4; i -= 4) {
-        const __m256i product =
-            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - 4)), qq);
-        __m256i* slot = reinterpret_cast<__m256i*>(w + i - 4);
-        _mm256_storeu_si256(slot, _mm256_sub_epi64(_mm256_loadu_si256(slot), product));
+    for (std::size_t i = last; i > first; i -= perLine) {
+        const __m256i product = _mm256_mul_epu32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - perLine)), qq);
+        __m256i* slot = reinterpret_cast<__m256i*>(w + i - perLine);
+        _mm256_store_si256(slot, _mm256_sub_epi64(_mm256_load_si256(slot), product));
     }
-    return i;
+    return {first, last};
 }
 
-// The slots below those SubtractProductsAvx2 covers where the processor has
-// AVX2, else n.
-std::size_t SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    return HasAvx2() ? SubtractProductsAvx2(w, v, n, q) : n;
+// The slots SubtractProductsAvx2 covers where the processor has AVX2, else
+// none.
+TSlotRange SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    return HasAvx2() ? SubtractProductsAvx2(w, v, n, q) : TSlotRange{};
 }
 #else
-std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t n, TDigit) {
-    return n;
+TSlotRange SubtractProductsFast(TDigit*, const TDigit*, std::size_t, TDigit) {
+    return {};
 }
 #endif
 
 // w[i] -= v[i] × q for i < n, whole digit products with no carries: each
 // slot only grows by less than B² in magnitude.
 void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    const std::size_t rest = SubtractProductsFast(w, v, n, q);
-    for (std::size_t i = 0; i < rest; ++i)
+    const TSlotRange done = SubtractProductsFast(w, v, n, q);
+    for (std::size_t i = done.last; i < n; ++i)
+        w[i] -= v[i] * q;
+    for (std::size_t i = 0; i < done.first; ++i)
         w[i] -= v[i] * q;
 }
 
@@ -1332,6 +1347,12 @@ TDigit CarryThrough(const TDigit* w, std::size_t u, std::size_t k, TDigit cin, c
     for (; u < k; ++u)
         cin = FloorQuotient(w[u] + cin, div);
     return cin;
+}
+
+// The carry out of the slots a and b above it when cin comes into a.
+template <class D>
+TDigit CarryThroughTwo(TDigit a, TDigit b, TDigit cin, const D& div) {
+    return FloorQuotient(b + FloorQuotient(a + cin, div), div);
 }
 
 // The carry floor(L / B^k) into slot k of the value L of the slots
@@ -1367,14 +1388,12 @@ TDigit SlotValue(const TDigit* w, std::size_t k, std::size_t top, TDigit in, TDi
     return static_cast<TDigit>(x + static_cast<std::uint64_t>(in));
 }
 
-// w[k .. top] := the base-B digits of 0 <= x < B^(top-k+1).
-template <class D>
-void SettleDigits(TDigit* w, std::size_t k, std::size_t top, TDigit x, const D& div) {
-    for (std::size_t i = k; i <= top; ++i) {
-        const TDigit q = div.Quotient(x);
-        w[i] = x - q * div.Base();
-        x = q;
-    }
+// w[k .. top] := x, held whole in slot k (0 <= x < B³ here) with zeros
+// above: the next steps read x from a register, and the slots take their
+// digits when a later carry pass settles them.
+void HoldWindowTop(TDigit* w, std::size_t k, std::size_t top, TDigit x) {
+    w[k] = x;
+    std::fill(w + k + 1, w + top + 1, 0);
 }
 
 // w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
@@ -1429,9 +1448,10 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     Q.fDigits.assign(m - n + 1, 0);
     TDigit* W = R.fDigits.data();
     const TDigit* v = Vn->fDigits.data();
-    // The working remainder W keeps exact digits in the top slots of each
-    // window, from which the quotient digits are estimated; the slots below
-    // them take whole digit products with their carries unsettled. A slot is
+    // The working remainder W keeps the exact value of the top slots of each
+    // window (num, the three-digit numerator of the trial quotient), from
+    // which the quotient digits are estimated; the slots below them take
+    // whole digit products with their carries unsettled. A slot is
     // in at most n + 1 windows and loses less than B² in each, which bounds
     // the carries between unsettled slots.
     const TDigit spread = static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1;
@@ -1443,18 +1463,36 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
         TDigit num = TopDigits(W, m, B);
         for (std::size_t j = m - n + 1; j-- > 0;) {
             TDigit qhat = TrialQuotient(num, den, reciprocal, B);
-            SubtractWindowProducts(W + j, v, n, qhat);
             // X = floor((window - P) / B^k), P = V' × q̂ and k three slots
             // below the window's top, from the top slots and the carry from
             // the slots below: negative when the window was the smaller.
             // Since q̂ is at most one above the true digit, |X| < B³ <= 10^18.
             const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
-            const TDigit in = k > j ? CarryInto(W, j, k, spread, div) : 0;
-            const TDigit X = SlotValue(W, k, top, in, B);
+            TDigit in = 0, X = 0;
+            if (n > WindowTopSlots) {
+                // The three top slots hold num, so X is the trial remainder
+                // num - q̂ × den shifted up one slot, plus slot k after the
+                // subtraction and the carry into it: formed from the slots
+                // as they stand before the subtraction, so that the next
+                // trial quotient need not wait for the subtraction.
+                const TDigit atK = W[k] - v[n - 3] * qhat;
+                const TDigit below1 = W[k - 1] - v[n - 4] * qhat;
+                const TDigit below2 = W[k - 2] - v[n - 5] * qhat;
+                SubtractWindowProducts(W + j, v, n, qhat);
+                const TDigit low = CarryThroughTwo(below2, below1, -spread, div);
+                in = low == CarryThroughTwo(below2, below1, spread, div)
+                         ? low
+                         : CarryInto(W, j, k, spread, div);
+                X = (num - qhat * den) * B + atK + in;
+            } else {
+                SubtractWindowProducts(W + j, v, n, qhat);
+                in = k > j ? CarryInto(W, j, k, spread, div) : 0;
+                X = SlotValue(W, k, top, in, B);
+            }
             if (X >= 0) {
-                // The settled digits of X (the top one 0) replace the top
-                // slots, and the carry they took in leaves the slot below.
-                SettleDigits(W, k, top, X, div);
+                // X replaces the top slots, and the carry it took in leaves
+                // the slot below.
+                HoldWindowTop(W, k, top, X);
                 if (k > j) W[k - 1] -= in * B;
                 num = X;
             } else {
