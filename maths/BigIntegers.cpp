@@ -1408,16 +1408,33 @@ TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
 }
 
 // x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
-// remainder. The divisor's reciprocal is formed once for the whole run.
-TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
+// remainder. The divisor's reciprocal is formed once for the whole run, and
+// the digits are taken two at a time (the running remainder times B² stays
+// below v × B² <= 10^18), which halves the chain of dependent divisions.
+template <class D>
+TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const D& div) {
+    const TDigit B = div.Base();
     const libdivide::divider<TDigit> byV(v);
     TDigit running = 0;
-    for (std::size_t i = n; i-- > 0;) {
-        const TDigit t = running * B + x[i];
-        x[i] = t / byV;
-        running = t - x[i] * v;
+    std::size_t i = n;
+    for (; i >= 2; i -= 2) {
+        const TDigit t = running * B * B + (x[i - 1] * B + x[i - 2]);
+        const TDigit q = t / byV;
+        running = t - q * v;
+        x[i - 1] = div.Quotient(q);
+        x[i - 2] = q - x[i - 1] * B;
+    }
+    if (i == 1) {
+        const TDigit t = running * B + x[0];
+        x[0] = t / byV;
+        running = t - x[0] * v;
     }
     return running;
+}
+
+// The same for digits of base B.
+TDigit ShortDivideDigitsAtBase(TDigit* x, std::size_t n, TDigit v, TDigit B) {
+    return WithBaseDivider(B, [&](const auto& div) { return ShortDivideDigits(x, n, v, div); });
 }
 
 } // namespace
@@ -1429,11 +1446,11 @@ TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 TDigit TInteger::TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B) {
     // num div den through the floating-point quotient, which is within one
     // of it (num < B³ <= 10^18 loses at most a few units in a double).
+    // The correction is formed without a branch: its direction is as good
+    // as random.
     TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal);
-    if (q * den > num)
-        --q;
-    else if ((q + 1) * den <= num)
-        ++q;
+    const TDigit r = num - q * den;
+    q += static_cast<TDigit>(r >= den) - static_cast<TDigit>(r < 0);
     return std::min(q, B - 1);
 }
 
@@ -1510,8 +1527,8 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
         // Every step leaves 0 in the top slot of its window, so the
         // remainder lies in W[0 .. n].
         PropagateCarries(W, n + 1, div);
+        ShortDivideDigits(W, n + 1, f, div);
     });
-    ShortDivideDigits(W, n + 1, f, B);
     R.TrimDigits();
 }
 
@@ -1538,7 +1555,8 @@ void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
             Platform::ShowMessage(DivisionOverflowText);
             remain.Assign(std::int64_t{0});
         } else {
-            remain.AssignSmall(ShortDivideDigits(fDigits.data(), DigitArrayLength(), v, Base));
+            remain.AssignSmall(
+                ShortDivideDigitsAtBase(fDigits.data(), DigitArrayLength(), v, Base));
         }
     } else {
         TScratchPad U(*this);
@@ -1592,7 +1610,7 @@ void TInteger::DivideRemSmall(std::int64_t d, std::int64_t& r) {
         R->ConvertToInt64(r);
         return;
     }
-    r = ShortDivideDigits(fDigits.data(), DigitArrayLength(), d < 0 ? -d : d, Base);
+    r = ShortDivideDigitsAtBase(fDigits.data(), DigitArrayLength(), d < 0 ? -d : d, Base);
     if (IsNegative()) r = -r;
     if (d < 0) ChangeSign();
     TrimDigits();
