@@ -63,8 +63,9 @@ constexpr std::size_t FastSquareWorkPerTwoDigits = 11;
 // Digits reserved when an Int64 is split: enough for 2^63 in base 10.
 constexpr std::size_t Int64DigitsReserved = 20;
 // A released scratch pad holding more than this many digits gives its memory
-// back.
-constexpr std::size_t IdleScratchPadCapacity = 64;
+// back: 512 digits (4 KiB) keep the products and remainders of modular powers
+// up to some 2,500 decimal digits from a new allocation at every step.
+constexpr std::size_t IdleScratchPadCapacity = 512;
 
 // The row loops are built twice on x86-64, for AVX2 and for the baseline,
 // and the loader picks the one the processor runs.
@@ -134,6 +135,24 @@ decltype(auto) WithBaseDivider(TDigit base, Work&& work) {
 // Slot arrays are least significant first. Inputs of the products are
 // non-negative; outputs may be unreduced (up to 2^48) or, inside Karatsuba,
 // negative, until a carry pass normalises them.
+
+// t / B for a product t of two digits, 0 <= t < B². For the working base
+// 10^5 = 2^5 × 3125 one multiply and two shifts do: t >> 5 < 2^29, and
+// floor(x × 703687442 / 2^41) equals floor(x / 3125) for every x < 2^29
+// (703687442 = ceil(2^41 / 3125)).
+static_assert(WorkingBase == 100000);
+constexpr std::uint64_t WorkingBaseShift = 5;
+constexpr std::uint64_t OddPartReciprocal = 703687442;
+constexpr std::uint64_t OddPartReciprocalShift = 41;
+TDigit ProductQuotient(TDigit t, const TWorkingBaseDivider&) {
+    const std::uint64_t x = static_cast<std::uint64_t>(t) >> WorkingBaseShift;
+    return static_cast<TDigit>((x * OddPartReciprocal) >> OddPartReciprocalShift);
+}
+
+template <class D>
+TDigit ProductQuotient(TDigit t, const D& div) {
+    return div.Quotient(t);
+}
 
 // Index of the highest nonzero slot of x[0..n), 0 if there is none.
 std::size_t TopNonzero(const TDigit* x, std::size_t n) {
@@ -465,6 +484,112 @@ void DoCarry(TDigit* W, std::size_t m, const D& div, const char* errorText) {
         W[m - 1] += carry * div.Base();
         Platform::ShowMessage(errorText);
     }
+}
+
+// ---- Products by one digit --------------------------------------------------
+// x × f for digits x and a factor 0 <= f < B. Each digit product x[i] × f
+// (below B²) splits into a high and a low part, both below B, independently
+// of its neighbours; digit i of the result is its own low part, the high part
+// from below and a carry of 0 or 1.
+
+// A split packed into one slot carries its high part above bit 32.
+constexpr std::uint64_t LowHalfMask = 0xFFFFFFFFu;
+constexpr int HighHalfShift = 32;
+
+// The high part of the digit product below and the carry out of its sum.
+struct TSplitCarry {
+    TDigit high = 0;
+    TDigit carry = 0;
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool HasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// out[i] := digit i of x × f at the working base for i below a multiple of
+// four, four digits at a time (every multiply is 32 × 32 → 64 bits); out may
+// be x. Each digit takes the carry out of the sum below it as that sum
+// stands without its own carry, so a digit can come out at exactly B (about
+// once in B digits): reachedBase tells. Gives the digits done and the split
+// carry into the next.
+__attribute__((target("avx2"))) std::size_t ScaleDigitsAvx2(const TDigit* x, std::size_t n,
+                                                            TDigit f, TDigit* out,
+                                                            TSplitCarry& below, bool& reachedBase) {
+    const __m256i ff = _mm256_set1_epi64x(f);
+    const __m256i reciprocal = _mm256_set1_epi64x(static_cast<TDigit>(OddPartReciprocal));
+    const __m256i base = _mm256_set1_epi64x(WorkingBase);
+    const __m256i largestDigit = _mm256_set1_epi64x(WorkingBase - 1);
+    const __m256i lowMask = _mm256_set1_epi64x(static_cast<TDigit>(LowHalfMask));
+    // The splits of the chunk before, each high part above bit 32.
+    __m256i split = _mm256_setzero_si256();
+    __m256i reached = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256i t =
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), ff);
+        const __m256i high =
+            _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(t, WorkingBaseShift), reciprocal),
+                              OddPartReciprocalShift);
+        const __m256i low = _mm256_sub_epi64(t, _mm256_mul_epu32(high, base));
+        const __m256i nextSplit = _mm256_or_si256(_mm256_slli_epi64(high, HighHalfShift), low);
+        // The splits moved up by two lanes and by one, those of the chunk
+        // below entering.
+        const __m256i below2 = _mm256_permute2x128_si256(split, nextSplit, 0x21);
+        const __m256i below1 = _mm256_alignr_epi8(nextSplit, below2, 8);
+        const __m256i s = _mm256_add_epi64(low, _mm256_srli_epi64(below1, HighHalfShift));
+        const __m256i sBelow = _mm256_add_epi64(_mm256_and_si256(below1, lowMask),
+                                                _mm256_srli_epi64(below2, HighHalfShift));
+        const __m256i reaches = _mm256_cmpgt_epi64(s, largestDigit); // -1 where s >= B
+        const __m256i carryIn = _mm256_cmpgt_epi64(sBelow, largestDigit);
+        const __m256i digit =
+            _mm256_sub_epi64(_mm256_sub_epi64(s, _mm256_and_si256(reaches, base)), carryIn);
+        reached = _mm256_or_si256(reached, _mm256_cmpgt_epi64(digit, largestDigit));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), digit);
+        split = nextSplit;
+    }
+    if (i > 0) {
+        const auto top = static_cast<std::uint64_t>(_mm256_extract_epi64(split, 3));
+        const auto next = static_cast<std::uint64_t>(_mm256_extract_epi64(split, 2));
+        const TDigit sum = static_cast<TDigit>((top & LowHalfMask) + (next >> HighHalfShift));
+        below = {static_cast<TDigit>(top >> HighHalfShift), sum >= WorkingBase};
+    }
+    reachedBase = !_mm256_testz_si256(reached, reached);
+    return i;
+}
+
+std::size_t ScaleDigitsFast(const TDigit* x, std::size_t n, TDigit f, TDigit* out,
+                            TSplitCarry& below, bool& reachedBase, const TWorkingBaseDivider&) {
+    return HasAvx2() ? ScaleDigitsAvx2(x, n, f, out, below, reachedBase) : 0;
+}
+#endif
+
+// The vector form serves the working base only.
+template <class D>
+std::size_t ScaleDigitsFast(const TDigit*, std::size_t, TDigit, TDigit*, TSplitCarry&, bool&,
+                            const D&) {
+    return 0;
+}
+
+// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B; out may be x
+// (with room for n + 1 digits). Past the vector form, only the carry of 0 or
+// 1 runs along the digits, so the products overlap.
+template <class D>
+void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
+    const TDigit B = div.Base();
+    TSplitCarry below;
+    bool reachedBase = false;
+    for (std::size_t i = ScaleDigitsFast(x, n, f, out, below, reachedBase, div); i < n; ++i) {
+        const TDigit t = x[i] * f;
+        const TDigit nextHigh = ProductQuotient(t, div);
+        const TDigit s = t - nextHigh * B + below.high + below.carry;
+        below.carry = s >= B;
+        out[i] = s - below.carry * B;
+        below.high = nextHigh;
+    }
+    out[n] = below.high + below.carry;
+    if (reachedBase) out[n] += PropagateCarries(out, n, div);
 }
 
 // The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), skipping
@@ -838,10 +963,26 @@ void TInteger::Mult(std::int64_t I2) {
         Mult(*t);
         return;
     }
+    if (m < static_cast<std::uint64_t>(Base))
+        ScaleByDigit(static_cast<TDigit>(m));
+    else
+        ScaleBySmallMultiplier(static_cast<TDigit>(m));
+    TrimDigits();
+    Sign = SignOf(Sign * SignOf(I2));
+}
+
+void TInteger::ScaleByDigit(TDigit m) {
+    const std::size_t n = fDigits.size();
+    SetDigitCount(n + 1);
+    WithBaseDivider(
+        Base, [&](const auto& div) { ScaleDigits(fDigits.data(), n, m, fDigits.data(), div); });
+}
+
+void TInteger::ScaleBySmallMultiplier(TDigit m) {
     const TDigit carry = WithBaseDivider(Base, [&](const auto& div) {
         TDigit c = 0;
         for (TDigit& d : fDigits) {
-            const TDigit t = d * static_cast<TDigit>(m) + c;
+            const TDigit t = d * m + c;
             c = div.Quotient(t);
             d = t - c * div.Base();
         }
@@ -853,8 +994,6 @@ void TInteger::Mult(std::int64_t I2) {
         for (TDigit c = carry; c != 0; c /= Base)
             fDigits[i++] = c % Base;
     }
-    TrimDigits();
-    Sign = SignOf(Sign * SignOf(I2));
 }
 
 void TInteger::Square() {
@@ -1120,39 +1259,6 @@ namespace {
 const char* const DivisionOverflowText = "Division Overflow";
 const char* const DifferenceOverflowText = "Difference Overflow";
 
-// t / B for a product t of two digits, 0 <= t < B². For the working base
-// 10^5 = 2^5 × 3125 one multiply and two shifts do: t >> 5 < 2^29, and
-// floor(x × 703687442 / 2^41) equals floor(x / 3125) for every x < 2^29
-// (703687442 = ceil(2^41 / 3125)).
-static_assert(WorkingBase == 100000);
-TDigit ProductQuotient(TDigit t, const TWorkingBaseDivider&) {
-    const std::uint64_t x = static_cast<std::uint64_t>(t) >> 5;
-    return static_cast<TDigit>((x * 703687442u) >> 41);
-}
-
-template <class D>
-TDigit ProductQuotient(TDigit t, const D& div) {
-    return div.Quotient(t);
-}
-
-// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B. Each digit
-// product splits into a high and a low part independently of its neighbours;
-// only a carry of 0 or 1 runs along the digits, so the products overlap.
-template <class D>
-void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
-    const TDigit B = div.Base();
-    TDigit high = 0, carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TDigit t = x[i] * f;
-        const TDigit nextHigh = ProductQuotient(t, div);
-        const TDigit s = t - nextHigh * B + high + carry;
-        carry = s >= B;
-        out[i] = s - carry * B;
-        high = nextHigh;
-    }
-    out[n] = high + carry;
-}
-
 // floor(x / B), for x of either sign.
 template <class D>
 TDigit FloorQuotient(TDigit x, const D& div) {
@@ -1169,41 +1275,70 @@ TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
            static_cast<TDigit>(shiftQuotient);
 }
 
+// A run of slots [first, last).
+struct TSlotRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
 #if defined(__x86_64__) && defined(__GNUC__)
-// w[i] -= v[i] × q for r <= i < n, four slots at a time in AVX2 registers
-// (digits and q are below 2^32, so each product is one 32 × 32 → 64-bit
-// multiply), from the top down: the top slots, which the next quotient digit
-// waits for, are ready first. Gives r < 4, the slots left below.
-__attribute__((target("avx2"))) std::size_t SubtractProductsAvx2(TDigit* w, const TDigit* v,
-                                                                 std::size_t n, TDigit q) {
+// w[i] -= v[i] × q over the slots of w that fill whole 32-byte lines, four
+// at a time in AVX2 registers (digits and q are below 2^32, so each product
+// is one 32 × 32 → 64-bit multiply), from the top down: the top slots, which
+// the next quotient digit waits for, are ready first. The lines are fixed in
+// memory, so a division window that moves down by one slot per step loads
+// each line as the step before stored it, and the store is forwarded to the
+// load. Gives the slots covered.
+__attribute__((target("avx2"))) TSlotRange SubtractProductsAvx2(TDigit* w, const TDigit* v,
+                                                                std::size_t n, TDigit q) {
+    constexpr std::size_t line = sizeof(__m256i), perLine = line / sizeof(TDigit);
+    const std::size_t offset = reinterpret_cast<std::uintptr_t>(w) % line;
+    const std::size_t first = (line - offset) % line / sizeof(TDigit);
+    if (first + perLine > n) return {};
+    const std::size_t last = first + (n - first) / perLine * perLine;
     const __m256i qq = _mm256_set1_epi64x(q);
-    std::size_t i = n;
-    for (; i >= 4; i -= 4) {
-        const __m256i product =
-            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - 4)), qq);
-        __m256i* slot = reinterpret_cast<__m256i*>(w + i - 4);
-        _mm256_storeu_si256(slot, _mm256_sub_epi64(_mm256_loadu_si256(slot), product));
+    for (std::size_t i = last; i > first; i -= perLine) {
+        const __m256i product = _mm256_mul_epu32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - perLine)), qq);
+        __m256i* slot = reinterpret_cast<__m256i*>(w + i - perLine);
+        _mm256_store_si256(slot, _mm256_sub_epi64(_mm256_load_si256(slot), product));
     }
-    return i;
+    return {first, last};
 }
 
-// The slots below those SubtractProductsAvx2 covers where the processor has
-// AVX2, else n.
-std::size_t SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? SubtractProductsAvx2(w, v, n, q) : n;
+// The slots SubtractProductsAvx2 covers where the processor has AVX2, else
+// none.
+TSlotRange SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    return HasAvx2() ? SubtractProductsAvx2(w, v, n, q) : TSlotRange{};
 }
 #else
-std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t n, TDigit) {
-    return n;
+TSlotRange SubtractProductsFast(TDigit*, const TDigit*, std::size_t, TDigit) {
+    return {};
 }
 #endif
 
 // w[i] -= v[i] × q for i < n, whole digit products with no carries: each
 // slot only grows by less than B² in magnitude.
 void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    const std::size_t rest = SubtractProductsFast(w, v, n, q);
-    for (std::size_t i = 0; i < rest; ++i)
+    const TSlotRange done = SubtractProductsFast(w, v, n, q);
+    for (std::size_t i = done.last; i < n; ++i)
+        w[i] -= v[i] * q;
+    for (std::size_t i = 0; i < done.first; ++i)
+        w[i] -= v[i] * q;
+}
+
+// The slots at the top of a division window that the settling of each step
+// reads and writes one by one: the carry into the slot three below the top
+// is read from the two slots below it.
+constexpr std::size_t WindowTopSlots = 5;
+
+// w[i] -= v[i] × q for i < n, the slots below the top ones in vector
+// registers and the top ones one by one: a vector load of a slot that a
+// scalar store of the step before wrote would wait for that store to land.
+void SubtractWindowProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    const std::size_t top = n > WindowTopSlots ? n - WindowTopSlots : 0;
+    SubtractProducts(w, v, top, q);
+    for (std::size_t i = top; i < n; ++i)
         w[i] -= v[i] * q;
 }
 
@@ -1213,6 +1348,12 @@ TDigit CarryThrough(const TDigit* w, std::size_t u, std::size_t k, TDigit cin, c
     for (; u < k; ++u)
         cin = FloorQuotient(w[u] + cin, div);
     return cin;
+}
+
+// The carry out of the slots a and b above it when cin comes into a.
+template <class D>
+TDigit CarryThroughTwo(TDigit a, TDigit b, TDigit cin, const D& div) {
+    return FloorQuotient(b + FloorQuotient(a + cin, div), div);
 }
 
 // The carry floor(L / B^k) into slot k of the value L of the slots
@@ -1248,14 +1389,12 @@ TDigit SlotValue(const TDigit* w, std::size_t k, std::size_t top, TDigit in, TDi
     return static_cast<TDigit>(x + static_cast<std::uint64_t>(in));
 }
 
-// w[k .. top] := the base-B digits of 0 <= x < B^(top-k+1).
-template <class D>
-void SettleDigits(TDigit* w, std::size_t k, std::size_t top, TDigit x, const D& div) {
-    for (std::size_t i = k; i <= top; ++i) {
-        const TDigit q = div.Quotient(x);
-        w[i] = x - q * div.Base();
-        x = q;
-    }
+// w[k .. top] := x, held whole in slot k (0 <= x < B³ here) with zeros
+// above: the next steps read x from a register, and the slots take their
+// digits when a later carry pass settles them.
+void HoldWindowTop(TDigit* w, std::size_t k, std::size_t top, TDigit x) {
+    w[k] = x;
+    std::fill(w + k + 1, w + top + 1, 0);
 }
 
 // w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
@@ -1270,16 +1409,33 @@ TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
 }
 
 // x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
-// remainder. The divisor's reciprocal is formed once for the whole run.
-TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
+// remainder. The divisor's reciprocal is formed once for the whole run, and
+// the digits are taken two at a time (the running remainder times B² stays
+// below v × B² <= 10^18), which halves the chain of dependent divisions.
+template <class D>
+TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const D& div) {
+    const TDigit B = div.Base();
     const libdivide::divider<TDigit> byV(v);
     TDigit running = 0;
-    for (std::size_t i = n; i-- > 0;) {
-        const TDigit t = running * B + x[i];
-        x[i] = t / byV;
-        running = t - x[i] * v;
+    std::size_t i = n;
+    for (; i >= 2; i -= 2) {
+        const TDigit t = running * B * B + (x[i - 1] * B + x[i - 2]);
+        const TDigit q = t / byV;
+        running = t - q * v;
+        x[i - 1] = div.Quotient(q);
+        x[i - 2] = q - x[i - 1] * B;
+    }
+    if (i == 1) {
+        const TDigit t = running * B + x[0];
+        x[0] = t / byV;
+        running = t - x[0] * v;
     }
     return running;
+}
+
+// The same for digits of base B.
+TDigit ShortDivideDigitsAtBase(TDigit* x, std::size_t n, TDigit v, TDigit B) {
+    return WithBaseDivider(B, [&](const auto& div) { return ShortDivideDigits(x, n, v, div); });
 }
 
 } // namespace
@@ -1291,11 +1447,11 @@ TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 TDigit TInteger::TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B) {
     // num div den through the floating-point quotient, which is within one
     // of it (num < B³ <= 10^18 loses at most a few units in a double).
+    // The correction is formed without a branch: its direction is as good
+    // as random.
     TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal);
-    if (q * den > num)
-        --q;
-    else if ((q + 1) * den <= num)
-        ++q;
+    const TDigit r = num - q * den;
+    q += static_cast<TDigit>(r >= den) - static_cast<TDigit>(r < 0);
     return std::min(q, B - 1);
 }
 
@@ -1310,9 +1466,10 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     Q.fDigits.assign(m - n + 1, 0);
     TDigit* W = R.fDigits.data();
     const TDigit* v = Vn->fDigits.data();
-    // The working remainder W keeps exact digits in the top slots of each
-    // window, from which the quotient digits are estimated; the slots below
-    // them take whole digit products with their carries unsettled. A slot is
+    // The working remainder W keeps the exact value of the top slots of each
+    // window (num, the three-digit numerator of the trial quotient), from
+    // which the quotient digits are estimated; the slots below them take
+    // whole digit products with their carries unsettled. A slot is
     // in at most n + 1 windows and loses less than B² in each, which bounds
     // the carries between unsettled slots.
     const TDigit spread = static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1;
@@ -1324,18 +1481,36 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
         TDigit num = TopDigits(W, m, B);
         for (std::size_t j = m - n + 1; j-- > 0;) {
             TDigit qhat = TrialQuotient(num, den, reciprocal, B);
-            SubtractProducts(W + j, v, n, qhat);
             // X = floor((window - P) / B^k), P = V' × q̂ and k three slots
             // below the window's top, from the top slots and the carry from
             // the slots below: negative when the window was the smaller.
             // Since q̂ is at most one above the true digit, |X| < B³ <= 10^18.
             const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
-            const TDigit in = k > j ? CarryInto(W, j, k, spread, div) : 0;
-            const TDigit X = SlotValue(W, k, top, in, B);
+            TDigit in = 0, X = 0;
+            if (n > WindowTopSlots) {
+                // The three top slots hold num, so X is the trial remainder
+                // num - q̂ × den shifted up one slot, plus slot k after the
+                // subtraction and the carry into it: formed from the slots
+                // as they stand before the subtraction, so that the next
+                // trial quotient need not wait for the subtraction.
+                const TDigit atK = W[k] - v[n - 3] * qhat;
+                const TDigit below1 = W[k - 1] - v[n - 4] * qhat;
+                const TDigit below2 = W[k - 2] - v[n - 5] * qhat;
+                SubtractWindowProducts(W + j, v, n, qhat);
+                const TDigit low = CarryThroughTwo(below2, below1, -spread, div);
+                in = low == CarryThroughTwo(below2, below1, spread, div)
+                         ? low
+                         : CarryInto(W, j, k, spread, div);
+                X = (num - qhat * den) * B + atK + in;
+            } else {
+                SubtractWindowProducts(W + j, v, n, qhat);
+                in = k > j ? CarryInto(W, j, k, spread, div) : 0;
+                X = SlotValue(W, k, top, in, B);
+            }
             if (X >= 0) {
-                // The settled digits of X (the top one 0) replace the top
-                // slots, and the carry they took in leaves the slot below.
-                SettleDigits(W, k, top, X, div);
+                // X replaces the top slots, and the carry it took in leaves
+                // the slot below.
+                HoldWindowTop(W, k, top, X);
                 if (k > j) W[k - 1] -= in * B;
                 num = X;
             } else {
@@ -1353,8 +1528,8 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
         // Every step leaves 0 in the top slot of its window, so the
         // remainder lies in W[0 .. n].
         PropagateCarries(W, n + 1, div);
+        ShortDivideDigits(W, n + 1, f, div);
     });
-    ShortDivideDigits(W, n + 1, f, B);
     R.TrimDigits();
 }
 
@@ -1381,7 +1556,8 @@ void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
             Platform::ShowMessage(DivisionOverflowText);
             remain.Assign(std::int64_t{0});
         } else {
-            remain.AssignSmall(ShortDivideDigits(fDigits.data(), DigitArrayLength(), v, Base));
+            remain.AssignSmall(
+                ShortDivideDigitsAtBase(fDigits.data(), DigitArrayLength(), v, Base));
         }
     } else {
         TScratchPad U(*this);
@@ -1435,7 +1611,7 @@ void TInteger::DivideRemSmall(std::int64_t d, std::int64_t& r) {
         R->ConvertToInt64(r);
         return;
     }
-    r = ShortDivideDigits(fDigits.data(), DigitArrayLength(), d < 0 ? -d : d, Base);
+    r = ShortDivideDigitsAtBase(fDigits.data(), DigitArrayLength(), d < 0 ? -d : d, Base);
     if (IsNegative()) r = -r;
     if (d < 0) ChangeSign();
     TrimDigits();

@@ -305,6 +305,11 @@ private:
     void SubtractAbs(const TInteger& I2);
     // -1, 0 or +1 comparing magnitudes; both operands normalised.
     std::int32_t CompareAbs(const TInteger& I2) const;
+    // |Self| := |Self| × m for a digit 0 <= m < Base, top digit possibly 0.
+    void ScaleByDigit(TDigit m);
+    // |Self| := |Self| × m for Base <= m <= 2^31 - 1, one pass with a running
+    // carry; high digits possibly 0.
+    void ScaleBySmallMultiplier(TDigit m);
     // Self := the normalised product in W[0..slots) with productSign.
     void TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign);
 

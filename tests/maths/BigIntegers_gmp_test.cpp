@@ -219,6 +219,40 @@ TEST_P(BigIntegersAgainstGmp, Int64Operands) {
     }
 }
 
+// Multipliers below the base take the split single-digit path, whose digits
+// can come out at exactly the base and then carry through a run of top
+// digits.
+TEST_P(BigIntegersAgainstGmp, DigitMultipliers) {
+    TOperandSource source(Seed * 5 + GetParam());
+    std::mt19937_64 random(Seed);
+    const std::int32_t base = GetParam();
+    for (int i = 0; i < Pairs(1000); ++i) {
+        const std::string a = source.Next();
+        const auto m = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(base));
+        TInteger r = Value(a);
+        r.Mult(m);
+        EXPECT_TRUE(Agrees("Mult by a digit", a, std::to_string(m), r, mpz_class(a) * m));
+        if (HasFailure()) return;
+    }
+    if (base != BigIntegers::WorkingBase) return;
+    // 3 × [..., 66667, 33333, 33333, ...] (lowest first): the second 33333
+    // takes the carry out of the first, which took the 2 from 66667 × 3,
+    // and comes out at 99999 + 1; the 99999s above carry it on. Low random
+    // digits and run lengths shift the run across the four-digit chunks.
+    for (std::size_t low = 0; low < 8; ++low)
+        for (std::size_t run = 1; run < 14; ++run) {
+            std::string a;
+            for (std::size_t k = 0; k < run; ++k)
+                a += "33333";
+            a += "66667";
+            for (std::size_t k = 0; k < low; ++k)
+                a += std::to_string(10000 + random() % 90000);
+            TInteger r = Value(a);
+            r.Mult(std::int64_t{3});
+            EXPECT_TRUE(Agrees("Mult by 3", a, "3", r, mpz_class(a) * 3));
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Base, BigIntegersAgainstGmp, ::testing::Values(100000, 10, 1000, 1000000));
 
 } // namespace
