@@ -16,9 +16,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # MinGW's own printf family, which knows the 80-bit long double (the one of
-# the Microsoft run-time treats it as a double).
-set(CMAKE_CXX_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1")
-set(CMAKE_C_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=1")
+# the Microsoft run-time treats it as a double). Doubles are computed in SSE2
+# registers, as on x86-64: on the x87 stack they would carry extended
+# precision between operations, and the direct geodesic problem, which works
+# in double, would give other last digits than the Linux program.
+set(GEOMARK_WINDOWS_FLAGS "-D__USE_MINGW_ANSI_STDIO=1 -msse2 -mfpmath=sse -mstackrealign")
+set(CMAKE_CXX_FLAGS_INIT "${GEOMARK_WINDOWS_FLAGS}")
+set(CMAKE_C_FLAGS_INIT "${GEOMARK_WINDOWS_FLAGS}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 find_program(GEOMARK_WINE wine REQUIRED)
