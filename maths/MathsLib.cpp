@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
 constexpr Extended DegreesPerHalfTurn = 180;
+constexpr Extended DegreesPerTurn = 360;
 constexpr Extended MinutesPerDegree = 60;
 constexpr Extended SecondsPerMinute = 60;
 constexpr Extended SecondsPerDegree = 3600;
@@ -143,9 +145,11 @@ void ShowFieldError(std::size_t field, const std::string& text) {
 
 // ---- Unit start-up and shutdown ---------------------------------------------
 
-void Initialize() {}
+void Initialize() {
+}
 
-void Finalize() {}
+void Finalize() {
+}
 
 // ---- Angle parser -----------------------------------------------------------
 
@@ -204,6 +208,9 @@ std::string FormatDMS(Extended degrees, int decimals) {
 // ---- Degrees, radians and the sphere ------------------------------------------
 
 Extended DegreesToRadians(Extended angle) {
+    // Beyond LDBL_MAX / π degrees the product π × angle overflows, the result not.
+    if (std::fabs(angle) > std::numeric_limits<Extended>::max() / Pi)
+        return angle / DegreesPerHalfTurn * Pi;
     return (Pi * angle) / DegreesPerHalfTurn;
 }
 
@@ -213,7 +220,10 @@ Extended RadiansToDegrees(Extended angle) {
 
 Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                         DistanceUnit unit) {
-    const Extended delta = lon1 - lon2;
+    // Each longitude is first reduced to less than a turn (exactly, by fmod) so
+    // that the difference of two huge longitudes neither overflows nor loses
+    // their fractions of a degree; below a turn nothing changes.
+    const Extended delta = std::fmod(lon1, DegreesPerTurn) - std::fmod(lon2, DegreesPerTurn);
     const Extended s = std::sin(DegreesToRadians(lat1)) * std::sin(DegreesToRadians(lat2));
     const Extended c = std::cos(DegreesToRadians(lat1)) * std::cos(DegreesToRadians(lat2));
     // Rounding can put the cosine of the arc a little outside [-1, 1].

@@ -50,7 +50,8 @@ std::string FormatDMS(Extended degrees, int decimals);
 
 // ---- Degrees, radians and the sphere ------------------------------------------
 
-// π × angle / 180, with the full-precision π of Extended.
+// π × angle / 180, with the full-precision π of Extended; finite for every
+// finite angle.
 Extended DegreesToRadians(Extended angle);
 
 // angle / π × 180.
@@ -58,7 +59,8 @@ Extended RadiansToDegrees(Extended angle);
 
 // Great-circle distance by the spherical law of cosines, the arc converted at
 // 1.1515 statute miles per minute of arc.
-//   lat1, lon1, lat2, lon2: degrees, any finite values.
+//   lat1, lon1, lat2, lon2: degrees, any finite values; longitudes of any
+//     size count modulo 360.
 //   unit: 1 kilometres (× 1.609344), 2 nautical miles (× 0.8684), any other
 //     value statute miles.
 // Coincident points give 0 and antipodes 180° of arc (12436.2 miles): the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 using MathsLib::FormatDMS;
@@ -195,6 +196,14 @@ TEST(DegreesAndRadians, UseTheFullPrecisionPi) {
     EXPECT_EQ(MathsLib::DegreesToRadians(-90), -pi / 2);
 }
 
+// Regression: π × angle overflowed to infinity for angles beyond LDBL_MAX / π degrees.
+TEST(DegreesAndRadians, HugeAnglesStayFinite) {
+    const Extended huge = std::numeric_limits<Extended>::max();
+    EXPECT_EQ(MathsLib::DegreesToRadians(huge),
+              huge / 180 * 3.14159265358979323846264338327950288L);
+    EXPECT_TRUE(std::isfinite(MathsLib::DegreesToRadians(-huge / 2)));
+}
+
 TEST(SphereDistance, DefaultPositionsInEachUnit) {
     const Extended lat1 = 40 + 40 / 60.0L + 11 / 3600.0L, lon1 = -(73 + 56 / 60.0L + 38 / 3600.0L);
     const Extended lat2 = 47 + 22 / 60.0L, lon2 = 8 + 32 / 60.0L;
@@ -226,4 +235,16 @@ TEST(SphereDistance, CoincidentAndAntipodalPoints) {
     EXPECT_NEAR(SphereDistance(0, 0, 0, 180, 0), 12436.2L, 0.05L);
     EXPECT_NEAR(SphereDistance(30, 20, -30, -160, 0), 12436.2L, 0.05L);
     EXPECT_FALSE(std::isnan(SphereDistance(45, 10, -45, -170, 1)));
+}
+
+// Regression: the difference of two huge longitudes overflowed, and the
+// distance came out as nan.
+TEST(SphereDistance, HugeLongitudesCountModuloOneTurn) {
+    const Extended huge = std::numeric_limits<Extended>::max();
+    const Extended d = SphereDistance(0, huge, 0, -huge, 0);
+    EXPECT_TRUE(std::isfinite(d));
+    const Extended wrapped = std::fmod(huge, 360) * 2;
+    EXPECT_NEAR(d, SphereDistance(0, wrapped, 0, 0, 0), 1e-9L);
+    // 3.6e21 degrees is a whole number of turns: the same as no longitude difference.
+    EXPECT_NEAR(SphereDistance(10, 3.6e21L, 50, 0, 1), SphereDistance(10, 0, 50, 0, 1), 1e-9L);
 }
