@@ -1,1 +1,412 @@
+// GeoRoute: Andoyer's ellipsoid distance, Vincenty's inverse and direct
+// problems, and rhumb lines on a sphere.
+//
+// Notation: phi latitude, lambda longitude, alpha azimuth, sigma arc length on
+// the auxiliary sphere, U reduced latitude, all in radians inside the
+// routines; a suffix 1 or 2 names the first (start) or second (end) point;
+// the prefixes sin/cos and the suffix 2 (cos2Alpha = cos² α) follow the
+// formulae. Degrees only at the interfaces.
 #include "GeoRoute.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace GeoRoute {
+namespace {
+
+using MathsLib::DegreesToRadians;
+using MathsLib::RadiansToDegrees;
+
+constexpr Extended Pi = std::numbers::pi_v<Extended>;
+constexpr Extended FullTurn = 2 * Pi;
+constexpr Extended QuarterTurnDegrees = 90;
+constexpr Extended HalfTurnDegrees = 180;
+constexpr Extended FullTurnDegrees = 360;
+constexpr Extended MetresPerKilometre = 1000;
+
+// Factors of one routine indexed by DistanceUnit (miles, kilometres, nautical
+// miles). Every other unit value takes the factor 1: metres, or miles for the
+// ellipsoid distance, which works in miles.
+using UnitFactors = Extended[3];
+
+// ---- Ellipsoid distance ---------------------------------------------------------
+constexpr Extended KilometresPerMile = 1.609344L;
+// Result per statute mile. 0.8689724 nautical miles per mile, not
+// 1609.344 / 1852 = 0.8689762: the distances shown depend on it.
+constexpr UnitFactors EllipsoidFactors = {1, KilometresPerMile, 0.8689724L};
+
+// ---- Vincenty inverse -------------------------------------------------------------
+// The ellipsoid in Extended: a and b in metres, f derived from them.
+constexpr Extended InverseA = 6378137.0L;
+constexpr Extended InverseB = 6356752.314L;
+constexpr Extended InverseF = (InverseA - InverseB) / InverseA;
+constexpr Extended LambdaTolerance = 1e-11L; // radians
+constexpr int MaxInversePasses = 1000;
+// Result per metre, rounded to four significant digits on purpose (not
+// 1/1609.344 and 1/1852): the distances shown depend on them.
+constexpr UnitFactors InverseFactors = {0.0006212L, 0.001L, 0.0005398L};
+
+// ---- Vincenty direct ----------------------------------------------------------------
+// The same ellipsoid in double, as the direct routine works in double.
+constexpr double DirectA = 6378137.0;
+constexpr double DirectB = 6356752.314;
+constexpr double DirectF = (DirectA - DirectB) / DirectA;
+constexpr double DirectR = 1 - DirectF;
+constexpr double ArcTolerance = 5e-14; // radians
+// The arc iteration contracts by a factor of about f per pass and ends in 4 or
+// 5 passes; beyond this bound it is caught between two neighbouring doubles,
+// which happens only when the arc's own rounding exceeds the tolerance (an
+// arc of a few hundred radians, over a million kilometres).
+constexpr int MaxDirectPasses = 100;
+constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
+
+// ---- Rhumb lines --------------------------------------------------------------------
+// π/4 rounded to 16 digits (not the full-precision π/4 of Extended).
+constexpr Extended QuarterPi = 0.7853981633974483L;
+// Below this the course runs east-west and Δφ/Δψ would be 0/0.
+constexpr Extended EastWestPsi = 1e-12L;
+// Result per metre: 0.00062137 and 0.00053996, which differ from the factors
+// of Vincenty's inverse and are not exact inverses of 1609.344 and 1852.
+constexpr UnitFactors RhumbFactors = {0.00062137L, 0.001L, 0.00053996L};
+constexpr UnitFactors MetresPerRhumbUnit = {1609.344L, 1000, 1852};
+
+// ---- Shared helpers -------------------------------------------------------------------
+
+Extended UnitFactor(const UnitFactors& factors, DistanceUnit unit) {
+    return unit >= 0 && unit <= 2 ? factors[unit] : 1;
+}
+
+// x / y, faulting where a trapping floating-point unit would: x / 0 is a
+// division by zero and 0 / 0 an invalid operation.
+Extended Quotient(Extended x, Extended y) {
+    if (y == 0)
+        throw x == 0 ? Platform::FloatFault::InvalidOperation()
+                     : Platform::FloatFault::DivisionByZero();
+    return x / y;
+}
+
+// x itself; a result that overflowed or lost its value (inputs too large for
+// their radians) is an invalid operation rather than a silent inf or NaN.
+Extended Finite(Extended x) {
+    if (!std::isfinite(x)) throw Platform::FloatFault::InvalidOperation();
+    return x;
+}
+
+// x as a double; a value beyond the range of double is an invalid operation.
+double ToDouble(Extended x) {
+    if (!(std::fabs(x) <= std::numeric_limits<double>::max()))
+        throw Platform::FloatFault::InvalidOperation();
+    return static_cast<double>(x);
+}
+
+// +0 in place of -0, so that no bearing shows as "-0.0".
+Extended UnsignedZero(Extended x) {
+    return x == 0 ? 0 : x;
+}
+
+void SinCos(Extended x, Extended& s, Extended& c) {
+    ::sincosl(x, &s, &c);
+}
+
+void SinCos(double x, double& s, double& c) {
+    ::sincos(x, &s, &c);
+}
+
+Extended Square(Extended x) {
+    return x * x;
+}
+
+// The latitude of the pole in radians, converted like every input latitude.
+Extended PoleLatitude() {
+    return DegreesToRadians(QuarterTurnDegrees);
+}
+
+// ---- Vincenty inverse ---------------------------------------------------------------
+
+struct ReducedLatitude {
+    Extended sinU, cosU;
+};
+
+// U = arctan((1 − f) tan φ).
+ReducedLatitude Reduce(Extended phi) {
+    ReducedLatitude u;
+    SinCos(std::atan((1 - InverseF) * std::tan(phi)), u.sinU, u.cosU);
+    return u;
+}
+
+// The values of one pass of the λ iteration that the distance needs.
+struct InverseArc {
+    Extended sinSigma, cosSigma, sigma, sinAlpha, cos2Alpha, cos2SigmaM;
+};
+
+// sin σ and cos σ for the longitude λ on the auxiliary sphere.
+void ArcSinCos(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended sinLambda,
+               Extended cosLambda, InverseArc& arc) {
+    arc.sinSigma = std::sqrt(Square(u2.cosU * sinLambda) +
+                             Square(u1.cosU * u2.sinU - u1.sinU * u2.cosU * cosLambda));
+    arc.cosSigma = u1.sinU * u2.sinU + u1.cosU * u2.cosU * cosLambda;
+}
+
+// σ, α and σm of the pass, once sin σ is known to be non-zero. cos 2σm is 0
+// on an equatorial line: both points on the equator, or cos² α = 0, where C
+// and u² vanish and cos 2σm has no effect.
+void ArcAngles(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended sinLambda,
+               bool equatorial, InverseArc& arc) {
+    arc.sigma = std::atan2(arc.sinSigma, arc.cosSigma);
+    arc.sinAlpha = Quotient(u1.cosU * u2.cosU * sinLambda, arc.sinSigma);
+    arc.cos2Alpha = 1 - Square(arc.sinAlpha);
+    arc.cos2SigmaM =
+        equatorial || arc.cos2Alpha == 0 ? 0 : arc.cosSigma - 2 * u1.sinU * u2.sinU / arc.cos2Alpha;
+}
+
+// λ = L + (1 − C) f sin α (σ + C sin σ (cos 2σm + C cos σ (2 cos² 2σm − 1))).
+Extended NextLambda(Extended L, const InverseArc& arc) {
+    constexpr Extended f = InverseF;
+    const Extended C = f / 16 * arc.cos2Alpha * (4 + f * (4 - 3 * arc.cos2Alpha));
+    return L + (1 - C) * f * arc.sinAlpha *
+                   (arc.sigma +
+                    C * arc.sinSigma *
+                        (arc.cos2SigmaM + C * arc.cosSigma * (2 * Square(arc.cos2SigmaM) - 1)));
+}
+
+// s = b A (σ − Δσ) in metres.
+Extended GeodesicLength(const InverseArc& arc) {
+    constexpr Extended a = InverseA, b = InverseB;
+    const Extended uSq = arc.cos2Alpha * (a * a - b * b) / (b * b);
+    const Extended A = 1 + uSq / 16384 * (4096 + uSq * (-768 + uSq * (320 - 175 * uSq)));
+    const Extended B = uSq / 1024 * (256 + uSq * (-128 + uSq * (74 - 47 * uSq)));
+    const Extended c2 = arc.cos2SigmaM;
+    const Extended deltaSigma =
+        B * arc.sinSigma *
+        (c2 + B / 4 *
+                  (arc.cosSigma * (2 * Square(c2) - 1) -
+                   B / 6 * c2 * (4 * Square(arc.sinSigma) - 3) * (4 * Square(c2) - 3)));
+    return b * A * (arc.sigma - deltaSigma);
+}
+
+// An azimuth in radians brought into [0, 2π) and converted to degrees. A
+// negative azimuth within rounding of 0 would come to 2π itself: it is 0.
+Extended AzimuthDegrees(Extended alpha) {
+    while (alpha < 0)
+        alpha += FullTurn;
+    return alpha >= FullTurn ? 0 : UnsignedZero(RadiansToDegrees(alpha));
+}
+
+void SetAzimuths(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended lambda,
+                 Extended& initialBearing, Extended& finalBearing) {
+    Extended sinLambda, cosLambda;
+    SinCos(lambda, sinLambda, cosLambda);
+    initialBearing = AzimuthDegrees(
+        std::atan2(u2.cosU * sinLambda, u1.cosU * u2.sinU - u1.sinU * u2.cosU * cosLambda));
+    finalBearing = AzimuthDegrees(
+        std::atan2(u1.cosU * sinLambda, u1.cosU * u2.sinU * cosLambda - u1.sinU * u2.cosU));
+}
+
+// ---- Vincenty direct ------------------------------------------------------------------
+
+// sin y, cos y, cos(β + y) and e = 2 cos²(β + y) − 1 of one pass.
+struct DirectPass {
+    double sy, cy, cz, e;
+};
+
+DirectPass DirectTerms(Extended beta, double y) {
+    DirectPass p;
+    SinCos(y, p.sy, p.cy);
+    p.cz = std::cos(beta + y);
+    p.e = 2 * p.cz * p.cz - 1;
+    return p;
+}
+
+// ---- Rhumb lines ----------------------------------------------------------------------
+
+// Δψ = ln(tan(φb/2 + π/4) / tan(φa/2 + π/4)), the difference of the Mercator
+// (stretched) latitudes; φa and φb strictly between the poles.
+Extended StretchedLatitudeDifference(Extended phiA, Extended phiB) {
+    return std::log(std::tan(phiB / 2 + QuarterPi) / std::tan(phiA / 2 + QuarterPi));
+}
+
+// q = Δφ / Δψ, the cosine of the mean latitude in the Mercator sense; cos φ1
+// on an east-west course.
+Extended RhumbScale(Extended phi1, Extended dPhi, Extended dPsi) {
+    return std::fabs(dPsi) <= EastWestPsi ? std::cos(phi1) : dPhi / dPsi;
+}
+
+// Throws for a latitude beyond a pole, which has no Mercator latitude.
+void CheckRhumbLatitude(Extended phi) {
+    if (std::fabs(phi) > PoleLatitude()) throw Platform::FloatFault::InvalidOperation();
+}
+
+bool AtPole(Extended phi) {
+    return std::fabs(phi) == PoleLatitude();
+}
+
+// A bearing in radians as degrees in (−180, 180].
+Extended RhumbBearingDegrees(Extended theta) {
+    const Extended degrees = UnsignedZero(theta / Pi * HalfTurnDegrees);
+    return degrees <= -HalfTurnDegrees ? degrees + FullTurnDegrees : degrees;
+}
+
+} // namespace
+
+// ---- Ellipsoid distance -------------------------------------------------------------
+
+Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
+                           DistanceUnit unit) {
+    const Extended phi1 = DegreesToRadians(lat1), phi2 = DegreesToRadians(lat2);
+    const Extended L1 = DegreesToRadians(-lon1), L2 = DegreesToRadians(-lon2);
+    const Extended F = (phi1 + phi2) / 2, G = (phi1 - phi2) / 2, l = (L1 - L2) / 2;
+    Extended sinF, cosF, sinG, cosG, sinL, cosL;
+    SinCos(F, sinF, cosF);
+    SinCos(G, sinG, cosG);
+    SinCos(l, sinL, cosL);
+    const Extended S = Square(sinG) * Square(cosL) + Square(cosF) * Square(sinL);
+    if (S == 0) return 0; // coincident points: the limit of the formula
+    const Extended C = Square(cosG) * Square(cosL) + Square(sinF) * Square(sinL);
+    const Extended omega = std::atan2(std::sqrt(S), std::sqrt(C));
+    const Extended R = std::sqrt(S * C) / omega;
+    const Extended H1 = Quotient(3 * R - 1, 2 * C), H2 = (3 * R + 1) / (2 * S);
+    const Extended D = 2 * omega * EquatorialRadiusKm;
+    const Extended miles = D *
+                           (1 + Flattening * H1 * Square(sinF) * Square(cosG) -
+                            Flattening * H2 * Square(cosF) * Square(sinG)) /
+                           KilometresPerMile;
+    return Finite(miles * UnitFactor(EllipsoidFactors, unit));
+}
+
+// ---- Vincenty inverse ---------------------------------------------------------------
+
+Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
+                         Extended& initialBearing, Extended& finalBearing, DistanceUnit unit) {
+    const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
+    const Extended phi2 = DegreesToRadians(lat2), lambda2 = DegreesToRadians(lon2);
+    const ReducedLatitude u1 = Reduce(phi1), u2 = Reduce(phi2);
+    const Extended L = lambda2 - lambda1;
+    const bool equatorial = phi1 == 0 && phi2 == 0;
+    Extended lambda = L;
+    for (int pass = 1; pass <= MaxInversePasses; ++pass) {
+        Extended sinLambda, cosLambda;
+        SinCos(lambda, sinLambda, cosLambda);
+        InverseArc arc;
+        ArcSinCos(u1, u2, sinLambda, cosLambda, arc);
+        if (arc.sinSigma == 0 && arc.cosSigma > 0) {
+            // Coincident points (σ = 0): distance 0, both bearings due north.
+            initialBearing = finalBearing = 0;
+            return 0;
+        }
+        ArcAngles(u1, u2, sinLambda, equatorial, arc);
+        const Extended previous = lambda;
+        lambda = NextLambda(L, arc);
+        if (std::fabs(lambda - previous) < LambdaTolerance) {
+            SetAzimuths(u1, u2, lambda, initialBearing, finalBearing);
+            return GeodesicLength(arc) * UnitFactor(InverseFactors, unit);
+        }
+    }
+    Platform::ShowMessage("No convergence");
+    return NoConvergence;
+}
+
+// ---- Vincenty direct ------------------------------------------------------------------
+
+void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
+                    DistanceUnit unit, Extended& lat2, Extended& lon2, Extended& backAzimuth) {
+    constexpr double a = DirectA, f = DirectF, r = DirectR;
+    const double s = ToDouble(distance * UnitFactor(MetresPerDirectUnit, unit));
+    const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
+    const Extended alpha1 = DegreesToRadians(azimuth);
+    Extended sinPhi1, cosPhi1, sinAlpha1, cosAlpha1;
+    SinCos(phi1, sinPhi1, cosPhi1);
+    SinCos(alpha1, sinAlpha1, cosAlpha1);
+    const double t = r * sinPhi1 / cosPhi1;
+    const double sa = sinAlpha1, ca = cosAlpha1;
+    const Extended beta = ca == 0 ? 0 : 2 * std::atan2(Extended(t), Extended(ca));
+    const double cosU = 1 / std::sqrt(t * t + 1);
+    const double sinU = t * cosU;
+    const double sinAlpha = cosU * sa;
+    const double cos2Alpha = 1 - sinAlpha * sinAlpha;
+    double w = std::sqrt((1 / r / r - 1) * cos2Alpha + 1) + 1;
+    w = (w - 2) / w;
+    const double P = (w * w / 4 + 1) / (1 - w);
+    const double Q = (0.375 * w * w - 1) * w;
+    const double sigma0 = s / r / a / P;
+
+    double y = sigma0;
+    DirectPass p;
+    for (int pass = 1;; ++pass) {
+        if (pass > MaxDirectPasses) throw Platform::FloatFault::InvalidOperation();
+        p = DirectTerms(beta, y);
+        const double yPrev = y;
+        y = (((4 * p.sy * p.sy - 3) * (2 * p.e - 1) * p.cz * Q / 6 + p.e * p.cy) * Q / 4 - p.cz) *
+                p.sy * Q +
+            sigma0;
+        if (!(std::fabs(y - yPrev) > ArcTolerance)) break;
+    }
+
+    const double k = cosU * p.cy * ca - sinU * p.sy;
+    const Extended phi2 = std::atan2(Extended(sinU * p.cy + cosU * p.sy * ca),
+                                     Extended(r * std::sqrt(sinAlpha * sinAlpha + k * k)));
+    const double omega = std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca);
+    const double P2 = ((-3 * cos2Alpha + 4) * f + 4) * cos2Alpha * f / 16;
+    const double Q2 = ((p.e * p.cy * P2 + p.cz) * p.sy * P2 + y) * sinAlpha;
+    const Extended lambda2 = lambda1 + omega - (1 - P2) * Q2 * f;
+    const Extended back = std::atan2(Extended(sinAlpha), Extended(k)) + Pi;
+    const Extended latitude = Finite(RadiansToDegrees(phi2));
+    const Extended longitude = Finite(RadiansToDegrees(lambda2));
+    backAzimuth = Finite(RadiansToDegrees(back));
+    lat2 = latitude;
+    lon2 = longitude;
+}
+
+// ---- Rhumb lines ----------------------------------------------------------------------
+
+Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
+                           DistanceUnit unit, Extended& bearing) {
+    const Extended R = EquatorialRadiusKm * MetresPerKilometre;
+    const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
+    const Extended phi2 = DegreesToRadians(lat2), lambda2 = DegreesToRadians(lon2);
+    CheckRhumbLatitude(phi1);
+    CheckRhumbLatitude(phi2);
+    const Extended dPhi = phi2 - phi1;
+    if (AtPole(phi1) || AtPole(phi2)) {
+        // Δψ is infinite and q = 0: the line meets the pole along the meridian.
+        const Extended d = Finite(std::fabs(dPhi) * R * UnitFactor(RhumbFactors, unit));
+        bearing = dPhi < 0 ? HalfTurnDegrees : 0;
+        return d;
+    }
+    Extended dLambda = lambda2 - lambda1;
+    const Extended dPsi = StretchedLatitudeDifference(phi1, phi2);
+    const Extended q = RhumbScale(phi1, dPhi, dPsi);
+    if (std::fabs(dLambda) > Pi) dLambda = dLambda > 0 ? dLambda - FullTurn : dLambda + FullTurn;
+    const Extended d =
+        Finite(std::sqrt(Square(q * dLambda) + Square(dPhi)) * R * UnitFactor(RhumbFactors, unit));
+    bearing = Finite(RhumbBearingDegrees(std::atan2(dLambda, dPsi)));
+    return d;
+}
+
+void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extended distance,
+                          DistanceUnit unit, Extended& lat2, Extended& lon2) {
+    const Extended metres = distance * UnitFactor(MetresPerRhumbUnit, unit);
+    const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
+    const Extended theta = DegreesToRadians(bearing);
+    const Extended delta = metres / (EquatorialRadiusKm * MetresPerKilometre);
+    Extended sinTheta, cosTheta;
+    SinCos(theta, sinTheta, cosTheta);
+    const Extended dPhi = delta * cosTheta;
+    const Extended phi2 = phi1 + dPhi;
+    CheckRhumbLatitude(phi1);
+    CheckRhumbLatitude(phi2);
+    Extended lambda2 = lambda1;
+    if (AtPole(phi1) || AtPole(phi2)) {
+        // At a pole q = 0: only a course along the meridian keeps a longitude;
+        // any other winds round the pole without end.
+        if (std::fmod(bearing, HalfTurnDegrees) != 0) throw Platform::FloatFault::DivisionByZero();
+    } else {
+        const Extended q = RhumbScale(phi1, dPhi, StretchedLatitudeDifference(phi1, phi2));
+        lambda2 = lambda1 + delta * sinTheta / q;
+    }
+    const Extended latitude = Finite(RadiansToDegrees(phi2));
+    lon2 = Finite(RadiansToDegrees(lambda2));
+    lat2 = latitude;
+}
+
+} // namespace GeoRoute
