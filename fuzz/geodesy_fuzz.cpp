@@ -8,6 +8,7 @@
 // other message and it ends (a hang is reported by libFuzzer's -timeout).
 #include "FuzzCheck.h"
 #include "GeoInput.h"
+#include "GeoRoute.h"
 #include "MathsLib.h"
 #include "PlatformFixtures.h"
 
@@ -26,16 +27,38 @@ using FuzzCheck::Require;
 using GeoInput::AnySize;
 using GeoInput::QuarterTurn;
 
+constexpr Extended MaxDistanceKm = 40000;
 constexpr Extended KilometresPerMile = 1.609344L;
+constexpr Extended KilometresPerNauticalMile = 1.852L;
+// Half the meridian of the ellipsoid is 20,004 km; the approximations and the
+// rounded unit factors stay within this.
+constexpr Extended HalfCircumferenceKm = 20040;
 // Half the circumference of the sphere: 180° of arc at 1.1515 miles per minute.
 constexpr Extended SphereHalfCircleMiles = 180 * 60 * 1.1515L;
 constexpr Extended Pi = 3.141592653589793238462643383279502884L;
 
-// One call of a routine: its name with its inputs, for reports, and its
-// checks of the results.
+// The largest distance in `unit` the routines are given (unit 0 miles, 1
+// kilometres, 2 nautical miles, any other metres).
+Extended DistanceLimit(int unit) {
+    switch (unit) {
+    case 0:
+        return MaxDistanceKm / KilometresPerMile;
+    case 1:
+        return MaxDistanceKm;
+    case 2:
+        return MaxDistanceKm / KilometresPerNauticalMile;
+    default:
+        return MaxDistanceKm * 1000;
+    }
+}
+
+using Messages = TestSupport::MessageRecorder;
+
+// One call of a routine: its name with its inputs, for reports, and the call
+// with its checks of the results, given the messages it has shown.
 struct Call {
     std::string description;
-    std::function<void(const std::string& context)> run;
+    std::function<void(const std::string& context, const Messages& shown)> run;
 };
 
 void RequireFinite(std::initializer_list<Extended> values, const std::string& context) {
@@ -61,7 +84,7 @@ Call Sphere(GeoInput::Reader& in) {
     const Extended lat2 = in.Near(lat1, QuarterTurn), lon2 = in.Near(lon1, AnySize);
     const int unit = in.Choice(3);
     return {Describe("SphereDistance", {lat1, lon1, lat2, lon2}, unit),
-            [=](const std::string& context) {
+            [=](const std::string& context, const Messages&) {
                 const Extended d = MathsLib::SphereDistance(lat1, lon1, lat2, lon2, unit);
                 RequireFinite({d}, context);
                 const Extended factor = unit == 1 ? KilometresPerMile : unit == 2 ? 0.8684L : 1;
@@ -73,7 +96,7 @@ Call Sphere(GeoInput::Reader& in) {
 Call Conversions(GeoInput::Reader& in) {
     const Extended angle = in.Value(AnySize);
     return {Describe("DegreesToRadians and RadiansToDegrees", {angle}, 0),
-            [=](const std::string& context) {
+            [=](const std::string& context, const Messages&) {
                 RequireFinite({MathsLib::DegreesToRadians(angle)}, context);
                 // Radians beyond LDBL_MAX / 180 × π have no finite value in degrees.
                 if (std::fabs(angle) <= LDBL_MAX / 180 * Pi)
@@ -81,13 +104,104 @@ Call Conversions(GeoInput::Reader& in) {
             }};
 }
 
+// Kilometres per unit of an ellipsoid or rhumb-line distance result.
+Extended KilometresPer(int unit) {
+    return unit == 0 ? KilometresPerMile : unit == 2 ? KilometresPerNauticalMile : 1;
+}
+
+void RequireDistance(Extended d, int unit, const std::string& context) {
+    RequireFinite({d}, context);
+    RequireWithin(d * KilometresPer(unit), 0, HalfCircumferenceKm,
+                  "a distance lies between 0 and half the circumference", context);
+}
+
+Call Ellipsoid(GeoInput::Reader& in) {
+    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
+    const Extended lat2 = in.Near(lat1, QuarterTurn), lon2 = in.Near(lon1, AnySize);
+    const int unit = in.Choice(2);
+    return {Describe("EllipsoidDistance", {lat1, lon1, lat2, lon2}, unit),
+            [=](const std::string& context, const Messages&) {
+                RequireDistance(GeoRoute::EllipsoidDistance(lat1, lon1, lat2, lon2, unit), unit,
+                                context);
+            }};
+}
+
+Call Inverse(GeoInput::Reader& in) {
+    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
+    const Extended lat2 = in.Near(lat1, QuarterTurn), lon2 = in.Near(lon1, AnySize);
+    const int unit = in.Choice(2);
+    return {Describe("VincentyInverse", {lat1, lon1, lat2, lon2}, unit),
+            [=](const std::string& context, const Messages& shown) {
+                constexpr Extended Unset = -999;
+                Extended initial = Unset, final = Unset;
+                const Extended d =
+                    GeoRoute::VincentyInverse(lat1, lon1, lat2, lon2, initial, final, unit);
+                RequireFinite({d}, context);
+                if (!shown.Messages().empty()) {
+                    Require(initial == Unset && final == Unset,
+                            "after \"No convergence\" the bearings are untouched", context);
+                    return;
+                }
+                RequireDistance(d, unit, context);
+                RequireWithin(initial, 0, 360, "the initial bearing lies in [0, 360)", context);
+                RequireWithin(final, 0, 360, "the final bearing lies in [0, 360)", context);
+            }};
+}
+
+Call Direct(GeoInput::Reader& in) {
+    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
+    const Extended azimuth = in.Value(AnySize);
+    const int unit = in.Choice(3);
+    const Extended distance = in.Distance(DistanceLimit(unit));
+    return {Describe("VincentyDirect", {lat1, lon1, azimuth, distance}, unit),
+            [=](const std::string& context, const Messages&) {
+                Extended lat2, lon2, back;
+                GeoRoute::VincentyDirect(lat1, lon1, azimuth, distance, unit, lat2, lon2, back);
+                RequireFinite({lat2, lon2, back}, context);
+                RequireWithin(lat2, -QuarterTurn, QuarterTurn, "the end latitude lies in ±90",
+                              context);
+                RequireWithin(back, 0, 360, "the back azimuth lies in (0, 360]", context);
+            }};
+}
+
+Call RhumbDistance(GeoInput::Reader& in) {
+    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
+    const Extended lat2 = in.Near(lat1, QuarterTurn), lon2 = in.Near(lon1, AnySize);
+    const int unit = in.Choice(2);
+    return {Describe("RhumbLineDistance", {lat1, lon1, lat2, lon2}, unit),
+            [=](const std::string& context, const Messages&) {
+                Extended bearing;
+                const Extended d =
+                    GeoRoute::RhumbLineDistance(lat1, lon1, lat2, lon2, unit, bearing);
+                RequireFinite({d, bearing}, context);
+                Require(d >= 0, "a distance is not negative", context + " " + Digits(d));
+                RequireWithin(bearing, -180, 180, "the rhumb bearing lies in (-180, 180]", context);
+            }};
+}
+
+Call RhumbDestination(GeoInput::Reader& in) {
+    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
+    const Extended bearing = in.Value(AnySize);
+    const int unit = in.Choice(3);
+    const Extended distance = in.Distance(DistanceLimit(unit));
+    return {Describe("RhumbLineDestination", {lat1, lon1, bearing, distance}, unit),
+            [=](const std::string& context, const Messages&) {
+                Extended lat2, lon2;
+                GeoRoute::RhumbLineDestination(lat1, lon1, bearing, distance, unit, lat2, lon2);
+                RequireFinite({lat2, lon2}, context);
+                RequireWithin(lat2, -QuarterTurn, QuarterTurn, "the end latitude lies in ±90",
+                              context);
+            }};
+}
+
 using Routine = Call (*)(GeoInput::Reader&);
-const Routine Routines[] = {Sphere, Conversions};
+const Routine Routines[] = {Sphere, Conversions,   Ellipsoid,       Inverse,
+                            Direct, RhumbDistance, RhumbDestination};
 
 void Check(const Call& call) {
-    TestSupport::MessageRecorder messages;
+    Messages messages;
     try {
-        call.run(call.description);
+        call.run(call.description, messages);
     } catch (const Platform::FloatFault&) {
         // The floating-point fault is an allowed outcome.
     }
