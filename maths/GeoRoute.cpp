@@ -54,10 +54,11 @@ constexpr double DirectB = 6356752.314;
 constexpr double DirectF = (DirectA - DirectB) / DirectA;
 constexpr double DirectR = 1 - DirectF;
 constexpr double ArcTolerance = 5e-14; // radians
-// The arc iteration contracts by a factor of about f per pass and ends in 4 or
-// 5 passes; beyond this bound it is caught between two neighbouring doubles,
-// which happens only when the arc's own rounding exceeds the tolerance (an
-// arc of a few hundred radians, over a million kilometres).
+// The arc iteration contracts by a factor of about f per pass and ends within
+// 5 passes for any distance up to a million kilometres. Beyond about 1.4
+// million kilometres (an arc of 225 radians) a rounding of the arc exceeds
+// the tolerance and the iteration can cycle between neighbouring doubles for
+// ever: this bound, never reached before, turns that into a fault.
 constexpr int MaxDirectPasses = 100;
 constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
 
@@ -75,15 +76,6 @@ constexpr UnitFactors MetresPerRhumbUnit = {1609.344L, 1000, 1852};
 
 Extended UnitFactor(const UnitFactors& factors, DistanceUnit unit) {
     return unit >= 0 && unit <= 2 ? factors[unit] : 1;
-}
-
-// x / y, faulting where a trapping floating-point unit would: x / 0 is a
-// division by zero and 0 / 0 an invalid operation.
-Extended Quotient(Extended x, Extended y) {
-    if (y == 0)
-        throw x == 0 ? Platform::FloatFault::InvalidOperation()
-                     : Platform::FloatFault::DivisionByZero();
-    return x / y;
 }
 
 // x itself; a result that overflowed or lost its value (inputs too large for
@@ -122,6 +114,17 @@ Extended PoleLatitude() {
     return DegreesToRadians(QuarterTurnDegrees);
 }
 
+bool AtPole(Extended phi) {
+    return std::fabs(phi) == PoleLatitude();
+}
+
+// The tangent of a latitude, or a quotient standing for it, with the sign of
+// the latitude at the poles: the radians of ±90° lie a rounding beyond ±π/2,
+// where the tangent changes sign and would put the point at the other pole.
+Extended PoleSigned(Extended tangent, Extended phi) {
+    return AtPole(phi) ? std::copysign(tangent, phi) : tangent;
+}
+
 // ---- Vincenty inverse ---------------------------------------------------------------
 
 struct ReducedLatitude {
@@ -131,7 +134,7 @@ struct ReducedLatitude {
 // U = arctan((1 − f) tan φ).
 ReducedLatitude Reduce(Extended phi) {
     ReducedLatitude u;
-    SinCos(std::atan((1 - InverseF) * std::tan(phi)), u.sinU, u.cosU);
+    SinCos(std::atan((1 - InverseF) * PoleSigned(std::tan(phi), phi)), u.sinU, u.cosU);
     return u;
 }
 
@@ -148,13 +151,15 @@ void ArcSinCos(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended si
     arc.cosSigma = u1.sinU * u2.sinU + u1.cosU * u2.cosU * cosLambda;
 }
 
-// σ, α and σm of the pass, once sin σ is known to be non-zero. cos 2σm is 0
+// σ, α and σm of the pass. sin σ is 0 only for coincident points, which the
+// caller settles first; were it 0 otherwise, sin α would be NaN and the
+// iteration would end as not converging. cos 2σm is 0
 // on an equatorial line: both points on the equator, or cos² α = 0, where C
 // and u² vanish and cos 2σm has no effect.
 void ArcAngles(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended sinLambda,
                bool equatorial, InverseArc& arc) {
     arc.sigma = std::atan2(arc.sinSigma, arc.cosSigma);
-    arc.sinAlpha = Quotient(u1.cosU * u2.cosU * sinLambda, arc.sinSigma);
+    arc.sinAlpha = u1.cosU * u2.cosU * sinLambda / arc.sinSigma;
     arc.cos2Alpha = 1 - Square(arc.sinAlpha);
     arc.cos2SigmaM =
         equatorial || arc.cos2Alpha == 0 ? 0 : arc.cosSigma - 2 * u1.sinU * u2.sinU / arc.cos2Alpha;
@@ -237,10 +242,6 @@ void CheckRhumbLatitude(Extended phi) {
     if (std::fabs(phi) > PoleLatitude()) throw Platform::FloatFault::InvalidOperation();
 }
 
-bool AtPole(Extended phi) {
-    return std::fabs(phi) == PoleLatitude();
-}
-
 // A bearing in radians as degrees in (−180, 180].
 Extended RhumbBearingDegrees(Extended theta) {
     const Extended degrees = UnsignedZero(theta / Pi * HalfTurnDegrees);
@@ -265,7 +266,9 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
     const Extended C = Square(cosG) * Square(cosL) + Square(sinF) * Square(sinL);
     const Extended omega = std::atan2(std::sqrt(S), std::sqrt(C));
     const Extended R = std::sqrt(S * C) / omega;
-    const Extended H1 = Quotient(3 * R - 1, 2 * C), H2 = (3 * R + 1) / (2 * S);
+    // C never vanishes: the cosine of a rounded quarter turn is about 1e-20, not
+    // 0, so opposite points make H1 large but finite.
+    const Extended H1 = (3 * R - 1) / (2 * C), H2 = (3 * R + 1) / (2 * S);
     const Extended D = 2 * omega * EquatorialRadiusKm;
     const Extended miles = D *
                            (1 + Flattening * H1 * Square(sinF) * Square(cosG) -
@@ -317,7 +320,7 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     Extended sinPhi1, cosPhi1, sinAlpha1, cosAlpha1;
     SinCos(phi1, sinPhi1, cosPhi1);
     SinCos(alpha1, sinAlpha1, cosAlpha1);
-    const double t = r * sinPhi1 / cosPhi1;
+    const double t = PoleSigned(r * sinPhi1 / cosPhi1, phi1);
     const double sa = sinAlpha1, ca = cosAlpha1;
     const Extended beta = ca == 0 ? 0 : 2 * std::atan2(Extended(t), Extended(ca));
     const double cosU = 1 / std::sqrt(t * t + 1);

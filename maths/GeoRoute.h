@@ -4,6 +4,16 @@
 // Notation: lat1, lon1 is the start and lat2, lon2 the second or end
 // position, in degrees, north and east positive; bearings and azimuths are
 // degrees clockwise from north. All values at the interfaces are Extended.
+//
+// Each routine carries its own ellipsoid or sphere and its own unit factors;
+// they differ slightly on purpose, since the figures shown depend on them.
+// A DistanceUnit outside 0 to 2 means metres (for EllipsoidDistance: miles).
+//
+// Faults: where the maths cannot go on (a division by zero, a value without
+// meaning), a routine throws Platform::FloatFault before writing any output;
+// no routine returns an infinity or a NaN. Inputs are expected finite; a
+// non-finite input, or one too large for its radians, faults in the same way
+// (VincentyInverse reports it as "No convergence").
 #pragma once
 
 #include "MathsLib.h"
@@ -26,18 +36,97 @@ inline const std::string UnitNames[3] = {"Miles", "Kilometers", "Nautical miles"
 // has shown "No convergence"); a distance is never negative otherwise.
 inline constexpr Extended NoConvergence = -1;
 
+// Andoyer's approximation of the geodesic distance: the arc on a sphere of
+// radius EquatorialRadiusKm corrected by two first-order terms in Flattening.
+// Closed form, no iteration.
+//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any value (only
+//     the difference counts, so 170 to -170 is the same as 170 to 190).
+//   unit: 0 statute miles, 1 kilometres (x 1.609344), 2 nautical miles
+//     (x 0.8689724 per mile); any other value miles.
+// Returns the distance, >= 0. Within about 50 m of the geodesic on lines up
+// to 170 degrees of arc (New York to Zurich 8.7 m long); worse close to the
+// antipode, where the first correction grows without bound. Coincident
+// points give 0. Exactly opposite points, where that correction divides by
+// zero, throw FloatFault::DivisionByZero.
 Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit);
 
+// Vincenty's inverse problem on the ellipsoid a = 6378137 m, b = 6356752.314 m
+// (f = (a - b) / a): the geodesic distance and the azimuths at both ends,
+// iterating on the longitude on the auxiliary sphere until it changes by less
+// than 1e-11 rad (at most 1000 passes; 3 or 4 on most lines).
+//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any value (only
+//     the difference counts).
+//   initialBearing: the azimuth at the first point, degrees in [0, 360).
+//   finalBearing: the azimuth at the second point in the direction of travel
+//     (not the bearing back to the first point), degrees in [0, 360).
+//   unit: 0 statute miles (x 0.0006212 per metre), 1 kilometres, 2 nautical
+//     miles (x 0.0005398 per metre); any other value metres.
+// Returns the distance. Against the exact geodesic: within 0.2 mm, bearings
+// within 1e-6 degrees on lines over 1 km.
+// Edges: points on one meridian converge on the first pass (bearings 0 or
+// 180); at a pole a bearing is measured from the meridian of the longitude
+// given there. Coincident points give 0 and both bearings 0. Nearly
+// antipodal points (the second within about half a degree of the first's
+// antipode, and equatorial points more than about 179.4 degrees apart)
+// do not converge: the routine shows "No convergence", leaves both
+// bearings untouched and returns NoConvergence.
 Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                          Extended& initialBearing, Extended& finalBearing, DistanceUnit unit);
 
+// Vincenty's direct problem in the arrangement of the NGS program Forward.for,
+// in double precision: the end of the geodesic from a start, an azimuth and a
+// distance on the ellipsoid a = 6378137 m, b = 6356752.314 m. The arc is
+// iterated until it changes by at most 5e-14 rad (4 or 5 passes).
+//   lat1: degrees in [-90, 90]; lon1: degrees, any value.
+//   azimuth: the initial bearing, degrees, any value; at a pole it is
+//     measured from the meridian of lon1 (as in GeographicLib).
+//   distance: >= 0, in unit: 0 statute miles (1609.344 m), 1 kilometres,
+//     2 nautical miles (1852 m); any other value metres.
+//   lat2: degrees in [-90, 90].
+//   lon2: degrees, not reduced: within about 180 degrees of lon1 on either
+//     side (10N 20E on 30 degrees for 19990 km gives 199.68, not -160.32).
+//   backAzimuth: the azimuth at the end pointing back to the start, degrees
+//     in (0, 360]; the bearing of travel there is backAzimuth - 180.
+// Against the exact geodesic the end point lies within 0.2 mm for distances
+// up to 19,000 km. Distance 0 gives the start itself. Distances beyond about
+// 1.4 million kilometres (an arc of 225 rad), where the rounding of the arc
+// exceeds the tolerance, may let the iteration cycle: after 100 passes it
+// throws FloatFault::InvalidOperation; so does a distance beyond the range of
+// double.
 void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
                     DistanceUnit unit, Extended& lat2, Extended& lon2, Extended& backAzimuth);
 
+// The rhumb line (loxodrome, a course of constant bearing) between two points
+// on the sphere of radius EquatorialRadiusKm, taking the shorter way across
+// the 180 degree meridian.
+//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any value.
+//   unit: 0 statute miles (x 0.00062137 per metre), 1 kilometres, 2 nautical
+//     miles (x 0.00053996 per metre); any other value metres.
+//   bearing: the constant bearing from the first point to the second,
+//     degrees in (-180, 180]: west courses are negative, due south is 180.
+// Returns the distance, >= 0. Coincident points give 0 and bearing 0. A line
+// to or from a pole runs along the meridian in the limit: distance R |dphi|,
+// bearing 0 northward and 180 southward (0 between two points at one pole).
+// A latitude beyond +-90 degrees throws FloatFault::InvalidOperation.
 Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit, Extended& bearing);
 
+// The point reached along a rhumb line on the sphere of radius
+// EquatorialRadiusKm from a start, a constant bearing and a distance; the
+// inverse of RhumbLineDistance (in kilometres exactly, to rounding).
+//   lat1: degrees in [-90, 90]; lon1: degrees, any value.
+//   bearing: degrees, any value.
+//   distance: >= 0, in unit: 0 statute miles (1609.344 m), 1 kilometres,
+//     2 nautical miles (1852 m); any other value metres.
+//   lat2: degrees in [-90, 90]; lon2: degrees, not reduced (a course across
+//     the 180 degree meridian gives a longitude beyond +-180).
+// Edges: an east-west course keeps the latitude; distance 0 gives the start.
+// A course that would pass a pole (or a start beyond +-90 degrees) throws
+// FloatFault::InvalidOperation. At a pole (start or end) only a course along
+// the meridian (bearing a multiple of 180 degrees) has a longitude, lon1;
+// any other bearing winds round the pole without end and throws
+// FloatFault::DivisionByZero.
 void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extended distance,
                           DistanceUnit unit, Extended& lat2, Extended& lon2);
 
