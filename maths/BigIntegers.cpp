@@ -16,8 +16,11 @@
 #include <libdivide.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <limits>
+#include <string>
 
 namespace BigIntegers {
 
@@ -820,5 +823,851 @@ void Finalize() {
 // ============================================================================
 // Division, powers, number theory, primality, random values and hexadecimal text follow.
 // ============================================================================
+
+// ============================================================================
+// Digit vectors of the division
+// ============================================================================
+// Raw digit runs of one base B, least significant first.
+
+namespace {
+
+// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B. Each digit
+// product splits into a high and a low part independently of its neighbours;
+// only a carry of 0 or 1 runs along the digits, so the products overlap.
+template <class D>
+void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
+    const TDigit B = div.Base();
+    TDigit high = 0, carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit t = x[i] * f;
+        const TDigit nextHigh = div.Quotient(t);
+        const TDigit s = t - nextHigh * B + high + carry;
+        carry = s >= B;
+        out[i] = s - carry * B;
+        high = nextHigh;
+    }
+    out[n] = high + carry;
+}
+
+// -1, 0 or +1 as the n digits at a are below, equal to or above those at b,
+// compared from the top.
+std::int32_t CompareDigits(const TDigit* a, const TDigit* b, std::size_t n) {
+    for (std::size_t i = n; i-- > 0;)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// w[0 .. n-1] := w - p in base B; gives the borrow left after the top digit.
+TDigit SubtractDigits(TDigit* w, const TDigit* p, std::size_t n, TDigit B) {
+    TDigit borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit t = w[i] - p[i] - borrow;
+        borrow = t < 0;
+        w[i] = t + borrow * B;
+    }
+    return borrow;
+}
+
+// x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
+// remainder.
+TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
+    TDigit running = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const TDigit t = running * B + x[i];
+        x[i] = t / v;
+        running = t - x[i] * v;
+    }
+    return running;
+}
+
+} // namespace
+
+// ============================================================================
+// Division
+// ============================================================================
+
+TDigit TInteger::TrialQuotient(const TDigit* W, const TDigit* Vn, std::size_t n, TDigit B) {
+    const TDigit num = (W[n] * B + W[n - 1]) * B + W[n - 2];
+    const TDigit den = Vn[n - 1] * B + Vn[n - 2];
+    return std::min(num / den, B - 1);
+}
+
+void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
+    const TDigit B = CurrentBase;
+    const std::size_t m = U.DigitArrayLength(), n = V.DigitArrayLength();
+    const TDigit f = B / (V.fDigits[n - 1] + 1);
+    TScratchPad Vn;
+    TScratchPad P;
+    R.Base = CurrentBase;
+    R.SetDigitCount(m + 1);
+    Vn->SetDigitCount(n + 1);
+    P->SetDigitCount(n + 1);
+    Q.fDigits.assign(m - n + 1, 0);
+    TDigit* W = R.fDigits.data();
+    const TDigit* v = Vn->fDigits.data();
+    TDigit* p = P->fDigits.data();
+    WithBaseDivider(B, [&](const auto& div) {
+        ScaleDigits(U.fDigits.data(), m, f, W, div);
+        ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
+        for (std::size_t j = m - n + 1; j-- > 0;) {
+            TDigit qhat = TrialQuotient(W + j, v, n, B);
+            ScaleDigits(v, n, qhat, p, div);
+            if (CompareDigits(W + j, p, n + 1) < 0) {
+                --qhat;
+                ScaleDigits(v, n, qhat, p, div);
+            }
+            Q.fDigits[j] = qhat;
+            if (SubtractDigits(W + j, p, n + 1, B) != 0)
+                Platform::ShowMessage("Difference Overflow");
+        }
+    });
+    ShortDivideDigits(W, m + 1, f, B);
+    R.TrimDigits();
+}
+
+void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
+    TScratchPad D(I2);
+    const std::int32_t qs = Sign == D->Sign ? 1 : -1;
+    const std::int32_t rs = Sign;
+    AbsoluteValue();
+    D->AbsoluteValue();
+    if (D->IsZero()) {
+        remain.Assign(std::int64_t{0});
+        Sign = rs;
+        return;
+    }
+    if (CompareAbs(*D) < 0) {
+        remain.Assign(*this);
+        remain.Sign = rs;
+        AssignZero();
+        return;
+    }
+    if (D->DigitArrayLength() == 1) {
+        const TDigit v = D->fDigits[0];
+        if (v < 1) {
+            Platform::ShowMessage("Division Overflow");
+            remain.Assign(std::int64_t{0});
+        } else {
+            remain.AssignSmall(ShortDivideDigits(fDigits.data(), DigitArrayLength(), v, Base));
+        }
+    } else {
+        TScratchPad U(*this);
+        LongDivide(*U, *D, *this, remain);
+    }
+    remain.Sign = rs;
+    Sign = qs;
+    remain.TrimDigits();
+    TrimDigits();
+}
+
+void TInteger::DivideRemTrunc(const TInteger& I2, TInteger& remain) {
+    DivideRem(I2, remain);
+}
+
+void TInteger::DivideRemFloor(const TInteger& I2, TInteger& remain) {
+    DivideRem(I2, remain);
+    if (!remain.IsZero() && remain.Sign != I2.Sign) {
+        Subtract(std::int64_t{1});
+        remain.Add(I2);
+    }
+}
+
+void TInteger::DivideRemEuclidean(const TInteger& I2, TInteger& remain) {
+    DivideRem(I2, remain);
+    if (!remain.IsNegative()) return;
+    if (I2.IsNegative()) {
+        Add(std::int64_t{1});
+        remain.Subtract(I2);
+    } else {
+        Subtract(std::int64_t{1});
+        remain.Add(I2);
+    }
+}
+
+void TInteger::DivideRemSmall(std::int64_t d, std::int64_t& r) {
+    if (d == 0 || d == 1) {
+        r = 0;
+        return;
+    }
+    if (d == 2) {
+        r = fDigits[0] % 2;
+        if (IsNegative()) r = -r;
+        Halve();
+        return;
+    }
+    if (Magnitude(d) >= static_cast<std::uint64_t>(Base)) {
+        TScratchPad A(d);
+        TScratchPad R;
+        DivideRem(*A, *R);
+        R->ConvertToInt64(r);
+        return;
+    }
+    r = ShortDivideDigits(fDigits.data(), DigitArrayLength(), d < 0 ? -d : d, Base);
+    if (IsNegative()) r = -r;
+    if (d < 0) ChangeSign();
+    TrimDigits();
+}
+
+void TInteger::Halve() {
+    for (std::size_t i = DigitArrayLength() - 1; i > 0; --i) {
+        if (fDigits[i] % 2 != 0) fDigits[i - 1] += Base;
+        fDigits[i] /= 2;
+    }
+    fDigits[0] /= 2;
+    TrimDigits();
+}
+
+void TInteger::Divide(const TInteger& I2) {
+    if (I2.DigitArrayLength() == 1) {
+        std::int64_t r = 0;
+        DivideRemSmall(I2.Sign * I2.fDigits[0], r);
+        return;
+    }
+    TScratchPad Z;
+    DivideRem(I2, *Z);
+}
+
+void TInteger::Divide(std::int64_t I2) {
+    if (I2 == 0) return;
+    if (Magnitude(I2) < static_cast<std::uint64_t>(Base)) {
+        std::int64_t r = 0;
+        DivideRemSmall(I2, r);
+        return;
+    }
+    TScratchPad A(I2);
+    Divide(*A);
+}
+
+void TInteger::Modulo(const TInteger& I2) {
+    if (I2.DigitArrayLength() == 1) {
+        std::int64_t r = 0;
+        DivideRemSmall(I2.Sign * I2.fDigits[0], r);
+        AssignSmall(r);
+        return;
+    }
+    TScratchPad Z;
+    DivideRem(I2, *Z);
+    Assign(*Z);
+}
+
+void TInteger::Modulo(std::int64_t N) {
+    TScratchPad A(N);
+    Modulo(*A);
+}
+
+// ============================================================================
+// Powers, roots and number theory
+// ============================================================================
+
+namespace {
+
+// Largest argument of Factorial plus one: Self! is formed for Self below it.
+constexpr std::int64_t FactorialLimit = 2147483647;
+// Factorial lets pending messages through when (k and this mask) = mask for the
+// next factor k: four times in every 128 factors.
+constexpr std::int64_t FactorialMessageMask = 79;
+
+// True when b^k > v, for b >= 0, k >= 1 and v >= 0; stops as soon as the
+// power passes v, so a large k costs nothing.
+bool PowerExceeds(std::int64_t b, std::int64_t k, std::int64_t v) {
+    if (b <= 1) return b > v;
+    std::int64_t p = 1;
+    for (std::int64_t i = 0; i < k; ++i)
+        if (__builtin_mul_overflow(p, b, &p) || p > v) return true;
+    return false;
+}
+
+// The Root-th root of 1 <= v <= 2^63 - 1 rounded down: the extended
+// floating-point root, corrected by one either way.
+std::int64_t SmallRoot(std::int64_t v, std::int64_t Root) {
+    std::int64_t r = static_cast<std::int64_t>(
+        std::trunc(std::pow(static_cast<Extended>(v), 1.0L / static_cast<Extended>(Root))));
+    if (PowerExceeds(r, Root, v)) r -= 1;
+    if (!PowerExceeds(r + 1, Root, v)) r += 1;
+    return r;
+}
+
+} // namespace
+
+void TInteger::Factorial() {
+    if (Compare(FactorialLimit) >= 0 || IsNegative()) return;
+    if (IsZero()) {
+        AssignOne();
+        return;
+    }
+    std::int64_t n = 0;
+    ConvertToInt64(n);
+    for (std::int64_t k = n - 1; k > 1;) {
+        Mult(k);
+        --k;
+        if ((k & FactorialMessageMask) == FactorialMessageMask) Platform::ProcessMessages();
+    }
+}
+
+void TInteger::Pow(std::int64_t exponent) {
+    if (exponent == 0) {
+        AssignOne();
+        return;
+    }
+    if (exponent < 0) {
+        AssignZero();
+        return;
+    }
+    const std::int32_t s = Sign < 0 && exponent % 2 == 0 ? 1 : Sign;
+    AbsoluteValue();
+    TScratchPad acc(1);
+    if (exponent == 1) {
+        acc->Assign(*this);
+    } else {
+        do {
+            if (exponent % 2 != 0) acc->Mult(*this);
+            exponent /= 2;
+            Platform::ProcessMessages();
+            Square();
+        } while (exponent != 1);
+        acc->Mult(*this);
+    }
+    Assign(*acc);
+    Sign = s;
+}
+
+void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
+    if (I2.IsZero()) {
+        AssignOne();
+        return;
+    }
+    if (I2.IsNegative() || m.IsZero()) return;
+    TScratchPad one(1);
+    TScratchPad acc(1);
+    TScratchPad e(I2);
+    TScratchPad modulus(m); // m may be Self, which changes below
+    if (e->Compare(*one) == 0) {
+        Modulo(*modulus);
+        acc->Assign(*this);
+    } else {
+        do {
+            if (e->IsOdd()) {
+                acc->Mult(*this);
+                acc->Modulo(*modulus);
+            }
+            e->Halve();
+            Square();
+            Modulo(*modulus);
+        } while (e->Compare(*one) != 0);
+        acc->Mult(*this);
+        acc->Modulo(*modulus);
+    }
+    Assign(*acc);
+}
+
+void TInteger::Sqroot() {
+    NRoot(2);
+}
+
+void TInteger::NRoot(std::int64_t Root) {
+    if (Root < 2 || Sign != 1) {
+        AssignZero();
+        return;
+    }
+    std::int64_t v = 0;
+    if (ConvertToInt64(v)) {
+        Assign(SmallRoot(v, Root));
+        return;
+    }
+    const std::int64_t length = static_cast<std::int64_t>(DigitArrayLength());
+    const std::int64_t limit = 3 * (DigitsPerWord() * length) + 700;
+    std::int64_t i = 0;
+    // Self < 10^DigitCount <= 2^(4 DigitCount): the root is 1 without forming
+    // a power of two as long as Root.
+    if (Root >= 4 * static_cast<std::int64_t>(DigitCount())) {
+        AssignOne();
+        return;
+    }
+    TScratchPad power(2);
+    power->Pow(Root);
+    if (Compare(*power) < 0) {
+        AssignOne();
+        return;
+    }
+    // power := x^k.
+    const auto raise = [&power](const TInteger& x, std::int64_t k) -> const TInteger& {
+        power->Assign(x);
+        power->Pow(k);
+        return *power;
+    };
+
+    const std::int64_t k = (DigitsPerWord() * (length - 1)) / Root - 1;
+    TScratchPad X;
+    X->Assign(k == 0 ? std::string("2") : "1" + std::string(std::max<std::int64_t>(k, 0), '0'));
+    while (Compare(raise(*X, Root)) > 0)
+        X->Mult(std::int64_t{10});
+    TScratchPad lower(*X);
+    lower->Divide(std::int64_t{10});
+    while (Compare(raise(*lower, Root)) <= 0) {
+        X->Assign(*lower);
+        lower->Divide(std::int64_t{10});
+    }
+
+    TScratchPad next;
+    TScratchPad previous;
+    TScratchPad term;
+    do {
+        ++i;
+        next->Assign(*this);
+        next->Divide(raise(*X, Root - 1));
+        term->Assign(*X);
+        term->Mult(Root - 1);
+        next->Add(*term);
+        next->Divide(Root);
+        previous->Assign(*X);
+        X->Assign(*next);
+        term->Assign(*previous);
+        term->Subtract(std::int64_t{1});
+    } while (i <= 4 || (i <= limit && next->Compare(*previous) != 0 && next->Compare(*term) != 0));
+
+    if (next->Compare(*previous) == 0) {
+        Assign(*next);
+        return;
+    }
+    if (i > limit) {
+        AssignZero();
+        return;
+    }
+    // next = previous - 1: step down while A^Root exceeds Self, then up while
+    // (A+1)^Root does not.
+    TInteger& A = *next;
+    const std::int64_t correctionLimit = limit + 50;
+    while (Compare(raise(A, Root)) < 0 && i < correctionLimit) {
+        A.Subtract(std::int64_t{1});
+        ++i;
+    }
+    term->Assign(A);
+    term->Add(std::int64_t{1});
+    while (Compare(raise(*term, Root)) >= 0 && i < correctionLimit) {
+        A.Assign(*term);
+        term->Add(std::int64_t{1});
+        ++i;
+    }
+    if (i < correctionLimit)
+        Assign(A);
+    else
+        AssignZero();
+}
+
+void TInteger::Gcd(const TInteger& I2) {
+    TScratchPad G0(*this);
+    TScratchPad G1(I2);
+    TInteger* a = &*G0;
+    TInteger* b = &*G1;
+    if (CompareAbs(I2) != 1) std::swap(a, b);
+    if (b->IsZero()) {
+        AssignZero();
+        return;
+    }
+    do {
+        a->Modulo(*b);
+        if (!a->IsZero()) std::swap(a, b);
+    } while (!a->IsZero());
+    Assign(*b);
+    AbsoluteValue();
+}
+
+void TInteger::Gcd(std::int64_t I2) {
+    TScratchPad A(I2);
+    Gcd(*A);
+}
+
+void TInteger::InvMod(const TInteger& I2) {
+    if (IsZero() || I2.IsZero()) {
+        AssignZero();
+        return;
+    }
+    TScratchPad r(1), q(0), s1(1), s0(0), t(0), a(*this), m(I2);
+    m->AbsoluteValue();
+    const std::int32_t sgn = Sign;
+    if (sgn < 0) {
+        a->ChangeSign();
+        a->Add(*m);
+    }
+    a->Modulo(*m);
+    do {
+        q->Assign(*m);
+        q->DivideRem(*a, *r);
+        if (!r->IsZero()) {
+            m->Assign(*a);
+            a->Assign(*r);
+        }
+        t->Assign(*s1);
+        s1->Mult(*q);
+        s0->Subtract(*s1);
+        s1->Assign(*s0);
+        s0->Assign(*t);
+    } while (!r->IsZero());
+    if (a->Compare(std::int64_t{1}) != 0) {
+        AssignZero();
+        return;
+    }
+    if (sgn < 0) t->ChangeSign();
+    const std::int32_t ts = t->Sign;
+    m->Assign(I2);
+    m->AbsoluteValue();
+    if (ts < 0 && sgn > 0) t->Add(*m);
+    if (ts > 0 && sgn < 0) t->Subtract(*m);
+    Assign(*t);
+}
+
+bool TInteger::IsOdd() const {
+    return fDigits[0] % 2 != 0;
+}
+
+// ============================================================================
+// Primality and random values
+// ============================================================================
+
+namespace {
+
+// Values from this one up are decided by Miller–Rabin, below it by trial
+// division alone.
+constexpr std::int64_t MillerRabinFrom = 1000000;
+// Every value from 11 to this one that is not divisible by 2, 3, 5 or 7 is
+// prime (121 = 11² is the first that is not).
+constexpr std::int64_t PrimeByLastDigitsUpTo = 120;
+// Trial divisors of values from MillerRabinFrom up stay below the base,
+// clamped to this range.
+constexpr TDigit TrialDivisionFloor = 32;
+constexpr TDigit TrialDivisionCeiling = 200;
+constexpr int MillerRabinRounds = 10;
+// Witnesses are drawn from 2 to this value.
+constexpr int LargestWitness = 999998;
+constexpr int RandomPrimeAttempts = 20000;
+// AssignRandomPrime reads at most this many characters of its seed, and uses
+// this range when they are not a decimal integer.
+constexpr std::size_t SeedCharacters = 7;
+constexpr int DefaultSeedRange = 7777777;
+
+// The trial divisors 11, 13, 17, 19, 23, 25, 29, …: steps alternate 2 and 4.
+struct TTrialDivisors {
+    std::int64_t k = 11;
+    std::int64_t step = 2;
+    void Next() {
+        k += step;
+        step = 6 - step;
+    }
+};
+
+// The range that seed reads as: the number when the whole text is a decimal
+// integer with an optional sign, else DefaultSeedRange.
+std::int64_t SeedRange(std::string_view seed) {
+    std::int64_t value = 0;
+    const char* first = seed.data();
+    const char* last = seed.data() + seed.size();
+    if (first != last && *first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last ? value : DefaultSeedRange;
+}
+
+// A digit string: a leading "9", then count digits drawn from 0 to 8.
+std::string NinesLedDigits(std::int64_t count) {
+    std::uniform_int_distribution<int> digit(0, 8);
+    std::string text = "9";
+    for (std::int64_t i = 0; i < count; ++i)
+        text += static_cast<char>('0' + digit(RandomGenerator));
+    return text;
+}
+
+} // namespace
+
+bool TInteger::IsProbablyPrime() const {
+    if (IsNegative()) return false;
+    const TDigit L = std::clamp<TDigit>(Base, TrialDivisionFloor, TrialDivisionCeiling);
+    const TDigit last = fDigits[0] % 10;
+    // True when k divides Self.
+    const auto divides = [this](std::int64_t k) {
+        TScratchPad copy(*this);
+        std::int64_t r = 0;
+        copy->DivideRemSmall(k, r);
+        return r == 0;
+    };
+    bool ok = true;
+    if (Compare(std::int64_t{10}) < 0)
+        ok = last == 2 || last == 3 || last == 5 || last == 7;
+    else if (last != 1 && last != 3 && last != 7 && last != 9)
+        ok = false;
+    else
+        ok = !divides(3) && !divides(7);
+    if (!ok || Compare(PrimeByLastDigitsUpTo) <= 0) return ok;
+    if (Compare(MillerRabinFrom) < 0) return SmallPrimeTest();
+    for (TTrialDivisors t; ok && t.k < L; t.Next())
+        ok = !divides(t.k);
+    if (!ok) return false;
+    TScratchPad d(*this);
+    d->Subtract(std::int64_t{1});
+    std::int64_t s = 0;
+    while (!d->IsOdd()) {
+        ++s;
+        d->Halve();
+    }
+    std::uniform_int_distribution<int> witness(0, LargestWitness);
+    for (int round = 0; ok && round < MillerRabinRounds; ++round) {
+        int a = 0;
+        do
+            a = witness(RandomGenerator);
+        while (a <= 1);
+        ok = PassesWitness(a, *d, s);
+    }
+    return ok;
+}
+
+bool TInteger::SmallPrimeTest() const {
+    std::int64_t v = 0;
+    ConvertToInt64(v);
+    const auto r = static_cast<std::int64_t>(std::trunc(std::sqrt(static_cast<Extended>(v))));
+    bool ok = true;
+    for (TTrialDivisors t; ok && t.k <= r; t.Next())
+        ok = v % t.k != 0;
+    return ok;
+}
+
+bool TInteger::PassesWitness(std::int64_t a, const TInteger& d, std::int64_t s) const {
+    TScratchPad x(a);
+    x->ModPow(d, *this);
+    TScratchPad selfMinusOne(*this);
+    selfMinusOne->Subtract(std::int64_t{1});
+    TScratchPad y;
+    bool pass = true;
+    for (std::int64_t i = 0; i < s; ++i) {
+        y->Assign(*x);
+        y->Square();
+        y->Modulo(*this);
+        if (y->Compare(std::int64_t{1}) == 0 && x->Compare(std::int64_t{1}) != 0 &&
+            x->Compare(*selfMinusOne) != 0)
+            pass = false;
+        x->Assign(*y);
+    }
+    return pass && x->Compare(std::int64_t{1}) == 0;
+}
+
+void TInteger::Getnextprime() {
+    if (Compare(std::int64_t{3}) < 0) {
+        Assign(std::int64_t{3});
+        return;
+    }
+    if (!IsOdd()) Subtract(std::int64_t{1});
+    do
+        Add(std::int64_t{2});
+    while (!IsProbablyPrime());
+}
+
+std::int32_t TInteger::BitCount() const {
+    std::int32_t count = 0;
+    TScratchPad T(*this);
+    while (T->IsPositive()) {
+        T->Divide(std::int64_t{2});
+        ++count;
+    }
+    return count;
+}
+
+void TInteger::Random(const TInteger& maxint) {
+    if (maxint.Compare(std::int64_t{1}) < 0) {
+        Assign(std::int64_t{0});
+        return;
+    }
+    TScratchPad bound(maxint);
+    bound->TrimDigits();
+    fDigits.assign(bound->DigitArrayLength(), 0);
+    Sign = 1;
+    std::uniform_int_distribution<TDigit> digit(0, Base - 1);
+    do
+        for (TDigit& d : fDigits)
+            d = digit(RandomGenerator);
+    while (Compare(*bound) >= 0);
+    TrimDigits();
+}
+
+void TInteger::RandomOfSize(std::int32_t size) {
+    std::uniform_int_distribution<int> digit(0, 9);
+    int first = 0;
+    do
+        first = digit(RandomGenerator);
+    while (first == 0);
+    std::string text(1, static_cast<char>('0' + first));
+    for (std::int32_t i = 1; i < size; ++i)
+        text += static_cast<char>('0' + digit(RandomGenerator));
+    Assign(std::string_view(text));
+}
+
+bool TInteger::AssignRandomPrime(std::int32_t BitLength, std::string_view seed,
+                                 bool mustMatchBitLength) {
+    Assign(std::int64_t{0});
+    RandomGenerator.seed(static_cast<std::uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    const std::int64_t range = SeedRange(seed.substr(0, SeedCharacters));
+    TScratchPad E;
+    E->Assign(std::string_view(NinesLedDigits(BitLength / 8 + 1)));
+    std::int32_t extra = 0;
+    TScratchPad M;
+    TScratchPad P;
+    for (int attempt = 0; attempt < RandomPrimeAttempts; ++attempt) {
+        M->Assign(std::string_view(NinesLedDigits(BitLength / 4 + extra + 1)));
+        // A range below 1 leaves nothing to draw from: P = 0 fails below.
+        P->Assign(range < 1
+                      ? std::int64_t{0}
+                      : std::uniform_int_distribution<std::int64_t>(0, range - 1)(RandomGenerator));
+        P->ModPow(*E, *M);
+        if (!P->IsOdd()) P->Subtract(std::int64_t{1});
+        if (!P->IsProbablyPrime()) continue;
+        const std::int32_t len = mustMatchBitLength ? P->BitCount() : BitLength;
+        if (BitLength > len) extra = (BitLength - len) / 3;
+        if (len == BitLength) {
+            Assign(std::string_view(P->ConvertToDecimalString(false)));
+            return true;
+        }
+    }
+    return false;
+}
+
+// ============================================================================
+// Hexadecimal text
+// ============================================================================
+
+namespace {
+
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
+constexpr std::int64_t HexBase = 16;
+
+// The value of an upper-case hexadecimal digit, or -1 for any other character.
+int HexDigitValue(char c) {
+    const std::size_t at = HexDigits.find(c);
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+} // namespace
+
+bool TInteger::AssignHex(std::string_view HexStr) {
+    AssignZero();
+    for (const char c : HexStr) {
+        Mult(HexBase);
+        const int value =
+            HexDigitValue(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        if (value < 0) return false;
+        Add(std::int64_t{value});
+    }
+    return true;
+}
+
+std::string TInteger::ConvertToHexString() const {
+    if (IsNegative()) {
+        TScratchPad magnitude(*this);
+        magnitude->AbsoluteValue();
+        return "-" + magnitude->ConvertToHexString();
+    }
+    std::string text;
+    TScratchPad q(*this);
+    TScratchPad s(HexBase);
+    TScratchPad r;
+    do {
+        q->DivideRem(*s, *r);
+        std::int64_t v = 0;
+        r->ConvertToInt64(v);
+        text += HexDigits[static_cast<std::size_t>(v)];
+    } while (!q->IsZero());
+    std::reverse(text.begin(), text.end());
+    return text;
+}
+
+// ============================================================================
+// Operator forms
+// ============================================================================
+
+namespace {
+
+// A fresh value holding a, combined with b by the in-place method.
+template <void (TInteger::*Method)(const TInteger&)>
+TInteger Combine(const TInteger& a, const TInteger& b) {
+    TInteger result(0);
+    result.Assign(a);
+    (result.*Method)(b);
+    return result;
+}
+
+} // namespace
+
+TInteger::operator std::int64_t() const {
+    std::int64_t N = 0;
+    if (ConvertToInt64(N)) return N;
+    return IsNegative() ? std::numeric_limits<std::int64_t>::min()
+                        : std::numeric_limits<std::int64_t>::max();
+}
+
+TInteger::operator std::string() const {
+    return ConvertToDecimalString(true);
+}
+
+TInteger& TInteger::operator++() {
+    return *this = *this + TInteger(1);
+}
+
+TInteger& TInteger::operator--() {
+    return *this = *this - TInteger(1);
+}
+
+TInteger TInteger::operator++(int) {
+    TInteger before(*this);
+    ++*this;
+    return before;
+}
+
+TInteger TInteger::operator--(int) {
+    TInteger before(*this);
+    --*this;
+    return before;
+}
+
+TInteger operator-(const TInteger& a) {
+    TInteger result(0);
+    result.Assign(a);
+    result.ChangeSign();
+    return result;
+}
+
+TInteger operator+(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Add>(a, b);
+}
+
+TInteger operator-(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Subtract>(a, b);
+}
+
+TInteger operator*(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Mult>(a, b);
+}
+
+TInteger operator/(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Divide>(a, b);
+}
+
+TInteger operator%(const TInteger& a, const TInteger& b) {
+    return Combine<&TInteger::Modulo>(a, b);
+}
+
+bool operator==(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) == 0;
+}
+bool operator!=(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) != 0;
+}
+bool operator<(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) < 0;
+}
+bool operator<=(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) <= 0;
+}
+bool operator>(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) > 0;
+}
+bool operator>=(const TInteger& a, const TInteger& b) {
+    return a.Compare(b) >= 0;
+}
 
 } // namespace BigIntegers

@@ -59,8 +59,8 @@ public:
     // A value with Base 0: it must be given a value by Create or Assign
     // before any other use.
     TInteger() = default;
-    // Create(initialValue).
-    explicit TInteger(std::int64_t initialValue);
+    // Create(initialValue); also the implicit conversion from an Int64.
+    TInteger(std::int64_t initialValue);
 
     // ---- Representation -----------------------------------------------------
 
@@ -137,6 +137,152 @@ public:
 
     // Division, powers, number theory, primality, random values and hexadecimal text follow.
 
+    // ---- Division ------------------------------------------------------------
+    //
+    // Three conventions, all with dividend = q × divisor + r and |r| < |divisor|:
+    // truncation (q toward zero, r 0 or of the dividend's sign), floor (r 0 or
+    // of the divisor's sign) and Euclidean (0 <= r < |divisor|). Divisors of
+    // one digit take a short division; longer ones a normalised long division
+    // whose time grows with the product of the digit counts of the quotient
+    // and the divisor. A zero divisor raises nothing and shows nothing.
+
+    // Self := Self / I2 truncated toward zero; a zero I2 leaves Self
+    // unchanged. I2 may be Self.
+    void Divide(const TInteger& I2);
+    void Divide(std::int64_t I2);
+    // Self := the remainder of the truncated division (0 or the dividend's
+    // sign); a zero divisor makes Self 0. I2 may be Self.
+    void Modulo(const TInteger& I2);
+    void Modulo(std::int64_t N);
+    // Self := the truncated quotient, remain := the remainder with the
+    // dividend's sign. A zero I2 leaves Self unchanged and makes remain 0. I2
+    // may be Self; remain must be another variable than Self.
+    void DivideRem(const TInteger& I2, TInteger& remain);
+    // The same as DivideRem.
+    void DivideRemTrunc(const TInteger& I2, TInteger& remain);
+    // Self := the floored quotient, remain := 0 or a value of I2's sign. I2
+    // and remain must be variables other than Self.
+    void DivideRemFloor(const TInteger& I2, TInteger& remain);
+    // Self := the Euclidean quotient, remain := 0 to |I2| - 1. I2 and remain
+    // must be variables other than Self.
+    void DivideRemEuclidean(const TInteger& I2, TInteger& remain);
+
+    // ---- Powers, roots and number theory -------------------------------------
+
+    // Self := Self! for 0 <= Self < 2^31 - 1 (0! = 1); other values are left
+    // unchanged. Sequential products by 64-bit factors: time grows with the
+    // square of the result's length. Lets the front end process pending
+    // messages four times in every 128 factors.
+    void Factorial();
+    // Self := Self ^ exponent by square-and-multiply with schoolbook
+    // products; exponent 0 gives 1 (also for Self = 0), a negative exponent
+    // 0. Lets the front end process pending messages once per halving of the
+    // exponent.
+    void Pow(std::int64_t exponent);
+    // Self := Self ^ I2, reduced by m (truncated remainder, so the result has
+    // the sign of the power) after every product. I2 = 0 gives 1 whatever m
+    // is; a negative I2 or a zero m leaves Self unchanged. I2 or m may be Self.
+    void ModPow(const TInteger& I2, const TInteger& m);
+    // Self := NRoot(2).
+    void Sqroot();
+    // Self := the largest integer whose Root-th power does not exceed Self;
+    // 0 when Self <= 0 or Root < 2. Values of at most 2^63 - 1 are answered in
+    // extended floating point with integer corrections, larger ones by
+    // Newton's iteration (0 when it does not settle within its limit).
+    void NRoot(std::int64_t Root);
+    // Self := the greatest common divisor of Self and I2, not negative; 0
+    // when either is 0. I2 may be Self.
+    void Gcd(const TInteger& I2);
+    void Gcd(std::int64_t I2);
+    // Self := x with Self × x ≡ 1 modulo |I2|, of Self's sign (1 to |I2| - 1
+    // for a positive Self, -(|I2| - 1) to -1 for a negative one); 0 when Self
+    // or I2 is 0 or when they have a common factor. The sign of I2 plays no
+    // part.
+    void InvMod(const TInteger& I2);
+    // True when Self is odd (zero is even).
+    bool IsOdd() const;
+
+    // ---- Primality and random values -----------------------------------------
+
+    // True when Self is a probable prime: values below 10^6 are decided
+    // exactly by their last digit and trial division; larger ones meet trial
+    // division by 6k ± 1 below 200, then ten Miller–Rabin tests with random
+    // witnesses (each a modular power: the cost grows with the cube of the
+    // length). Negative values are never prime here (a choice: the sign has
+    // no settled meaning for primality). Self is unchanged.
+    bool IsProbablyPrime() const;
+    // Self := the next odd probable prime above Self, never 2 (1 and 2 both
+    // give 3). Every value below 3, negative ones included, gives 3.
+    void Getnextprime();
+    // Number of binary digits of Self; 0 for zero and negative values. Halves
+    // a copy until it is 0: time grows with the square of the length.
+    std::int32_t BitCount() const;
+    // Self := a uniform random value from 0 to maxint - 1 (rejection
+    // sampling over whole digits); 0 when maxint < 1. Self's Base must be set.
+    void Random(const TInteger& maxint);
+    // Self := a uniform random value with exactly size decimal digits (one
+    // digit when size <= 1).
+    void RandomOfSize(std::int32_t size);
+    // Re-seeds the generator from the clock, then tries up to 20000 times to
+    // build a probable prime from a random value below the number that the
+    // first seven characters of seed read as (7777777 when they are not a
+    // decimal integer; a seed reading 0 or a negative number makes every
+    // attempt fail). With mustMatchBitLength the prime has exactly BitLength
+    // bits, otherwise the first probable prime found is taken. True when a
+    // prime was assigned; false with Self = 0 otherwise.
+    bool AssignRandomPrime(std::int32_t BitLength, std::string_view seed, bool mustMatchBitLength);
+
+    // ---- Hexadecimal text ----------------------------------------------------
+
+    // Self := the hexadecimal number of HexStr (digits 0-9, A-F in either
+    // case; no sign, no prefix). The empty text gives 0. At the first other
+    // character the result is false and Self keeps the value read so far,
+    // already multiplied by 16 for the rejected position.
+    bool AssignHex(std::string_view HexStr);
+    // Upper-case hexadecimal text of Self without leading zeros ("0" for
+    // zero). A negative value gives "-" and the digits of its magnitude (a
+    // choice: AssignHex does not read that form back). Self is unchanged.
+    std::string ConvertToHexString() const;
+
+    // ---- Operator forms ------------------------------------------------------
+    //
+    // Each is a thin wrapper of one method: arithmetic builds a fresh value
+    // from the left operand and applies the method with the right one, so the
+    // operands are never changed (also when both name the same variable). An
+    // Int64 converts implicitly through the Int64 constructor; conversions out
+    // of TInteger are explicit, so that mixed expressions such as a + 1 stay
+    // unambiguous.
+
+    // The value when it lies within ±(2^63 - 1); beyond that the conversion
+    // saturates (a choice): 2^63 - 1 above the range, -2^63 below it (so
+    // -2^63 itself converts exactly).
+    explicit operator std::int64_t() const;
+    // Decimal text grouped in threes by the regional thousands separator.
+    explicit operator std::string() const;
+
+    // ++a and --a add or subtract 1 and give the new value; a++ and a-- give
+    // the value before the change.
+    TInteger& operator++();
+    TInteger& operator--();
+    TInteger operator++(int);
+    TInteger operator--(int);
+
+    friend TInteger operator-(const TInteger& a);
+    friend TInteger operator+(const TInteger& a, const TInteger& b);
+    friend TInteger operator-(const TInteger& a, const TInteger& b);
+    // The schoolbook product (Mult), never FastMult.
+    friend TInteger operator*(const TInteger& a, const TInteger& b);
+    // Divide and Modulo: quotient toward zero, remainder of a's sign; a zero
+    // divisor gives a for the quotient and 0 for the remainder.
+    friend TInteger operator/(const TInteger& a, const TInteger& b);
+    friend TInteger operator%(const TInteger& a, const TInteger& b);
+    friend bool operator==(const TInteger& a, const TInteger& b);
+    friend bool operator!=(const TInteger& a, const TInteger& b);
+    friend bool operator<(const TInteger& a, const TInteger& b);
+    friend bool operator<=(const TInteger& a, const TInteger& b);
+    friend bool operator>(const TInteger& a, const TInteger& b);
+    friend bool operator>=(const TInteger& a, const TInteger& b);
+
 private:
     // Resizes the digit array to n digits; kept digits unchanged, new high
     // digits 0.
@@ -159,6 +305,25 @@ private:
     std::int32_t CompareAbs(const TInteger& I2) const;
     // Self := the normalised product in W[0..slots) with productSign.
     void TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign);
+
+    // Q := U div V and R := U mod V for magnitudes U of m digits and V of
+    // n >= 2 digits, m >= n (Knuth's algorithm D in base CurrentBase).
+    static void LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R);
+    // The quotient digit estimated from the three top digits of the window
+    // W[j .. j+n] over the two top digits of the normalised divisor Vn,
+    // capped at B - 1; at most one above the true digit.
+    static TDigit TrialQuotient(const TDigit* W, const TDigit* Vn, std::size_t n, TDigit B);
+    // Self := Self / d truncated toward zero, r := the remainder (sign of the
+    // dividend); d = 0 and d = 1 leave Self unchanged with r = 0.
+    void DivideRemSmall(std::int64_t d, std::int64_t& r);
+    // Self := Self / 2 truncated toward zero.
+    void Halve();
+    // Trial division of Self (11 <= Self < 10^6, not divisible by 2, 3, 5, 7)
+    // by 6k ± 1 up to its square root.
+    bool SmallPrimeTest() const;
+    // One Miller–Rabin test of Self with witness a, where Self - 1 = 2^s × d
+    // and d is odd.
+    bool PassesWitness(std::int64_t a, const TInteger& d, std::int64_t s) const;
 };
 
 // ---- Unit-wide state --------------------------------------------------------

@@ -1,0 +1,283 @@
+// TInteger division, modular powers, square root, factorial and primality side
+// by side with GMP (the limit) and Boost.Multiprecision cpp_int, on the same
+// operands in one run.
+#include "BigIntegers.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/multiprecision/cpp_int.hpp>
+#include <boost/multiprecision/miller_rabin.hpp>
+#include <gmpxx.h>
+
+#include <string>
+
+using BigIntegers::TInteger;
+using boost::multiprecision::cpp_int;
+
+namespace {
+
+// Fixed operands: every peer reads the same decimal text.
+gmp_randclass& Random() {
+    static gmp_randclass random(gmp_randinit_default);
+    static const bool seeded = [] {
+        random.seed(20261222);
+        return true;
+    }();
+    (void)seeded;
+    return random;
+}
+
+// A value of exactly digits decimal digits.
+mpz_class DecimalOperand(unsigned long digits) {
+    mpz_class low, ten;
+    mpz_ui_pow_ui(low.get_mpz_t(), 10, digits - 1);
+    ten = low * 9;
+    return low + Random().get_z_range(ten);
+}
+
+// A value of exactly bits binary digits.
+mpz_class BinaryOperand(unsigned long bits) {
+    mpz_class top;
+    mpz_ui_pow_ui(top.get_mpz_t(), 2, bits - 1);
+    return top + Random().get_z_range(top);
+}
+
+// Starts the unit once, before the first TInteger is made.
+void StartBigIntegers() {
+    static const bool started = [] {
+        BigIntegers::Initialize();
+        return true;
+    }();
+    (void)started;
+}
+
+TInteger ToTInteger(const mpz_class& v) {
+    StartBigIntegers();
+    TInteger x(0);
+    x.Assign(std::string_view(v.get_str()));
+    return x;
+}
+
+cpp_int ToCppInt(const mpz_class& v) {
+    return cpp_int(v.get_str());
+}
+
+// ---- Division of 2n by n decimal digits ----------------------------------------
+
+struct DivisionOperands {
+    mpz_class u, d;
+    explicit DivisionOperands(unsigned long n) : u(DecimalOperand(2 * n)), d(DecimalOperand(n)) {}
+};
+
+void Divide_TInteger(benchmark::State& state) {
+    const DivisionOperands ops(state.range(0));
+    const TInteger u = ToTInteger(ops.u), d = ToTInteger(ops.d);
+    TInteger q(0), r(0);
+    for (auto _ : state) {
+        q.Assign(u);
+        q.DivideRem(d, r);
+        benchmark::DoNotOptimize(q.fDigits.data());
+    }
+}
+
+void Divide_GMP(benchmark::State& state) {
+    const DivisionOperands ops(state.range(0));
+    mpz_class q, r;
+    for (auto _ : state) {
+        mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), ops.u.get_mpz_t(), ops.d.get_mpz_t());
+        benchmark::DoNotOptimize(q.get_mpz_t());
+    }
+}
+
+void Divide_cpp_int(benchmark::State& state) {
+    const DivisionOperands ops(state.range(0));
+    const cpp_int u = ToCppInt(ops.u), d = ToCppInt(ops.d);
+    cpp_int q, r;
+    for (auto _ : state) {
+        boost::multiprecision::divide_qr(u, d, q, r);
+        benchmark::DoNotOptimize(q);
+    }
+}
+
+BENCHMARK(Divide_TInteger)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Divide_GMP)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Divide_cpp_int)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// ---- ModPow with operands of 1024 and 2048 bits ---------------------------------
+
+struct ModPowOperands {
+    mpz_class base, exponent, modulus;
+    explicit ModPowOperands(unsigned long bits)
+        : base(BinaryOperand(bits)), exponent(BinaryOperand(bits)),
+          modulus(BinaryOperand(bits) | 1) {}
+};
+
+void ModPow_TInteger(benchmark::State& state) {
+    const ModPowOperands ops(state.range(0));
+    const TInteger b = ToTInteger(ops.base), e = ToTInteger(ops.exponent),
+                   m = ToTInteger(ops.modulus);
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(b);
+        x.ModPow(e, m);
+        benchmark::DoNotOptimize(x.fDigits.data());
+    }
+}
+
+void ModPow_GMP(benchmark::State& state) {
+    const ModPowOperands ops(state.range(0));
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_powm(x.get_mpz_t(), ops.base.get_mpz_t(), ops.exponent.get_mpz_t(),
+                 ops.modulus.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+void ModPow_cpp_int(benchmark::State& state) {
+    const ModPowOperands ops(state.range(0));
+    const cpp_int b = ToCppInt(ops.base), e = ToCppInt(ops.exponent), m = ToCppInt(ops.modulus);
+    for (auto _ : state) {
+        cpp_int x = boost::multiprecision::powm(b, e, m);
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+BENCHMARK(ModPow_TInteger)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(ModPow_GMP)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(ModPow_cpp_int)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+// ---- Square root of a 10,000-digit value ----------------------------------------
+
+constexpr unsigned long SqrootDigits = 10000;
+
+void Sqroot_TInteger(benchmark::State& state) {
+    const TInteger v = ToTInteger(DecimalOperand(SqrootDigits));
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(v);
+        x.Sqroot();
+        benchmark::DoNotOptimize(x.fDigits.data());
+    }
+}
+
+void Sqroot_GMP(benchmark::State& state) {
+    const mpz_class v = DecimalOperand(SqrootDigits);
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_sqrt(x.get_mpz_t(), v.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+void Sqroot_cpp_int(benchmark::State& state) {
+    const cpp_int v = ToCppInt(DecimalOperand(SqrootDigits));
+    for (auto _ : state) {
+        cpp_int x = boost::multiprecision::sqrt(v);
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+BENCHMARK(Sqroot_TInteger)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sqroot_GMP)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sqroot_cpp_int)->Unit(benchmark::kMillisecond);
+
+// ---- Factorial of 10,000 by sequential products ---------------------------------
+
+constexpr unsigned long FactorialOf = 10000;
+
+void Factorial_TInteger(benchmark::State& state) {
+    StartBigIntegers();
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(std::int64_t{FactorialOf});
+        x.Factorial();
+        benchmark::DoNotOptimize(x.fDigits.data());
+    }
+}
+
+void Factorial_GMP(benchmark::State& state) {
+    mpz_class x;
+    for (auto _ : state) {
+        x = 1;
+        for (unsigned long k = 2; k <= FactorialOf; ++k)
+            x *= k;
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+// GMP's own factorial (binary splitting), for scale.
+void Factorial_GMP_fac_ui(benchmark::State& state) {
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_fac_ui(x.get_mpz_t(), FactorialOf);
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+void Factorial_cpp_int(benchmark::State& state) {
+    for (auto _ : state) {
+        cpp_int x = 1;
+        for (unsigned long k = 2; k <= FactorialOf; ++k)
+            x *= k;
+        benchmark::DoNotOptimize(x);
+    }
+}
+
+BENCHMARK(Factorial_TInteger)->Unit(benchmark::kMillisecond);
+BENCHMARK(Factorial_GMP)->Unit(benchmark::kMillisecond);
+BENCHMARK(Factorial_GMP_fac_ui)->Unit(benchmark::kMillisecond);
+BENCHMARK(Factorial_cpp_int)->Unit(benchmark::kMillisecond);
+
+// ---- Primality of a 1024-bit prime: ten Miller–Rabin rounds ---------------------
+
+mpz_class Prime1024() {
+    mpz_class p = BinaryOperand(1024);
+    mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+    return p;
+}
+
+constexpr int Rounds = 10;
+
+void IsProbablyPrime_TInteger(benchmark::State& state) {
+    const TInteger p = ToTInteger(Prime1024());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.IsProbablyPrime());
+}
+
+// mpz_probab_prime_p with 10 rounds: trial division and a Baillie-PSW test.
+void IsProbablyPrime_GMP(benchmark::State& state) {
+    const mpz_class p = Prime1024();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mpz_probab_prime_p(p.get_mpz_t(), Rounds));
+}
+
+// Ten Miller–Rabin rounds through GMP's modular power, as TInteger runs them.
+void IsProbablyPrime_GMP_powm(benchmark::State& state) {
+    const mpz_class p = Prime1024();
+    const mpz_class pMinus1 = p - 1;
+    mpz_class d = pMinus1, x;
+    const auto s = mpz_scan1(d.get_mpz_t(), 0);
+    mpz_tdiv_q_2exp(d.get_mpz_t(), d.get_mpz_t(), s);
+    for (auto _ : state) {
+        for (unsigned long a = 2; a < 2 + Rounds; ++a) {
+            const mpz_class witness(a);
+            mpz_powm(x.get_mpz_t(), witness.get_mpz_t(), d.get_mpz_t(), p.get_mpz_t());
+            for (mp_bitcnt_t i = 0; i < s; ++i)
+                mpz_powm_ui(x.get_mpz_t(), x.get_mpz_t(), 2, p.get_mpz_t());
+        }
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+void IsProbablyPrime_cpp_int(benchmark::State& state) {
+    const cpp_int p = ToCppInt(Prime1024());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(boost::multiprecision::miller_rabin_test(p, Rounds));
+}
+
+BENCHMARK(IsProbablyPrime_TInteger)->Unit(benchmark::kMillisecond);
+BENCHMARK(IsProbablyPrime_GMP)->Unit(benchmark::kMillisecond);
+BENCHMARK(IsProbablyPrime_GMP_powm)->Unit(benchmark::kMillisecond);
+BENCHMARK(IsProbablyPrime_cpp_int)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,227 @@
+// TInteger division: the three conventions, the short and long paths, the
+// trial-quotient correction, division by zero, and all four forms against GMP.
+#include "BigIntegerOracle.h"
+
+#include <gtest/gtest.h>
+
+using BigIntegerOracle::FromText;
+using BigIntegerOracle::Scaled;
+using BigIntegerOracle::Text;
+using BigIntegerOracle::ToMpz;
+using BigIntegerOracle::TOperandSource;
+using BigIntegers::TInteger;
+
+namespace {
+
+using DivisionTest = BigIntegerOracle::TBigIntegerTest;
+
+enum class Form { Trunc, Floor, Euclidean };
+
+struct Quotient {
+    std::string q, r;
+};
+
+Quotient DivideBy(Form form, const std::string& n, const std::string& d) {
+    TInteger q = FromText(n);
+    TInteger r(0);
+    const TInteger divisor = FromText(d);
+    switch (form) {
+    case Form::Trunc:
+        q.DivideRem(divisor, r);
+        break;
+    case Form::Floor:
+        q.DivideRemFloor(divisor, r);
+        break;
+    case Form::Euclidean:
+        q.DivideRemEuclidean(divisor, r);
+        break;
+    }
+    return {Text(q), Text(r)};
+}
+
+struct DivisionCase {
+    Form form;
+    std::string n, d, q, r;
+};
+
+const DivisionCase DivisionCases[] = {
+    // The sign rules of the three conventions.
+    {Form::Trunc, "-7", "2", "-3", "-1"},
+    {Form::Floor, "-7", "2", "-4", "1"},
+    {Form::Euclidean, "-7", "2", "-4", "1"},
+    {Form::Floor, "7", "-2", "-4", "-1"},
+    {Form::Floor, "-7", "-2", "3", "-1"},
+    {Form::Euclidean, "-7", "-2", "4", "1"},
+    {Form::Euclidean, "7", "-2", "-3", "1"},
+    {Form::Trunc, "7", "-2", "-3", "1"},
+    {Form::Trunc, "-7", "-2", "3", "-1"},
+    {Form::Floor, "7", "2", "3", "1"},
+    {Form::Euclidean, "7", "2", "3", "1"},
+    // |dividend| < |divisor| (200000 has two digits in base 100000).
+    {Form::Trunc, "-3", "200000", "0", "-3"},
+    {Form::Floor, "-3", "200000", "-1", "199997"},
+    {Form::Euclidean, "-3", "200000", "-1", "199997"},
+    {Form::Floor, "3", "-200000", "-1", "-199997"},
+    // Exact divisions leave a zero remainder in every convention.
+    {Form::Floor, "-6", "3", "-2", "0"},
+    {Form::Euclidean, "-6", "-3", "2", "0"},
+    {Form::Trunc, "0", "-5", "0", "0"},
+    {Form::Floor, "0", "-5", "0", "0"},
+    // The short path at the base boundary: 99999 is one digit, 100000 two.
+    {Form::Trunc, "999999999999", "99999", "10000100", "99"},
+    {Form::Trunc, "999999999999", "100000", "9999999", "99999"},
+    {Form::Trunc, "-300001", "200000", "-1", "-100001"},
+    // A dividend equal to the divisor.
+    {Form::Trunc, "123456789012345", "123456789012345", "1", "0"},
+    // The first estimate 2 is one too large and is corrected once.
+    {Form::Trunc, "2000000000000000", "1000000000000001", "1", "999999999999999"},
+    // Zero digits in the middle of the quotient are kept.
+    {Form::Trunc, "12345678900000000000123456794", "123456789", "100000000000000000001", "5"},
+    // Division by zero: the dividend stays, the remainder is 0.
+    {Form::Trunc, "-5", "0", "-5", "0"},
+    {Form::Floor, "-5", "0", "-5", "0"},
+    {Form::Euclidean, "12345678901234567890", "0", "12345678901234567890", "0"},
+};
+
+TEST_F(DivisionTest, ConventionsPathsAndZero) {
+    for (const DivisionCase& c : DivisionCases) {
+        const Quotient got = DivideBy(c.form, c.n, c.d);
+        EXPECT_EQ(got.q, c.q) << c.n << " / " << c.d << " form " << static_cast<int>(c.form);
+        EXPECT_EQ(got.r, c.r) << c.n << " / " << c.d << " form " << static_cast<int>(c.form);
+    }
+}
+
+struct SmallCase {
+    std::string n;
+    std::int64_t d;
+    std::string quotient, remainder;
+};
+
+const SmallCase SmallCases[] = {
+    {"-7", 2, "-3", "-1"},
+    {"-7", 3, "-2", "-1"},
+    {"7", -3, "-2", "1"},
+    {"-300001", 200000, "-1", "-100001"},
+    {"1000000000", 99999, "10000", "10000"}, // the base minus one: short path
+    {"1000000000", 100000, "10000", "0"},    // the base: long path with f = B/2
+    {"-5", 1, "-5", "0"},
+    {"-5", -1, "5", "0"},
+    {"5", 0, "5", "0"}, // Divide leaves Self, Modulo gives 0
+    {"9223372036854775808", INT64_MIN, "-1", "0"},
+    {"-9223372036854775809", INT64_MIN, "1", "-1"},
+    {"123", INT64_MIN, "0", "123"},
+};
+
+TEST_F(DivisionTest, Int64Divisors) {
+    for (const SmallCase& c : SmallCases) {
+        TInteger q = FromText(c.n);
+        q.Divide(c.d);
+        EXPECT_EQ(Text(q), c.quotient) << c.n << " div " << c.d;
+        TInteger r = FromText(c.n);
+        r.Modulo(c.d);
+        EXPECT_EQ(Text(r), c.d == 0 ? "0" : c.remainder) << c.n << " mod " << c.d;
+    }
+}
+
+TEST_F(DivisionTest, DivideAndModuloOfSelf) {
+    TInteger x = FromText("-123456789012345678901");
+    x.Divide(x);
+    EXPECT_EQ(Text(x), "1");
+    TInteger y = FromText("-123456789012345678901");
+    y.Modulo(y);
+    EXPECT_EQ(Text(y), "0");
+    EXPECT_EQ(y.GetSign(), 0);
+    TInteger z = FromText("77");
+    TInteger r(0);
+    z.DivideRem(z, r);
+    EXPECT_EQ(Text(z), "1");
+    EXPECT_EQ(Text(r), "0");
+    TInteger zero(0);
+    zero.Modulo(zero);
+    EXPECT_EQ(Text(zero), "0");
+}
+
+TEST_F(DivisionTest, ZeroDivisorChangesNothingElse) {
+    TInteger x = FromText("-98765432109876543210");
+    x.Divide(TInteger(0));
+    EXPECT_EQ(Text(x), "-98765432109876543210");
+    x.Divide(std::int64_t{0});
+    EXPECT_EQ(Text(x), "-98765432109876543210");
+    x.Modulo(TInteger(0));
+    EXPECT_EQ(Text(x), "0");
+    EXPECT_EQ(x.GetSign(), 0);
+}
+
+TEST_F(DivisionTest, RemainderOfAnUnsetValueIsUsable) {
+    // remain given without a base must come out as a usable value.
+    TInteger q = FromText("1000000000000000000000");
+    TInteger r;
+    q.DivideRem(FromText("300000000007"), r);
+    r.Add(std::int64_t{1});
+    const mpz_class expected = mpz_class("1000000000000000000000") % mpz_class("300000000007") + 1;
+    EXPECT_EQ(Text(r), expected.get_str());
+}
+
+// q × d + r = n with the sign rule of the convention, against GMP.
+void CheckAgainstGmp(Form form, const std::string& n, const std::string& d) {
+    const mpz_class N(n), D(d);
+    mpz_class q, r;
+    switch (form) {
+    case Form::Trunc:
+        mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), N.get_mpz_t(), D.get_mpz_t());
+        break;
+    case Form::Floor:
+        mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), N.get_mpz_t(), D.get_mpz_t());
+        break;
+    case Form::Euclidean:
+        mpz_mod(r.get_mpz_t(), N.get_mpz_t(), D.get_mpz_t());
+        q = (N - r) / D;
+        break;
+    }
+    const Quotient got = DivideBy(form, n, d);
+    ASSERT_EQ(got.q, q.get_str()) << "form " << static_cast<int>(form) << "\nn = " << n
+                                  << "\nd = " << d << "\nr = " << got.r;
+    ASSERT_EQ(got.r, r.get_str()) << "form " << static_cast<int>(form) << "\nn = " << n
+                                  << "\nd = " << d;
+}
+
+TEST_F(DivisionTest, AllFormsAgainstGmp) {
+    const std::uint64_t seed = 5005;
+    TOperandSource source(seed);
+    for (int i = 0; i < Scaled(1500); ++i) {
+        const bool structured = source.Chance(0.4);
+        const std::string n = source.Signed(source.Uniform(1, 3000), structured);
+        const std::string d = source.Chance(0.9)
+                                  ? source.Signed(source.Uniform(1, 300), structured)
+                                  : source.Signed(source.Uniform(1, 3000), structured);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", case " + std::to_string(i));
+        for (Form form : {Form::Trunc, Form::Floor, Form::Euclidean})
+            CheckAgainstGmp(form, n, d);
+        TInteger q = FromText(n), m = FromText(n), qr = FromText(n), r(0);
+        q.Divide(FromText(d));
+        m.Modulo(FromText(d));
+        qr.DivideRemTrunc(FromText(d), r);
+        ASSERT_EQ(Text(q), Text(qr)) << "n = " << n << "\nd = " << d;
+        ASSERT_EQ(Text(m), Text(r)) << "n = " << n << "\nd = " << d;
+    }
+}
+
+TEST_F(DivisionTest, Int64DivisorsAgainstGmp) {
+    const std::uint64_t seed = 6006;
+    TOperandSource source(seed);
+    for (int i = 0; i < Scaled(2000); ++i) {
+        const std::string n = source.Signed(source.Uniform(1, 400), source.Chance(0.3));
+        const std::int64_t d = source.Chance(0.5) ? source.Uniform(-200000, 200000)
+                                                  : source.Uniform(INT64_MIN, INT64_MAX);
+        if (d == 0) continue;
+        const mpz_class N(n), D(static_cast<long>(d));
+        const mpz_class q = N / D, r = N % D; // truncating, like the C++ operators
+        TInteger x = FromText(n), y = FromText(n);
+        x.Divide(d);
+        y.Modulo(d);
+        ASSERT_EQ(Text(x), q.get_str()) << "seed " << seed << "\nn = " << n << "\nd = " << d;
+        ASSERT_EQ(Text(y), r.get_str()) << "seed " << seed << "\nn = " << n << "\nd = " << d;
+    }
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+// TInteger powers, roots and number theory: Factorial, Pow, ModPow, Sqroot,
+// NRoot, Gcd, InvMod and IsOdd, with their degenerate inputs, the pending-
+// message points, and GMP as the reference.
+#include "BigIntegerOracle.h"
+
+#include <gtest/gtest.h>
+
+using BigIntegerOracle::FromText;
+using BigIntegerOracle::Scaled;
+using BigIntegerOracle::Text;
+using BigIntegerOracle::TOperandSource;
+using BigIntegers::TInteger;
+
+namespace {
+
+using PowersTest = BigIntegerOracle::TBigIntegerTest;
+
+// Counts the calls of the pending-message hook while it is alive.
+class PendingMessageCounter {
+public:
+    PendingMessageCounter() : previous_(Platform::SetPendingMessagesHook([this] { ++count_; })) {}
+    ~PendingMessageCounter() { Platform::SetPendingMessagesHook(std::move(previous_)); }
+    PendingMessageCounter(const PendingMessageCounter&) = delete;
+    PendingMessageCounter& operator=(const PendingMessageCounter&) = delete;
+    int Count() const { return count_; }
+
+private:
+    int count_ = 0;
+    Platform::PendingMessagesHook previous_;
+};
+
+struct PowCase {
+    std::string base;
+    std::int64_t exponent;
+    std::string expected;
+};
+
+const PowCase PowCases[] = {
+    {"-2", 3, "-8"},
+    {"-2", 2, "4"},
+    {"0", 5, "0"},
+    {"0", 0, "1"},
+    {"7", -1, "0"},
+    {"-7", 1, "-7"},
+    {"99999", 2, "9999800001"},
+    {"-10", 21, "-1000000000000000000000"},
+};
+
+TEST_F(PowersTest, Pow) {
+    for (const PowCase& c : PowCases) {
+        TInteger x = FromText(c.base);
+        x.Pow(c.exponent);
+        EXPECT_EQ(Text(x), c.expected) << c.base << " ^ " << c.exponent;
+    }
+    TInteger zero = FromText("0");
+    zero.Pow(3);
+    EXPECT_EQ(zero.GetSign(), 0);
+}
+
+TEST_F(PowersTest, PowLetsMessagesThroughOncePerHalving) {
+    PendingMessageCounter counter;
+    TInteger x(3);
+    x.Pow(1024); // ten halvings down to 1
+    EXPECT_EQ(counter.Count(), 10);
+    mpz_class expected;
+    mpz_ui_pow_ui(expected.get_mpz_t(), 3, 1024);
+    EXPECT_EQ(Text(x), expected.get_str());
+}
+
+TEST_F(PowersTest, Factorial) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"20", "2432902008176640000"}, {"1", "1"}, {"0", "1"}, {"2", "2"}, {"-3", "-3"},
+        {"2147483647", "2147483647"},
+    };
+    for (const auto& [n, expected] : cases) {
+        TInteger x = FromText(n);
+        x.Factorial();
+        EXPECT_EQ(Text(x), expected) << n << "!";
+    }
+}
+
+TEST_F(PowersTest, FactorialLetsMessagesThroughFourTimesIn128Factors) {
+    PendingMessageCounter counter;
+    TInteger x(200);
+    x.Factorial(); // next factors 79, 95, 111 and 127 match the mask
+    EXPECT_EQ(counter.Count(), 4);
+    mpz_class expected;
+    mpz_fac_ui(expected.get_mpz_t(), 200);
+    EXPECT_EQ(Text(x), expected.get_str());
+}
+
+struct ModPowCase {
+    std::string base, exponent, modulus, expected;
+};
+
+const ModPowCase ModPowCases[] = {
+    {"4", "13", "497", "445"},  {"-2", "3", "5", "-3"},
+    {"-2", "2", "5", "4"},      {"5", "0", "0", "1"},
+    {"5", "3", "0", "5"},  // m = 0: unchanged
+    {"5", "-3", "7", "5"}, // negative exponent: unchanged
+    {"4", "13", "-497", "445"}, {"12345678901234567890", "1", "1000", "890"},
+    {"3", "5", "1", "0"},
+};
+
+TEST_F(PowersTest, ModPow) {
+    for (const ModPowCase& c : ModPowCases) {
+        TInteger x = FromText(c.base);
+        x.ModPow(FromText(c.exponent), FromText(c.modulus));
+        EXPECT_EQ(Text(x), c.expected) << c.base << " ^ " << c.exponent << " mod " << c.modulus;
+    }
+}
+
+TEST_F(PowersTest, ModPowWithSelfAsArgument) {
+    TInteger x(7);
+    x.ModPow(x, FromText("1000")); // 7^7 = 823543
+    EXPECT_EQ(Text(x), "543");
+    TInteger y(7);
+    y.ModPow(FromText("5"), y);
+    EXPECT_EQ(Text(y), "0");
+}
+
+// The reference for ModPow: the truncated remainder of base^e by m, which has
+// the sign of the power.
+mpz_class GmpModPow(const mpz_class& base, const mpz_class& e, const mpz_class& m) {
+    mpz_class r;
+    const mpz_class magnitude = abs(base), modulus = abs(m);
+    mpz_powm(r.get_mpz_t(), magnitude.get_mpz_t(), e.get_mpz_t(), modulus.get_mpz_t());
+    return base < 0 && mpz_odd_p(e.get_mpz_t()) ? mpz_class(-r) : r;
+}
+
+TEST_F(PowersTest, ModPowAgainstGmp) {
+    const std::uint64_t seed = 7007;
+    TOperandSource source(seed);
+    struct Size {
+        int bits, count;
+    };
+    for (const Size size : {Size{1024, Scaled(6)}, Size{2048, Scaled(2)}, Size{0, Scaled(150)}}) {
+        for (int i = 0; i < size.count; ++i) {
+            // Decimal digits of the operands: the bit size, or 1 to 120 digits.
+            const auto digits = [&] {
+                return size.bits ? static_cast<std::int64_t>(size.bits * 0.30103) + 1
+                                 : source.Uniform(1, 120);
+            };
+            const bool structured = source.Chance(0.3);
+            const std::string b = source.Signed(digits(), structured);
+            const std::string e = source.Digits(digits(), structured);
+            const std::string m = source.Signed(digits(), structured);
+            TInteger x = FromText(b);
+            x.ModPow(FromText(e), FromText(m));
+            ASSERT_EQ(Text(x), GmpModPow(mpz_class(b), mpz_class(e), mpz_class(m)).get_str())
+                << "seed " << seed << "\nbase = " << b << "\ne = " << e << "\nm = " << m;
+        }
+    }
+}
+
+struct RootCase {
+    std::string value;
+    std::int64_t root;
+    std::string expected;
+};
+
+const RootCase RootCases[] = {
+    {"99", 2, "9"},
+    {"100", 2, "10"},
+    {"9999999999999999999999999999999999999999", 2, "99999999999999999999"}, // large path
+    {"10000000000000000000000000000000000000000", 2, "100000000000000000000"},
+    {"26", 3, "2"},
+    {"27", 3, "3"},
+    {"12345678901234567890123456789012345678901234567890", 200, "1"},
+    {"-4", 2, "0"},
+    {"0", 2, "0"},
+    {"17", 1, "0"},
+    {"17", 0, "0"},
+    {"1", 5, "1"},
+    {"9223372036854775807", 2, "3037000499"}, // (r + 1)² passes the Int64 range
+    {"9223372036854775807", 63, "1"},
+    {"9223372036854775807", 9223372036854775807, "1"},
+    {"9223372036854775808", 63, "2"}, // 2^63: large path
+    {"9223372036854775808", 64, "1"},
+    {"9223372036854775808", 9223372036854775807, "1"},
+};
+
+TEST_F(PowersTest, Roots) {
+    for (const RootCase& c : RootCases) {
+        TInteger x = FromText(c.value);
+        x.NRoot(c.root);
+        EXPECT_EQ(Text(x), c.expected) << c.root << "th root of " << c.value;
+    }
+    TInteger x = FromText("99");
+    x.Sqroot();
+    EXPECT_EQ(Text(x), "9");
+}
+
+TEST_F(PowersTest, RootsAgainstGmp) {
+    const std::uint64_t seed = 8008;
+    TOperandSource source(seed);
+    for (int i = 0; i < Scaled(300); ++i) {
+        const std::int64_t root = source.Uniform(2, 7);
+        mpz_class value(
+            source.Digits(source.Uniform(1, i % 10 == 0 ? 1500 : 200), source.Chance(0.3)));
+        // Perfect powers and their neighbours test both integer corrections.
+        if (source.Chance(0.3)) {
+            mpz_class r;
+            mpz_root(r.get_mpz_t(), value.get_mpz_t(), static_cast<unsigned long>(root));
+            mpz_pow_ui(value.get_mpz_t(), r.get_mpz_t(), static_cast<unsigned long>(root));
+            value += source.Uniform(-1, 1);
+        }
+        if (value < 1) value = 1;
+        mpz_class expected;
+        mpz_root(expected.get_mpz_t(), value.get_mpz_t(), static_cast<unsigned long>(root));
+        TInteger x = FromText(value.get_str());
+        x.NRoot(root);
+        ASSERT_EQ(Text(x), expected.get_str())
+            << "seed " << seed << "\nroot " << root << " of " << value.get_str();
+    }
+}
+
+TEST_F(PowersTest, Gcd) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"48", "-18", "6"}, {"-48", "18", "6"},
+        {"0", "5", "0"},    {"5", "0", "0"},
+        {"0", "0", "0"},    {"-7", "-7", "7"},
+        {"17", "5", "1"},   {"100000000000000000000", "300000000000000", "100000000000000"},
+    };
+    for (const auto& [a, b, expected] : cases) {
+        TInteger x = FromText(a);
+        x.Gcd(FromText(b));
+        EXPECT_EQ(Text(x), expected) << "gcd(" << a << ", " << b << ")";
+    }
+    TInteger x(-48);
+    x.Gcd(std::int64_t{18});
+    EXPECT_EQ(Text(x), "6");
+    x.Gcd(x);
+    EXPECT_EQ(Text(x), "6");
+}
+
+TEST_F(PowersTest, GcdAgainstGmp) {
+    const std::uint64_t seed = 9009;
+    TOperandSource source(seed);
+    for (int i = 0; i < Scaled(300); ++i) {
+        const bool structured = source.Chance(0.3);
+        mpz_class a(source.Signed(source.Uniform(1, 600), structured));
+        mpz_class b(source.Signed(source.Uniform(1, 600), structured));
+        if (source.Chance(0.5)) { // a common factor
+            const mpz_class g(source.Digits(source.Uniform(1, 200), structured));
+            a *= g;
+            b *= g;
+        }
+        mpz_class expected = gcd(a, b);
+        TInteger x = FromText(a.get_str());
+        x.Gcd(FromText(b.get_str()));
+        ASSERT_EQ(Text(x), expected.get_str())
+            << "seed " << seed << "\na = " << a.get_str() << "\nb = " << b.get_str();
+    }
+}
+
+TEST_F(PowersTest, InvMod) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"3", "7", "5"}, {"-3", "7", "-5"}, {"3", "-7", "5"}, {"6", "9", "0"},    {"1", "2", "1"},
+        {"0", "7", "0"}, {"3", "0", "0"},   {"7", "7", "0"},  {"-10", "7", "-5"},
+    };
+    for (const auto& [a, m, expected] : cases) {
+        TInteger x = FromText(a);
+        x.InvMod(FromText(m));
+        EXPECT_EQ(Text(x), expected) << a << " inverse mod " << m;
+    }
+}
+
+TEST_F(PowersTest, InvModAgainstGmp) {
+    const std::uint64_t seed = 10010;
+    TOperandSource source(seed);
+    for (int i = 0; i < Scaled(400); ++i) {
+        const bool structured = source.Chance(0.3);
+        const mpz_class a(source.Signed(source.Uniform(1, 300), structured));
+        const mpz_class m(source.Signed(source.Uniform(1, 300), structured));
+        // The inverse of |a| modulo |m|, given the sign of a; 0 where none exists.
+        mpz_class expected;
+        const mpz_class magnitude = abs(a), modulus = abs(m);
+        if (mpz_invert(expected.get_mpz_t(), magnitude.get_mpz_t(), modulus.get_mpz_t()) == 0)
+            expected = 0;
+        if (a < 0) expected = -expected;
+        TInteger x = FromText(a.get_str());
+        x.InvMod(FromText(m.get_str()));
+        ASSERT_EQ(Text(x), expected.get_str())
+            << "seed " << seed << "\na = " << a.get_str() << "\nm = " << m.get_str();
+    }
+}
+
+TEST_F(PowersTest, IsOdd) {
+    EXPECT_TRUE(FromText("-3").IsOdd());
+    EXPECT_FALSE(FromText("0").IsOdd());
+    EXPECT_TRUE(FromText("100001").IsOdd());
+    EXPECT_FALSE(FromText("100000").IsOdd());
+}
+
+} // namespace
