@@ -8,11 +8,17 @@
 //   the regional thousands separator (one byte or several) when asked, and
 //   either text assigned again gives the same value.
 // - ConvertToInt64 succeeds exactly for magnitudes up to 2^63 - 1.
+// - AssignHex(text) is true with the value of the hexadecimal digits (either
+//   case) when the text holds nothing else, otherwise false with the value of
+//   the digits before the first other character, times 16.
+// - ConvertToHexString writes GMP's upper-case hexadecimal text ("-" and the
+//   magnitude for a negative value), which AssignHex reads back.
 // - No message is shown and every scratch pad is given back.
 #include "BigIntOracle.h"
 #include "FuzzCheck.h"
 #include "PlatformFixtures.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -59,6 +65,50 @@ void CheckInt64(const TInteger& x, const mpz_class& value, const std::string& co
             "ConvertToInt64 gives the value, or leaves N untouched", context);
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string HexText(const mpz_class& v) {
+    std::string text = mpz_class(abs(v)).get_str(16);
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return v < 0 ? "-" + text : text;
+}
+
+void CheckHexText(const TInteger& x, const mpz_class& value, const std::string& context) {
+    const std::string hex = x.ConvertToHexString();
+    Require(hex == HexText(value), "ConvertToHexString writes the value",
+            context + ": wrote " + Printable(hex) + " for " + Text(value));
+    RequireValue(x, value, "ConvertToHexString leaves the value", context);
+    if (value < 0) return;
+    TInteger back(0);
+    Require(back.AssignHex(hex), "hexadecimal text reads back", context + ": " + hex);
+    RequireValue(back, value, "hexadecimal text reads back to the value", context);
+}
+
+void CheckHex(const std::string& text, const std::string& context) {
+    mpz_class expected = 0;
+    bool valid = true;
+    for (char c : text) {
+        expected *= 16;
+        const int digit = HexDigit(c);
+        if (digit < 0) {
+            valid = false;
+            break;
+        }
+        expected += digit;
+    }
+    TInteger x(0);
+    Require(x.AssignHex(text) == valid,
+            "AssignHex is true exactly for a text of hexadecimal digits", context);
+    RequireValue(x, expected, "AssignHex holds the digits read", context);
+    CheckHexText(x, expected, context);
+}
+
 void CheckDecimal(const std::string& text, const std::string& context) {
     const mpz_class expected = DecimalDigitsOf(text);
     TInteger x(0);
@@ -82,6 +132,7 @@ void CheckDecimal(const std::string& text, const std::string& context) {
     back.Assign(plain);
     RequireValue(back, expected, "decimal text reads back", context);
     CheckInt64(x, expected, context);
+    CheckHexText(x, expected, context);
 }
 
 } // namespace
@@ -99,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string context =
             "text \"" + Printable(text) + "\" at base " + std::to_string(base);
         CheckDecimal(text, context);
+        CheckHex(text, context);
         Require(BigIntegers::ScratchPadsInUse == 0, "every scratch pad is given back", context);
     }
     Require(messages.Messages().empty(), "no message is shown",
