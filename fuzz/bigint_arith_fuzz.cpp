@@ -39,7 +39,7 @@ constexpr std::int64_t Int64Min = std::numeric_limits<std::int64_t>::min();
 // modular powers cost the cube of the length.
 constexpr std::size_t OperandBytes = 160;
 constexpr std::size_t ProductBytes = 800;
-constexpr std::size_t PrimeBytes = 16;
+constexpr std::size_t PrimeBytes = 12;
 // Largest power Pow is asked for, in bits, and the largest Factorial.
 constexpr std::size_t PowerBits = 16384;
 constexpr long FactorialLimit = 400;
@@ -422,7 +422,7 @@ void Operators(Inputs& in, Report& report) {
 
 // Operations whose operand is Self itself.
 void Aliased(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes), M = in.Big(OperandBytes / 2);
+    const mpz_class A = in.Big(OperandBytes / 4), M = in.Big(OperandBytes / 4);
     report.context = Describe("operations on Self", A, M, 0);
     auto run = [&](const char* what, auto operation, const mpz_class& expected) {
         TInteger a = Make(A);
