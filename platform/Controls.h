@@ -1,0 +1,296 @@
+// Controls: a model of a window's controls that knows no widget toolkit.
+//
+// A window is a tree of TControl objects built from a stored design (a table
+// of ControlDesign rows, one per control, parents before their children).
+// Handlers read and write the model only: the text of an edit, the lines of a
+// memo, the selected item of a radio group, the visibility of a control and
+// the stacking of siblings. A front end (Qt, Win32, ...) realises each control
+// as a native widget, copies user input into the model through the setters
+// below (which raise the control's events) and follows model changes through
+// the control's observer, so the same handlers run with or without a display.
+//
+// Geometry is in pixels designed at 96 dots per inch: Left and Top relative to
+// the parent's top-left corner, Width and Height of the control itself.
+//
+// Writing a front end: walk TForm::Root() and its Children() (parents before
+// children; siblings backmost first), create one native widget per control
+// from its Design() and current state, and SetObserver on each control to
+// copy every Change into its widget. Deliver each user action (typed text,
+// a click, a radio selection, a tab switch) by calling the matching setter or
+// Click() inside DispatchEvent, and ignore the widget's own change
+// notifications while copying a model change into it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Controls {
+
+// ---- Design: what a stored layout says about one control -----------------------
+
+enum class Kind {
+    Form,        // the window itself: Text is its caption, Place its client area
+    PageControl, // tabbed pages; its children are the TabSheets in tab order
+    TabSheet,    // one page; Text is the tab caption ("&&" shows one "&")
+    Label,       // static caption
+    Edit,        // single-line text box
+    Memo,        // multi-line text box holding Lines
+    RadioGroup,  // group box of radio buttons, one per item, in Columns
+    Button,      // push button
+    GroupBox,    // captioned frame around its children
+    Panel,       // plain frame around its children
+    StaticText,  // one-line caption that reacts to clicks (the credit line)
+};
+
+struct Rect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// A colour as 0xRRGGBB.
+using Rgb = std::uint32_t;
+
+struct Font {
+    std::string Family;  // empty: the parent's font
+    int PixelHeight = 0; // character height in pixels at 96 dpi; 0: the parent's
+    bool Underline = false;
+    std::optional<Rgb> Colour; // text colour; none: the system's text colour
+    bool operator==(const Font&) const = default;
+};
+
+// Alignment of a control within its parent: Right keeps it against the
+// parent's right inner edge at its designed width.
+enum class Align { None, Right };
+
+enum class TextAlign { Left, Center };
+
+// Names of the handlers an event runs; an empty name is no handler.
+struct EventWiring {
+    std::string OnChange; // edits and memos: the text changed
+    std::string OnClick;  // buttons, radio groups (selection changed), static text
+};
+
+struct ControlDesign {
+    std::string Name;
+    Controls::Kind Kind = Controls::Kind::Label;
+    std::string Parent; // empty only for the form
+    Rect Place;
+    std::string Text;               // caption or text
+    std::vector<std::string> Items; // radio group items
+    std::vector<std::string> Lines; // memo lines
+    int ItemIndex = -1;             // selected radio item or the page shown first
+    int Columns = 1;                // radio group columns
+    Controls::Font Font;
+    std::optional<Rgb> Colour; // background; none: the system's face colour
+    bool ReadOnly = false;
+    bool Visible = true;
+    int TabOrder = -1; // keyboard order among siblings; -1: not a tab stop
+    Controls::Align Align = Controls::Align::None;
+    Controls::TextAlign TextAlign = Controls::TextAlign::Left;
+    bool WordWrap = false;          // labels and buttons: break the caption into lines
+    bool HandCursor = false;        // a hand-shaped mouse pointer over the control
+    bool VerticalScrollBar = false; // memos
+    EventWiring Events;
+};
+
+// ---- The model ----------------------------------------------------------------
+
+class TControl;
+
+// An event handler; it receives the control that raised the event.
+using TNotifyEvent = std::function<void(TControl* Sender)>;
+
+// What changed, for the front end that shows the control.
+enum class Change { Text, Lines, ItemIndex, Visible, Stacking };
+
+using Observer = std::function<void(TControl& control, Change change)>;
+
+// One control. The design's fixed properties (kind, place, font, ...) are
+// read through Design(); what handlers and users change has its own setters,
+// each of which tells the observer and raises the control's event.
+class TControl {
+public:
+    explicit TControl(ControlDesign design);
+    virtual ~TControl() = default;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const ControlDesign& Design() const { return design_; }
+    const std::string& Name() const { return design_.Name; }
+    Controls::Kind Kind() const { return design_.Kind; }
+    TControl* Parent() const { return parent_; }
+
+    // Children in stacking order, the backmost first (creation order at start).
+    const std::vector<TControl*>& Children() const { return children_; }
+
+    // The caption of labels, buttons, groups and tab sheets; the text of edits.
+    // Setting a different text raises OnChange.
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+
+    // Moves the control in front of, or behind, all its siblings.
+    void BringToFront();
+    void SendToBack();
+
+    // Raises OnClick, as a user's click does.
+    void Click();
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnClick;
+
+    // The one observer of this control (the front end); empty: none.
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
+protected:
+    void Notify(Change change);
+    static void Raise(const TNotifyEvent& event, TControl* sender);
+
+private:
+    friend class TForm;
+    void Restack(bool toFront);
+
+    ControlDesign design_;
+    TControl* parent_ = nullptr;
+    std::vector<TControl*> children_;
+    std::string text_;
+    bool visible_;
+    Observer observer_;
+};
+
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+};
+
+class TEdit : public TControl {
+public:
+    using TControl::TControl;
+    bool ReadOnly() const { return Design().ReadOnly; }
+};
+
+class TMemo : public TControl {
+public:
+    explicit TMemo(ControlDesign design);
+    bool ReadOnly() const { return Design().ReadOnly; }
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // Each of these raises OnChange when the lines change.
+    void SetLines(std::vector<std::string> lines);
+    void Clear();
+    void Add(std::string line);
+
+private:
+    std::vector<std::string> lines_;
+};
+
+class TRadioGroup : public TControl {
+public:
+    explicit TRadioGroup(ControlDesign design);
+    const std::vector<std::string>& Items() const { return Design().Items; }
+    int Columns() const { return Design().Columns; }
+
+    // The selected item, from 0; -1 for none.
+    int ItemIndex() const { return itemIndex_; }
+    // Selecting another item raises OnClick, as a user's click on it does.
+    // An index outside the items selects none.
+    void SetItemIndex(int index);
+
+private:
+    int itemIndex_;
+};
+
+class TPageControl : public TControl {
+public:
+    explicit TPageControl(ControlDesign design);
+    // The page shown, an index into Children().
+    int ActivePageIndex() const { return activePage_; }
+    void SetActivePageIndex(int index);
+
+private:
+    int activePage_;
+};
+
+class TButton : public TControl {
+public:
+    using TControl::TControl;
+};
+
+class TGroupBox : public TControl {
+public:
+    using TControl::TControl;
+};
+
+class TPanel : public TControl {
+public:
+    using TControl::TControl;
+};
+
+class TTabSheet : public TControl {
+public:
+    using TControl::TControl;
+};
+
+class TStaticText : public TControl {
+public:
+    using TControl::TControl;
+};
+
+// Thrown while building a form from a design that does not hold together (an
+// unknown parent or handler, a name used twice), and by TForm::Field for a
+// name that is missing or of another kind.
+class DesignError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Resolves a handler name of the design to the handler; an empty result for an
+// unknown name makes the build fail.
+using HandlerResolver = std::function<TNotifyEvent(std::string_view handlerName)>;
+
+// A window built from its design: the root control (kind Form) and every
+// control below it, owned by the form and created in the design's order.
+class TForm {
+public:
+    TForm(std::span<const ControlDesign> design, const HandlerResolver& handlers);
+    virtual ~TForm() = default;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    TControl& Root() const { return *controls_.front(); }
+    // Every control in creation order, the root first.
+    std::vector<TControl*> All() const;
+    // The control of that name, or nullptr.
+    TControl* Find(std::string_view name) const;
+
+protected:
+    // The control of that name as type T; throws DesignError when there is
+    // none or it is of another kind.
+    template <class T>
+    T& Field(std::string_view name) const {
+        if (auto* control = dynamic_cast<T*>(Find(name))) return *control;
+        throw DesignError("no control " + std::string(name) + " of the expected kind");
+    }
+
+private:
+    std::vector<std::unique_ptr<TControl>> controls_;
+};
+
+// Runs one event delivery from the front end. A standard exception that
+// escapes the handler ends it and is shown with Platform::ShowMessage, so
+// the window stays usable with whatever the handler had written.
+void DispatchEvent(const std::function<void()>& deliver);
+
+} // namespace Controls

@@ -1,0 +1,59 @@
+// QtApplication: the Qt application object and the Qt side of the platform
+// services, for a program body that includes no Qt header itself.
+#pragma once
+
+#include "Controls.h"
+#include "Platform.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QApplication;
+
+namespace QtFrontEnd {
+
+// The Qt side of the platform services while an object of this class lives:
+// ShowMessage as a modal QMessageBox with one button, ProcessMessages as
+// processing pending Qt events, and OpenUrl through QDesktopServices (http
+// and https only). The previous services come back when it is destroyed,
+// which must happen before the QApplication goes.
+class PlatformServices {
+public:
+    PlatformServices();
+    ~PlatformServices();
+    PlatformServices(const PlatformServices&) = delete;
+    PlatformServices& operator=(const PlatformServices&) = delete;
+
+private:
+    Platform::MessageSink previousSink_;
+    Platform::PendingMessagesHook previousHook_;
+    Platform::UrlOpener previousOpener_;
+};
+
+// The application object: Qt's application with the program's name and
+// icon, and the Qt platform services while it lives.
+class Application {
+public:
+    // argc and argv are the program's own; they must outlive the object.
+    // name is the program's display name, and the name of its desktop entry
+    // and icon in lower case.
+    Application(int& argc, char** argv, const std::string& name);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Shows form as the main window and runs the message loop until the
+    // window is closed or Quit is called; returns the loop's exit status.
+    // onFirstPaint, when given, runs once the window has first been painted.
+    int Run(Controls::TForm& form, const std::function<void()>& onFirstPaint = {});
+
+    // Ends the message loop once the current event has been handled.
+    void Quit();
+
+private:
+    std::unique_ptr<QApplication> application_;
+    std::unique_ptr<PlatformServices> services_;
+};
+
+} // namespace QtFrontEnd
