@@ -36,17 +36,17 @@ constexpr std::size_t MaxTypedLength = 48;
 // computations behind them run: positions, bearings and distances at and near
 // the poles, the 180° meridian, antipodes and beyond any sensible range.
 const char* const SampleTexts[] = {
-    "40:40:11N", "73:56:38W", "47:22:00N", "8:32 :00E", "40:40:1", "53.3267", "3937.945",
-    "3937,945",  "0",         "90",        "-90",       "90S",       "180",      "-180",
-    "179.7",     "0.5",       "45",        "360",       "1e-12",     "89.9999999", "1e30",
-    "1e4000",    "-1e4000",   "40000",     "20000",     "0.001",     "-5",        "abc",
-    "",          " ",         "47:x",      "N40E",      "1 2 3 4",   "1e18",       "-0",
+    "40:40:11N", "73:56:38W", "47:22:00N", "8:32 :00E", "40:40:1", "53.3267",    "3937.945",
+    "3937,945",  "0",         "90",        "-90",       "90S",     "180",        "-180",
+    "179.7",     "0.5",       "45",        "360",       "1e-12",   "89.9999999", "1e30",
+    "1e4000",    "-1e4000",   "40000",     "20000",     "0.001",   "-5",         "abc",
+    "",          " ",         "47:x",      "N40E",      "1 2 3 4", "1e18",       "-0",
 };
 
 // The result boxes of both tabs.
 std::vector<const TControl*> ResultBoxes(const TForm1& form) {
-    return {&form.VIDist, &form.B12I,      &form.B12F,     &form.B21I,
-            &form.VDLat2, &form.VDLon2,    &form.VDAZFinal, &form.VDAZBack};
+    return {&form.VIDist, &form.B12I,   &form.B12F,      &form.B21I,
+            &form.VDLat2, &form.VDLon2, &form.VDAZFinal, &form.VDAZBack};
 }
 
 std::vector<std::string> Texts(const std::vector<const TControl*>& boxes) {
@@ -78,8 +78,7 @@ bool AnyGroup(const Controls::TRadioGroup&) {
     return true;
 }
 bool Clickable(const TControl& control) {
-    return control.Kind() == Controls::Kind::Button ||
-           control.Kind() == Controls::Kind::StaticText;
+    return control.Kind() == Controls::Kind::Button || control.Kind() == Controls::Kind::StaticText;
 }
 
 struct Event {
@@ -189,8 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TestSupport::MessageRecorder messages;
     TForm1 form;
     EventReader events(provider, form);
-    std::string history = std::string("decimal mark \"") + Platform::Regional().DecimalSeparator +
-                          "\"";
+    std::string history =
+        std::string("decimal mark \"") + Platform::Regional().DecimalSeparator + "\"";
     for (int i = 0; i < MaxEvents && provider.remaining_bytes() > 0; ++i) {
         const Event event = events.Next();
         history += "\n  " + event.description;
