@@ -7,7 +7,9 @@
 // - no exception escapes the dispatch;
 // - no result box shows nan or inf;
 // - an event shows at most two messages, and only a command shows any;
-// - a command that shows a message changes none of the result boxes.
+// - a command that shows a message changes none of the result boxes, except
+//   that after "No convergence" (which leaves the distance and bearings
+//   undefined) it may empty them.
 #include "FuzzCheck.h"
 #include "PlatformFixtures.h"
 #include "u_Geomark.h"
@@ -162,6 +164,10 @@ void Deliver(const Event& event, const TForm1& form, const TestSupport::MessageR
     }
     const std::vector<std::string> after = Texts(boxes);
     const std::size_t shown = messages.Messages().size() - shownBefore;
+    const bool noConvergence =
+        shown > 0 &&
+        std::find(messages.Messages().end() - static_cast<std::ptrdiff_t>(shown),
+                  messages.Messages().end(), "No convergence") != messages.Messages().end();
     const std::string detail =
         history + "\n  shown: " + std::to_string(shown) +
         (shown ? " last \"" + Printable(messages.Messages().back()) + "\"" : "");
@@ -172,7 +178,7 @@ void Deliver(const Event& event, const TForm1& form, const TestSupport::MessageR
         if (after[i] == before[i]) continue;
         const std::string box = boxes[i]->Name() + " \"" + Printable(before[i]) + "\" -> \"" +
                                 Printable(after[i]) + "\"";
-        Require(!event.command || shown == 0,
+        Require(!event.command || shown == 0 || (noConvergence && after[i].empty()),
                 "a command that shows a message changes no result box", detail + "\n  " + box);
         Require(!event.command || !ShowsNanOrInf(after[i]), "no result box shows nan or inf",
                 detail + "\n  " + box);
