@@ -79,15 +79,25 @@ std::string Describe(const char* routine, std::initializer_list<Extended> inputs
     return text + "unit " + std::to_string(unit) + ")";
 }
 
+// The inputs of a distance routine: two positions, the second often tied to
+// the first, and a unit from 0 to lastUnit.
+struct TwoPoints {
+    Extended lat1, lon1, lat2, lon2;
+    int unit;
+    TwoPoints(GeoInput::Reader& in, int lastUnit)
+        : lat1(in.Value(QuarterTurn)), lon1(in.Value(AnySize)), lat2(in.Near(lat1, QuarterTurn)),
+          lon2(in.Near(lon1, AnySize)), unit(in.Choice(lastUnit)) {}
+    std::string Describe(const char* routine) const {
+        return ::Describe(routine, {lat1, lon1, lat2, lon2}, unit);
+    }
+};
+
 Call Sphere(GeoInput::Reader& in) {
-    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
-    const Extended lat2 = in.Near(lat1, QuarterTurn), lon2 = in.Near(lon1, AnySize);
-    const int unit = in.Choice(3);
-    return {Describe("SphereDistance", {lat1, lon1, lat2, lon2}, unit),
-            [=](const std::string& context, const Messages&) {
-                const Extended d = MathsLib::SphereDistance(lat1, lon1, lat2, lon2, unit);
+    const TwoPoints p(in, 3);
+    return {p.Describe("SphereDistance"), [=](const std::string& context, const Messages&) {
+                const Extended d = MathsLib::SphereDistance(p.lat1, p.lon1, p.lat2, p.lon2, p.unit);
                 RequireFinite({d}, context);
-                const Extended factor = unit == 1 ? KilometresPerMile : unit == 2 ? 0.8684L : 1;
+                const Extended factor = p.unit == 1 ? KilometresPerMile : p.unit == 2 ? 0.8684L : 1;
                 RequireWithin(d, 0, SphereHalfCircleMiles * factor * (1 + LDBL_EPSILON * 8),
                               "a sphere distance is at most half the circumference", context);
             }};
@@ -116,47 +126,52 @@ void RequireDistance(Extended d, int unit, const std::string& context) {
 }
 
 Call Ellipsoid(GeoInput::Reader& in) {
-    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
-    const Extended lat2 = in.Near(lat1, QuarterTurn), lon2 = in.Near(lon1, AnySize);
-    const int unit = in.Choice(2);
-    return {Describe("EllipsoidDistance", {lat1, lon1, lat2, lon2}, unit),
-            [=](const std::string& context, const Messages&) {
-                RequireDistance(GeoRoute::EllipsoidDistance(lat1, lon1, lat2, lon2, unit), unit,
-                                context);
+    const TwoPoints p(in, 2);
+    return {p.Describe("EllipsoidDistance"), [=](const std::string& context, const Messages&) {
+                RequireDistance(GeoRoute::EllipsoidDistance(p.lat1, p.lon1, p.lat2, p.lon2, p.unit),
+                                p.unit, context);
             }};
 }
 
 Call Inverse(GeoInput::Reader& in) {
-    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
-    const Extended lat2 = in.Near(lat1, QuarterTurn), lon2 = in.Near(lon1, AnySize);
-    const int unit = in.Choice(2);
-    return {Describe("VincentyInverse", {lat1, lon1, lat2, lon2}, unit),
-            [=](const std::string& context, const Messages& shown) {
+    const TwoPoints p(in, 2);
+    return {p.Describe("VincentyInverse"), [=](const std::string& context, const Messages& shown) {
                 constexpr Extended Unset = -999;
                 Extended initial = Unset, final = Unset;
-                const Extended d =
-                    GeoRoute::VincentyInverse(lat1, lon1, lat2, lon2, initial, final, unit);
+                const Extended d = GeoRoute::VincentyInverse(p.lat1, p.lon1, p.lat2, p.lon2,
+                                                             initial, final, p.unit);
                 RequireFinite({d}, context);
                 if (!shown.Messages().empty()) {
                     Require(initial == Unset && final == Unset,
                             "after \"No convergence\" the bearings are untouched", context);
                     return;
                 }
-                RequireDistance(d, unit, context);
+                RequireDistance(d, p.unit, context);
                 RequireWithin(initial, 0, 360, "the initial bearing lies in [0, 360)", context);
                 RequireWithin(final, 0, 360, "the final bearing lies in [0, 360)", context);
             }};
 }
 
+// The inputs of a destination routine: a start, a bearing, a distance of up
+// to 40,000 km and a unit from 0 to 3 (3 taken as metres).
+struct Course {
+    Extended lat1, lon1, bearing;
+    int unit;
+    Extended distance;
+    explicit Course(GeoInput::Reader& in)
+        : lat1(in.Value(QuarterTurn)), lon1(in.Value(AnySize)), bearing(in.Value(AnySize)),
+          unit(in.Choice(3)), distance(in.Distance(DistanceLimit(unit))) {}
+    std::string Describe(const char* routine) const {
+        return ::Describe(routine, {lat1, lon1, bearing, distance}, unit);
+    }
+};
+
 Call Direct(GeoInput::Reader& in) {
-    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
-    const Extended azimuth = in.Value(AnySize);
-    const int unit = in.Choice(3);
-    const Extended distance = in.Distance(DistanceLimit(unit));
-    return {Describe("VincentyDirect", {lat1, lon1, azimuth, distance}, unit),
-            [=](const std::string& context, const Messages&) {
+    const Course c(in);
+    return {c.Describe("VincentyDirect"), [=](const std::string& context, const Messages&) {
                 Extended lat2, lon2, back;
-                GeoRoute::VincentyDirect(lat1, lon1, azimuth, distance, unit, lat2, lon2, back);
+                GeoRoute::VincentyDirect(c.lat1, c.lon1, c.bearing, c.distance, c.unit, lat2, lon2,
+                                         back);
                 RequireFinite({lat2, lon2, back}, context);
                 RequireWithin(lat2, -QuarterTurn, QuarterTurn, "the end latitude lies in ±90",
                               context);
@@ -165,14 +180,11 @@ Call Direct(GeoInput::Reader& in) {
 }
 
 Call RhumbDistance(GeoInput::Reader& in) {
-    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
-    const Extended lat2 = in.Near(lat1, QuarterTurn), lon2 = in.Near(lon1, AnySize);
-    const int unit = in.Choice(2);
-    return {Describe("RhumbLineDistance", {lat1, lon1, lat2, lon2}, unit),
-            [=](const std::string& context, const Messages&) {
+    const TwoPoints p(in, 2);
+    return {p.Describe("RhumbLineDistance"), [=](const std::string& context, const Messages&) {
                 Extended bearing;
                 const Extended d =
-                    GeoRoute::RhumbLineDistance(lat1, lon1, lat2, lon2, unit, bearing);
+                    GeoRoute::RhumbLineDistance(p.lat1, p.lon1, p.lat2, p.lon2, p.unit, bearing);
                 RequireFinite({d, bearing}, context);
                 Require(d >= 0, "a distance is not negative", context + " " + Digits(d));
                 RequireWithin(bearing, -180, 180, "the rhumb bearing lies in (-180, 180]", context);
@@ -180,14 +192,11 @@ Call RhumbDistance(GeoInput::Reader& in) {
 }
 
 Call RhumbDestination(GeoInput::Reader& in) {
-    const Extended lat1 = in.Value(QuarterTurn), lon1 = in.Value(AnySize);
-    const Extended bearing = in.Value(AnySize);
-    const int unit = in.Choice(3);
-    const Extended distance = in.Distance(DistanceLimit(unit));
-    return {Describe("RhumbLineDestination", {lat1, lon1, bearing, distance}, unit),
-            [=](const std::string& context, const Messages&) {
+    const Course c(in);
+    return {c.Describe("RhumbLineDestination"), [=](const std::string& context, const Messages&) {
                 Extended lat2, lon2;
-                GeoRoute::RhumbLineDestination(lat1, lon1, bearing, distance, unit, lat2, lon2);
+                GeoRoute::RhumbLineDestination(c.lat1, c.lon1, c.bearing, c.distance, c.unit, lat2,
+                                               lon2);
                 RequireFinite({lat2, lon2}, context);
                 RequireWithin(lat2, -QuarterTurn, QuarterTurn, "the end latitude lies in ±90",
                               context);
