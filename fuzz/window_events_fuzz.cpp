@@ -5,7 +5,7 @@
 //
 // Invariants, event by event:
 // - no exception escapes the dispatch;
-// - no result box shows nan or inf;
+// - no result box and no route row shows nan or inf;
 // - an event shows at most two messages, and only a command shows any;
 // - a command that shows a message changes none of the result boxes, except
 //   that after "No convergence" (which leaves the distance and bearings
@@ -152,10 +152,20 @@ private:
     std::vector<TControl*> clickables_;
 };
 
+// The rows a command has written into the route memo show no nan or inf.
+void CheckRouteRows(const std::vector<std::string>& before, const Controls::TMemo& memo,
+                    const std::string& detail) {
+    if (memo.Lines() == before) return;
+    for (const std::string& row : memo.Lines())
+        Require(!ShowsNanOrInf(row), "no route row shows nan or inf",
+                detail + "\n  row \"" + Printable(row) + "\"");
+}
+
 void Deliver(const Event& event, const TForm1& form, const TestSupport::MessageRecorder& messages,
              const std::string& history) {
     const auto boxes = ResultBoxes(form);
     const std::vector<std::string> before = Texts(boxes);
+    const std::vector<std::string> rowsBefore = form.Memo3.Lines();
     const std::size_t shownBefore = messages.Messages().size();
     try {
         Controls::DispatchEvent(event.deliver);
@@ -174,6 +184,7 @@ void Deliver(const Event& event, const TForm1& form, const TestSupport::MessageR
 
     Require(shown <= 2, "an event shows at most two messages", detail);
     Require(event.command || shown == 0, "only a command shows a message", detail);
+    if (event.command) CheckRouteRows(rowsBefore, form.Memo3, detail);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (after[i] == before[i]) continue;
         const std::string box = boxes[i]->Name() + " \"" + Printable(before[i]) + "\" -> \"" +
