@@ -33,6 +33,10 @@ constexpr Extended KilometresPerNauticalMile = 1.852L;
 // Half the meridian of the ellipsoid is 20,004 km; the approximations and the
 // rounded unit factors stay within this.
 constexpr Extended HalfCircumferenceKm = 20040;
+// A rhumb line that goes the shorter way round spans at most half a turn of
+// latitude and half a turn of longitude (the latter shrunk by q <= 1), so it
+// is at most √2 times half the circumference.
+constexpr Extended LongestRhumbKm = 1.4143L * HalfCircumferenceKm;
 // Half the circumference of the sphere: 180° of arc at 1.1515 miles per minute.
 constexpr Extended SphereHalfCircleMiles = 180 * 60 * 1.1515L;
 constexpr Extended Pi = 3.141592653589793238462643383279502884L;
@@ -186,7 +190,8 @@ Call RhumbDistance(GeoInput::Reader& in) {
                 const Extended d =
                     GeoRoute::RhumbLineDistance(p.lat1, p.lon1, p.lat2, p.lon2, p.unit, bearing);
                 RequireFinite({d, bearing}, context);
-                Require(d >= 0, "a distance is not negative", context + " " + Digits(d));
+                RequireWithin(d * KilometresPer(p.unit), 0, LongestRhumbKm,
+                              "a rhumb line goes the shorter way round", context);
                 RequireWithin(bearing, -180, 180, "the rhumb bearing lies in (-180, 180]", context);
             }};
 }
