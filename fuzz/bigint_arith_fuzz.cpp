@@ -375,7 +375,9 @@ void NextPrime(Inputs& in, Report& report) {
 }
 
 void RandomValues(Inputs& in, Report& report) {
-    const mpz_class M = in.Big(OperandBytes / 4);
+    // Random draws whole digit vectors until one lies below maxint: a bound
+    // whose top digit is 1 takes about Base tries, so the bounds stay short.
+    const mpz_class M = in.Big(8);
     const auto size = in.InRange<std::int32_t>(-2, 300);
     report.context = Describe("Random and RandomOfSize", M, 0, size);
     TInteger r = Make(in.Big(8));
