@@ -30,13 +30,13 @@ constexpr Extended MetresPerKilometre = 1000;
 // ellipsoid distance, which works in miles.
 using UnitFactors = Extended[3];
 
-// ---- Ellipsoid distance ---------------------------------------------------------
+// ---- Ellipsoid distance -----------------------------------------------------
 constexpr Extended KilometresPerMile = 1.609344L;
 // Result per statute mile. 0.8689724 nautical miles per mile, not
 // 1609.344 / 1852 = 0.8689762: the distances shown depend on it.
 constexpr UnitFactors EllipsoidFactors = {1, KilometresPerMile, 0.8689724L};
 
-// ---- Vincenty inverse -------------------------------------------------------------
+// ---- Vincenty inverse -------------------------------------------------------
 // The ellipsoid in Extended: a and b in metres, f derived from them.
 constexpr Extended InverseA = 6378137.0L;
 constexpr Extended InverseB = 6356752.314L;
@@ -47,7 +47,7 @@ constexpr int MaxInversePasses = 1000;
 // 1/1609.344 and 1/1852): the distances shown depend on them.
 constexpr UnitFactors InverseFactors = {0.0006212L, 0.001L, 0.0005398L};
 
-// ---- Vincenty direct ----------------------------------------------------------------
+// ---- Vincenty direct --------------------------------------------------------
 // The same ellipsoid in double, as the direct routine works in double.
 constexpr double DirectA = 6378137.0;
 constexpr double DirectB = 6356752.314;
@@ -62,7 +62,7 @@ constexpr double ArcTolerance = 5e-14; // radians
 constexpr int MaxDirectPasses = 100;
 constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
 
-// ---- Rhumb lines --------------------------------------------------------------------
+// ---- Rhumb lines ------------------------------------------------------------
 // π/4 rounded to 16 digits (not the full-precision π/4 of Extended).
 constexpr Extended QuarterPi = 0.7853981633974483L;
 // Below this the course runs east-west and Δφ/Δψ would be 0/0.
@@ -72,7 +72,7 @@ constexpr Extended EastWestPsi = 1e-12L;
 constexpr UnitFactors RhumbFactors = {0.00062137L, 0.001L, 0.00053996L};
 constexpr UnitFactors MetresPerRhumbUnit = {1609.344L, 1000, 1852};
 
-// ---- Shared helpers -------------------------------------------------------------------
+// ---- Shared helpers ---------------------------------------------------------
 
 Extended UnitFactor(const UnitFactors& factors, DistanceUnit unit) {
     return unit >= 0 && unit <= 2 ? factors[unit] : 1;
@@ -97,8 +97,55 @@ Extended UnsignedZero(Extended x) {
     return x == 0 ? 0 : x;
 }
 
+// ---- Extended sine, cosine, tangent and arctangent --------------------------
+// On x86 the x87 instructions fsincos and fptan: within an ulp of the
+// library up to X87Limit (measured), and a fifth to a tenth of the time of
+// glibc's sincosl and tanl, which reduce every argument beyond π/4 by a
+// multi-precision method. Larger arguments, NaN and other processors go to
+// the library. The arctangent is fpatan, the instruction that glibc's atan2l
+// runs itself, without the call.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define GEOROUTE_X87 1
+#endif
+constexpr Extended X87Limit = 64; // radians
+
 void SinCos(Extended x, Extended& s, Extended& c) {
+#ifdef GEOROUTE_X87
+    if (std::fabs(x) < X87Limit) {
+        asm("fsincos" : "=t"(c), "=u"(s) : "0"(x));
+        return;
+    }
+#endif
     ::sincosl(x, &s, &c);
+}
+
+// fsincos is faster than fcos alone.
+Extended Cos(Extended x) {
+    Extended s, c;
+    SinCos(x, s, c);
+    return c;
+}
+
+Extended Tan(Extended x) {
+#ifdef GEOROUTE_X87
+    if (std::fabs(x) < X87Limit) {
+        Extended one, t; // fptan pushes 1 above the tangent
+        asm("fptan" : "=t"(one), "=u"(t) : "0"(x));
+        return t;
+    }
+#endif
+    return std::tan(x);
+}
+
+// The two-argument arctangent, sine-like value first, in (-π, π].
+Extended Atan2(Extended y, Extended x) {
+#ifdef GEOROUTE_X87
+    Extended angle;
+    asm("fpatan" : "=t"(angle) : "0"(x), "u"(y) : "st(1)");
+    return angle;
+#else
+    return std::atan2(y, x);
+#endif
 }
 
 void SinCos(double x, double& s, double& c) {
@@ -125,7 +172,7 @@ Extended PoleSigned(Extended tangent, Extended phi) {
     return AtPole(phi) ? std::copysign(tangent, phi) : tangent;
 }
 
-// ---- Vincenty inverse ---------------------------------------------------------------
+// ---- Vincenty inverse -------------------------------------------------------
 
 struct ReducedLatitude {
     Extended sinU, cosU;
@@ -134,7 +181,7 @@ struct ReducedLatitude {
 // U = arctan((1 − f) tan φ).
 ReducedLatitude Reduce(Extended phi) {
     ReducedLatitude u;
-    SinCos(std::atan((1 - InverseF) * PoleSigned(std::tan(phi), phi)), u.sinU, u.cosU);
+    SinCos(Atan2((1 - InverseF) * PoleSigned(Tan(phi), phi), 1), u.sinU, u.cosU);
     return u;
 }
 
@@ -153,12 +200,12 @@ void ArcSinCos(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended si
 
 // σ, α and σm of the pass. sin σ is 0 only for coincident points, which the
 // caller settles first; were it 0 otherwise, sin α would be NaN and the
-// iteration would end as not converging. cos 2σm is 0
-// on an equatorial line: both points on the equator, or cos² α = 0, where C
-// and u² vanish and cos 2σm has no effect.
+// iteration would end as not converging. cos 2σm is 0 on an equatorial line:
+// both points on the equator, or cos² α = 0, where C and u² vanish and
+// cos 2σm has no effect (the general expression would divide by zero).
 void ArcAngles(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended sinLambda,
                bool equatorial, InverseArc& arc) {
-    arc.sigma = std::atan2(arc.sinSigma, arc.cosSigma);
+    arc.sigma = Atan2(arc.sinSigma, arc.cosSigma);
     arc.sinAlpha = u1.cosU * u2.cosU * sinLambda / arc.sinSigma;
     arc.cos2Alpha = 1 - Square(arc.sinAlpha);
     arc.cos2SigmaM =
@@ -190,12 +237,13 @@ Extended GeodesicLength(const InverseArc& arc) {
     return b * A * (arc.sigma - deltaSigma);
 }
 
-// An azimuth in radians brought into [0, 2π) and converted to degrees. A
-// negative azimuth within rounding of 0 would come to 2π itself: it is 0.
+// An azimuth in radians brought into [0, 2π) and converted to degrees. One a
+// rounding short of a full turn comes to 360 degrees itself: it is 0.
 Extended AzimuthDegrees(Extended alpha) {
     while (alpha < 0)
         alpha += FullTurn;
-    return alpha >= FullTurn ? 0 : UnsignedZero(RadiansToDegrees(alpha));
+    const Extended degrees = RadiansToDegrees(alpha);
+    return degrees >= FullTurnDegrees ? 0 : UnsignedZero(degrees);
 }
 
 void SetAzimuths(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended lambda,
@@ -203,12 +251,12 @@ void SetAzimuths(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended 
     Extended sinLambda, cosLambda;
     SinCos(lambda, sinLambda, cosLambda);
     initialBearing = AzimuthDegrees(
-        std::atan2(u2.cosU * sinLambda, u1.cosU * u2.sinU - u1.sinU * u2.cosU * cosLambda));
+        Atan2(u2.cosU * sinLambda, u1.cosU * u2.sinU - u1.sinU * u2.cosU * cosLambda));
     finalBearing = AzimuthDegrees(
-        std::atan2(u1.cosU * sinLambda, u1.cosU * u2.sinU * cosLambda - u1.sinU * u2.cosU));
+        Atan2(u1.cosU * sinLambda, u1.cosU * u2.sinU * cosLambda - u1.sinU * u2.cosU));
 }
 
-// ---- Vincenty direct ------------------------------------------------------------------
+// ---- Vincenty direct --------------------------------------------------------
 
 // sin y, cos y, cos(β + y) and e = 2 cos²(β + y) − 1 of one pass.
 struct DirectPass {
@@ -218,23 +266,23 @@ struct DirectPass {
 DirectPass DirectTerms(Extended beta, double y) {
     DirectPass p;
     SinCos(y, p.sy, p.cy);
-    p.cz = std::cos(beta + y);
+    p.cz = Cos(beta + y);
     p.e = 2 * p.cz * p.cz - 1;
     return p;
 }
 
-// ---- Rhumb lines ----------------------------------------------------------------------
+// ---- Rhumb lines ------------------------------------------------------------
 
 // Δψ = ln(tan(φb/2 + π/4) / tan(φa/2 + π/4)), the difference of the Mercator
 // (stretched) latitudes; φa and φb strictly between the poles.
 Extended StretchedLatitudeDifference(Extended phiA, Extended phiB) {
-    return std::log(std::tan(phiB / 2 + QuarterPi) / std::tan(phiA / 2 + QuarterPi));
+    return std::log(Tan(phiB / 2 + QuarterPi) / Tan(phiA / 2 + QuarterPi));
 }
 
 // q = Δφ / Δψ, the cosine of the mean latitude in the Mercator sense; cos φ1
 // on an east-west course.
 Extended RhumbScale(Extended phi1, Extended dPhi, Extended dPsi) {
-    return std::fabs(dPsi) <= EastWestPsi ? std::cos(phi1) : dPhi / dPsi;
+    return std::fabs(dPsi) <= EastWestPsi ? Cos(phi1) : dPhi / dPsi;
 }
 
 // Throws for a latitude beyond a pole, which has no Mercator latitude.
@@ -250,7 +298,7 @@ Extended RhumbBearingDegrees(Extended theta) {
 
 } // namespace
 
-// ---- Ellipsoid distance -------------------------------------------------------------
+// ---- Ellipsoid distance -----------------------------------------------------
 
 Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit) {
@@ -264,7 +312,7 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
     const Extended S = Square(sinG) * Square(cosL) + Square(cosF) * Square(sinL);
     if (S == 0) return 0; // coincident points: the limit of the formula
     const Extended C = Square(cosG) * Square(cosL) + Square(sinF) * Square(sinL);
-    const Extended omega = std::atan2(std::sqrt(S), std::sqrt(C));
+    const Extended omega = Atan2(std::sqrt(S), std::sqrt(C));
     const Extended R = std::sqrt(S * C) / omega;
     // C never vanishes: the cosine of a rounded quarter turn is about 1e-20, not
     // 0, so opposite points make H1 large but finite.
@@ -277,7 +325,7 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
     return Finite(miles * UnitFactor(EllipsoidFactors, unit));
 }
 
-// ---- Vincenty inverse ---------------------------------------------------------------
+// ---- Vincenty inverse -------------------------------------------------------
 
 Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                          Extended& initialBearing, Extended& finalBearing, DistanceUnit unit) {
@@ -309,7 +357,7 @@ Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended l
     return NoConvergence;
 }
 
-// ---- Vincenty direct ------------------------------------------------------------------
+// ---- Vincenty direct --------------------------------------------------------
 
 void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
                     DistanceUnit unit, Extended& lat2, Extended& lon2, Extended& backAzimuth) {
@@ -322,7 +370,7 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     SinCos(alpha1, sinAlpha1, cosAlpha1);
     const double t = PoleSigned(r * sinPhi1 / cosPhi1, phi1);
     const double sa = sinAlpha1, ca = cosAlpha1;
-    const Extended beta = ca == 0 ? 0 : 2 * std::atan2(Extended(t), Extended(ca));
+    const Extended beta = ca == 0 ? 0 : 2 * Atan2(t, ca);
     const double cosU = 1 / std::sqrt(t * t + 1);
     const double sinU = t * cosU;
     const double sinAlpha = cosU * sa;
@@ -346,13 +394,15 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     }
 
     const double k = cosU * p.cy * ca - sinU * p.sy;
-    const Extended phi2 = std::atan2(Extended(sinU * p.cy + cosU * p.sy * ca),
-                                     Extended(r * std::sqrt(sinAlpha * sinAlpha + k * k)));
+    const Extended phi2 =
+        Atan2(sinU * p.cy + cosU * p.sy * ca, r * std::sqrt(sinAlpha * sinAlpha + k * k));
     const double omega = std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca);
     const double P2 = ((-3 * cos2Alpha + 4) * f + 4) * cos2Alpha * f / 16;
     const double Q2 = ((p.e * p.cy * P2 + p.cz) * p.sy * P2 + y) * sinAlpha;
     const Extended lambda2 = lambda1 + omega - (1 - P2) * Q2 * f;
-    const Extended back = std::atan2(Extended(sinAlpha), Extended(k)) + Pi;
+    // In (0, 2π]: a rounding can give atan2 = -π, the same direction as π.
+    Extended back = Atan2(sinAlpha, k) + Pi;
+    if (back == 0) back = FullTurn;
     const Extended latitude = Finite(RadiansToDegrees(phi2));
     const Extended longitude = Finite(RadiansToDegrees(lambda2));
     backAzimuth = Finite(RadiansToDegrees(back));
@@ -360,7 +410,7 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     lon2 = longitude;
 }
 
-// ---- Rhumb lines ----------------------------------------------------------------------
+// ---- Rhumb lines ------------------------------------------------------------
 
 Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit, Extended& bearing) {
@@ -382,7 +432,7 @@ Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended
     if (std::fabs(dLambda) > Pi) dLambda = dLambda > 0 ? dLambda - FullTurn : dLambda + FullTurn;
     const Extended d =
         Finite(std::sqrt(Square(q * dLambda) + Square(dPhi)) * R * UnitFactor(RhumbFactors, unit));
-    bearing = Finite(RhumbBearingDegrees(std::atan2(dLambda, dPsi)));
+    bearing = Finite(RhumbBearingDegrees(Atan2(dLambda, dPsi)));
     return d;
 }
 

@@ -43,18 +43,20 @@ inline constexpr Extended NoConvergence = -1;
 //     the difference counts, so 170 to -170 is the same as 170 to 190).
 //   unit: 0 statute miles, 1 kilometres (x 1.609344), 2 nautical miles
 //     (x 0.8689724 per mile); any other value miles.
-// Returns the distance, >= 0. Within about 50 m of the geodesic on lines up
-// to 170 degrees of arc (New York to Zurich 8.7 m long); worse close to the
-// antipode, where the first correction grows without bound. Coincident
-// points give 0. Exactly opposite points, where that correction divides by
-// zero, throw FloatFault::DivisionByZero.
+// Returns the distance, >= 0. Against the geodesic on the same ellipsoid it
+// errs by up to about 70 m on arcs up to 90 degrees, 85 m up to 150, 380 m
+// up to 170 and 2.8 km up to 179; close to the antipode the first correction
+// grows without bound (it divides by a term that vanishes there). Coincident
+// points give 0, also two points at one pole with different longitudes.
+// Exactly opposite points give the formula's own finite value (20037.5 km,
+// half the equator, for 0N 0E to 0N 180E; 20003.9 km pole to pole).
 Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit);
 
 // Vincenty's inverse problem on the ellipsoid a = 6378137 m, b = 6356752.314 m
 // (f = (a - b) / a): the geodesic distance and the azimuths at both ends,
 // iterating on the longitude on the auxiliary sphere until it changes by less
-// than 1e-11 rad (at most 1000 passes; 3 or 4 on most lines).
+// than 1e-11 rad (at most 1000 passes; 4 or 5 on most lines).
 //   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any value (only
 //     the difference counts).
 //   initialBearing: the azimuth at the first point, degrees in [0, 360).
@@ -62,8 +64,9 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 //     (not the bearing back to the first point), degrees in [0, 360).
 //   unit: 0 statute miles (x 0.0006212 per metre), 1 kilometres, 2 nautical
 //     miles (x 0.0005398 per metre); any other value metres.
-// Returns the distance. Against the exact geodesic: within 0.2 mm, bearings
-// within 1e-6 degrees on lines over 1 km.
+// Returns the distance. Against the exact geodesic: within 0.2 mm, and the
+// bearings within 1e-6 degrees on lines over 1 km that are not nearly
+// antipodal.
 // Edges: points on one meridian converge on the first pass (bearings 0 or
 // 180); at a pole a bearing is measured from the meridian of the longitude
 // given there. Coincident points give 0 and both bearings 0. Nearly
@@ -89,7 +92,8 @@ Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended l
 //   backAzimuth: the azimuth at the end pointing back to the start, degrees
 //     in (0, 360]; the bearing of travel there is backAzimuth - 180.
 // Against the exact geodesic the end point lies within 0.2 mm for distances
-// up to 19,000 km. Distance 0 gives the start itself. Distances beyond about
+// up to 19,000 km. Distance 0 gives the start itself; a line through or past
+// the antipode of the start needs no special case. Distances beyond about
 // 1.4 million kilometres (an arc of 225 rad), where the rounding of the arc
 // exceeds the tolerance, may let the iteration cycle: after 100 passes it
 // throws FloatFault::InvalidOperation; so does a distance beyond the range of
@@ -105,10 +109,17 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
 //     miles (x 0.00053996 per metre); any other value metres.
 //   bearing: the constant bearing from the first point to the second,
 //     degrees in (-180, 180]: west courses are negative, due south is 180.
-// Returns the distance, >= 0. Coincident points give 0 and bearing 0. A line
-// to or from a pole runs along the meridian in the limit: distance R |dphi|,
-// bearing 0 northward and 180 southward (0 between two points at one pole).
-// A latitude beyond +-90 degrees throws FloatFault::InvalidOperation.
+// Returns the distance, >= 0. Coincident points give 0 and bearing 0. Points
+// exactly 180 degrees apart in longitude are joined the way of the given
+// difference (east for lon2 - lon1 = 180, west for -180). A line to or from a
+// pole runs along the meridian in the limit: distance R |dphi|, bearing 0
+// northward and 180 southward (0 between two points at one pole). A latitude
+// beyond +-90 degrees throws FloatFault::InvalidOperation.
+// Cost of the formula: on a nearly east-west course q = dphi / dpsi divides
+// two small numbers, and the relative error grows to about 1e-16 / |dphi|
+// (dphi in radians; 3e-7, or 3 m in 10,000 km, at its worst, just above the
+// east-west threshold |dpsi| = 1e-12). Other courses agree with an exact
+// solver to about 1e-14.
 Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit, Extended& bearing);
 
@@ -122,6 +133,7 @@ Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 //   lat2: degrees in [-90, 90]; lon2: degrees, not reduced (a course across
 //     the 180 degree meridian gives a longitude beyond +-180).
 // Edges: an east-west course keeps the latitude; distance 0 gives the start.
+// A nearly east-west course loses digits as RhumbLineDistance does.
 // A course that would pass a pole (or a start beyond +-90 degrees) throws
 // FloatFault::InvalidOperation. At a pole (start or end) only a course along
 // the meridian (bearing a multiple of 180 degrees) has a longitude, lon1;

@@ -1,6 +1,8 @@
 #include "MathsLib.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -31,7 +33,7 @@ constexpr Extended MilesPerArcMinute = 1.1515L;
 constexpr Extended KilometresPerMile = 1.609344L;
 constexpr Extended NauticalMilesPerMile = 0.8684L;
 
-// ---- Angle parser -----------------------------------------------------------
+// ---- Angle parser: separators, markers and fields ----------------------------
 
 const char* const FieldNames[] = {"degrees", "minutes", "seconds"};
 constexpr std::string_view Markers = "-ENSW";
@@ -146,9 +148,11 @@ void ShowFieldError(std::size_t field, const std::string& text) {
 // ---- Unit start-up and shutdown ---------------------------------------------
 
 void Initialize() {
+    GlobalPrimes = std::make_unique<TPrimes>();
 }
 
 void Finalize() {
+    GlobalPrimes.reset();
 }
 
 // ---- Angle parser -----------------------------------------------------------
@@ -239,6 +243,356 @@ Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lo
     default:
         return miles;
     }
+}
+
+} // namespace MathsLib
+
+// ---- Prime numbers ----------------------------------------------------------
+
+namespace MathsLib {
+
+std::unique_ptr<TPrimes> GlobalPrimes;
+Int64 DivisorCounter = 0;
+
+namespace {
+
+constexpr Int64 Int64Min = std::numeric_limits<Int64>::min();
+// The largest prime below 2^63 (2^63 - 25): no prime above it has an Int64 value.
+constexpr Int64 LargestInt64Prime = 9223372036854775783;
+
+// The wheel modulo 30: the eight residues prime to 2, 3 and 5 in ascending
+// order, and the steps 1 -> 7 -> ... -> 29 -> 31 between them.
+constexpr std::array<Int64, 8> WheelResidues = {1, 7, 11, 13, 17, 19, 23, 29};
+constexpr std::array<Int64, 8> WheelSteps = {6, 4, 2, 4, 2, 4, 6, 2};
+constexpr Int64 WheelTurn = 30;
+
+// Trial division beyond the table walks from a number congruent to 13 modulo
+// 30 with these steps, through 17, 19, 23, 29, 1, 7, 11 and 13 again; the
+// fourth and eighth candidate of each turn are checked against the bound.
+constexpr std::array<Int64, 8> TrialSteps = {4, 2, 4, 6, 2, 6, 4, 2};
+constexpr std::size_t FirstBoundCheck = 3, SecondBoundCheck = 7;
+
+// The truncated square root of n >= 0. The Extended root is within one of the
+// truth; the unsigned products cannot overflow (3037000500^2 < 2^64).
+Int64 TruncatedSqrt(Int64 n) {
+    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<Extended>(n)));
+    const auto un = static_cast<std::uint64_t>(n);
+    while (r * r > un)
+        --r;
+    while ((r + 1) * (r + 1) <= un)
+        ++r;
+    return static_cast<Int64>(r);
+}
+
+// The start of the trial-division wheel above the table prime tableMax: the
+// largest odd multiple of 15 not above tableMax + 2, minus 2 (1000003 itself
+// for the table ending at 1000003).
+Int64 TrialWheelStart(Int64 tableMax) {
+    const Int64 top = tableMax + 2;
+    return top - (top + WheelTurn / 2) % WheelTurn - 2;
+}
+
+// The first candidate of the trial-division wheel from start that divides n,
+// or 0 when a bound check (a candidate above bound) ends the walk first. The
+// candidates need not be prime. bound <= 3037000499, so they cannot overflow.
+Int64 FirstWheelDivisor(Int64 n, Int64 bound, Int64 start) {
+    for (Int64 candidate = start;;) {
+        for (std::size_t step = 0; step < TrialSteps.size(); ++step) {
+            candidate += TrialSteps[step];
+            if ((step == FirstBoundCheck || step == SecondBoundCheck) && candidate > bound)
+                return 0;
+            if (n % candidate == 0) return candidate;
+        }
+    }
+}
+
+// ---- Sieve of the wheel modulo 30 ----
+//
+// Byte i of the sieve stands for the eight numbers 30 i + WheelResidues[k],
+// bit k for residue k; a set bit marks a composite (or 1). One turn of the
+// wheel over the multiples p q of a prime p (q through the residues) moves
+// p q on by 30 p, that is p bytes, so each of the eight residue classes of
+// the multiples is one stride through the bytes.
+
+using SieveBytes = std::vector<std::uint8_t>;
+
+constexpr std::array<std::uint8_t, WheelTurn> SieveBitOfResidue = [] {
+    std::array<std::uint8_t, WheelTurn> bits{};
+    for (std::size_t k = 0; k < WheelResidues.size(); ++k)
+        bits[WheelResidues[k]] = static_cast<std::uint8_t>(1u << k);
+    return bits;
+}();
+
+// Marks the multiples p q, q >= p prime to 30, up to the end of the sieve; k
+// is the residue index of p.
+void CrossOffMultiples(SieveBytes& composite, Int64 p, std::size_t k) {
+    const auto size = static_cast<Int64>(composite.size());
+    Int64 q = p;
+    for (std::size_t step = 0; step < WheelSteps.size(); ++step) {
+        const Int64 multiple = p * q;
+        const std::uint8_t bit = SieveBitOfResidue[multiple % WheelTurn];
+        for (Int64 i = multiple / WheelTurn; i < size; i += p)
+            composite[i] |= bit;
+        q += WheelSteps[(k + step) % WheelSteps.size()];
+    }
+}
+
+// The sieve of the numbers prime to 30 from 1 to limit (limit >= 30); the
+// bits beyond limit in the last byte are set.
+SieveBytes SieveToLimit(Int64 limit) {
+    SieveBytes composite(static_cast<std::size_t>(limit / WheelTurn + 1), 0);
+    composite[0] = 1; // the number 1
+    for (Int64 i = 0; i * WheelTurn * i * WheelTurn <= limit; ++i)
+        for (std::size_t k = 0; k < WheelResidues.size(); ++k) {
+            const Int64 p = i * WheelTurn + WheelResidues[k];
+            if (p * p <= limit && (composite[i] & (1u << k)) == 0)
+                CrossOffMultiples(composite, p, k);
+        }
+    const Int64 last = static_cast<Int64>(composite.size()) - 1;
+    for (std::size_t k = 0; k < WheelResidues.size(); ++k)
+        if (last * WheelTurn + WheelResidues[k] > limit) composite.back() |= 1u << k;
+    return composite;
+}
+
+// Eight sieve bytes from index i as one word, byte i lowest (the bits of
+// bytes past the end set).
+std::uint64_t SieveWord(const SieveBytes& composite, std::size_t i) {
+    std::uint64_t word = ~std::uint64_t{0};
+    for (std::size_t j = std::min(i + 8, composite.size()); j > i; --j)
+        word = word << 8 | composite[j - 1];
+    return word;
+}
+
+// Calls visit for every prime marked in the sieve, ascending.
+template <typename Visit>
+void ForEachSievedPrime(const SieveBytes& composite, Visit visit) {
+    for (std::size_t i = 0; i < composite.size(); i += 8) {
+        const Int64 base = static_cast<Int64>(i) * WheelTurn;
+        for (std::uint64_t primes = ~SieveWord(composite, i); primes != 0; primes &= primes - 1) {
+            const int bit = std::countr_zero(primes);
+            visit(base + (bit / 8) * WheelTurn + WheelResidues[bit % 8]);
+        }
+    }
+}
+
+Integer CountSievedPrimes(const SieveBytes& composite) {
+    Integer count = 0;
+    for (std::size_t i = 0; i < composite.size(); i += 8)
+        count += std::popcount(~SieveWord(composite, i));
+    return count;
+}
+
+// Grows list by ListGrowth when count has reached its length.
+template <typename T>
+void GrowToHold(std::vector<T>& list, Integer count) {
+    if (static_cast<std::size_t>(count) >= list.size()) list.resize(list.size() + ListGrowth);
+}
+
+} // namespace
+
+// ---- Table and primality ----
+
+// The primes up to √TableSquareLimit come from a sieve of the wheel modulo 30
+// (33 KB, one byte per 30 numbers, so it stays in the fast caches); the first
+// prime above it, by trial division with them. The table is allocated once, at
+// its final length.
+TPrimes::TPrimes() : Factors(ListGrowth + 1, 0) {
+    const Int64 bound = TruncatedSqrt(TableSquareLimit);
+    const SieveBytes composite = SieveToLimit(bound);
+    const Int64 head[] = {-1, 2, 3, 5}; // the sentinel and the primes dividing 30
+    const auto length = std::size(head) + static_cast<std::size_t>(CountSievedPrimes(composite));
+    Prime.reserve(length + 1); // room for the first prime above the bound
+    Prime.resize(length);
+    Int64* next = std::copy(std::begin(head), std::end(head), Prime.data());
+    ForEachSievedPrime(composite, [&next](Int64 p) { *next++ = p; });
+    nbrprimes = static_cast<Integer>(length) - 1;
+    while (MaxPrimeInTable() <= bound) {
+        Prime.push_back(GetNextPrime(MaxPrimeInTable()));
+        ++nbrprimes;
+    }
+}
+
+TPrimes::~TPrimes() = default;
+
+Int64 TPrimes::MaxPrimeInTable() const {
+    return Prime.back();
+}
+
+Int64 TPrimes::GetNthPrime(Integer n) const {
+    return n >= 1 && n <= nbrprimes ? Prime[n] : -1;
+}
+
+bool TPrimes::FindPrimeIndex(Int64 value, Integer& index) const {
+    const auto first = Prime.begin() + 1;
+    const auto found = std::lower_bound(first, Prime.end(), value);
+    index = static_cast<Integer>(found - first) + 1;
+    return found != Prime.end() && *found == value;
+}
+
+bool TPrimes::IsPrime(Int64 n) const {
+    Integer index = 0;
+    if (n <= MaxPrimeInTable()) return FindPrimeIndex(n, index);
+    const Int64 bound = TruncatedSqrt(n);
+    for (Integer i = 1; i <= nbrprimes; ++i) {
+        if (n % Prime[i] == 0) return false;
+        if (Prime[i] > bound) return true;
+    }
+    if (MaxPrimeInTable() >= bound) return true;
+    return FirstWheelDivisor(n, bound, TrialWheelStart(MaxPrimeInTable())) == 0;
+}
+
+Int64 TPrimes::GetNextPrime(Int64 n) const {
+    if (n < MaxPrimeInTable()) {
+        Integer index = 0;
+        return FindPrimeIndex(n, index) ? Prime[index + 1] : Prime[index];
+    }
+    if (n >= LargestInt64Prime) return -1;
+    // Stops at LargestInt64Prime at the latest, so m + 2 never overflows.
+    Int64 m = n % 2 == 0 ? n + 1 : n + 2;
+    while (!IsPrime(m))
+        m += 2;
+    return m;
+}
+
+Int64 TPrimes::GetPrevPrime(Int64 n) const {
+    if (n > MaxPrimeInTable()) {
+        // Stops at MaxPrimeInTable() at the latest.
+        Int64 m = n % 2 == 0 ? n - 1 : n - 2;
+        while (!IsPrime(m))
+            m -= 2;
+        return m;
+    }
+    Integer index = 0;
+    FindPrimeIndex(n, index);
+    return Prime[index - 1];
+}
+
+// ---- Factors ----
+
+template <typename Record>
+void TPrimes::Factorise(Int64 n, Record record) const {
+    if (n == 0) {
+        record(0);
+    } else if (n > 0) {
+        FactorisePositive(n, record);
+    } else {
+        record(-1);
+        if (n == Int64Min) { // |n| = 2^63 has no Int64 value
+            record(2);
+            n /= 2;
+        }
+        FactorisePositive(-n, record);
+    }
+}
+
+// Trial division by the table primes up to the bound, then, if a cofactor
+// above the bound is left, by the first wheel candidate that divides n and
+// the primes after it. The last cofactor above 1 is prime.
+template <typename Record>
+void TPrimes::FactorisePositive(Int64 n, Record record) const {
+    Int64 e = n;
+    Int64 bound = TruncatedSqrt(n);
+    auto divideOut = [&](Int64 f) {
+        record(f);
+        e /= f;
+        bound = TruncatedSqrt(e);
+    };
+    for (Integer i = 1; i <= nbrprimes && Prime[i] <= bound;) {
+        if (e % Prime[i] == 0)
+            divideOut(Prime[i]);
+        else
+            ++i;
+    }
+    if (e > bound) {
+        Int64 k = FirstWheelDivisor(n, bound, TrialWheelStart(MaxPrimeInTable()));
+        while (k != 0 && e >= k && k <= bound) {
+            if (e % k == 0)
+                divideOut(k);
+            else
+                k = GetNextPrime(k);
+        }
+    }
+    if (e > 1) record(e);
+}
+
+void TPrimes::GetFactors(Int64 n) {
+    nbrfactors = 0;
+    Factorise(n, [this](Int64 f) {
+        ++nbrfactors;
+        GrowToHold(Factors, nbrfactors);
+        Factors[nbrfactors] = f;
+    });
+}
+
+void TPrimes::GetCanonicalFactors(Int64 n) {
+    Integer count = 0;
+    Factorise(n, [this, &count](Int64 f) {
+        if (count > 0 && CanonicalFactors[count].x == f) {
+            ++CanonicalFactors[count].y;
+            return;
+        }
+        ++count;
+        GrowToHold(CanonicalFactors, count);
+        CanonicalFactors[count] = {f, 1};
+    });
+    nbrcanonicalfactors = count;
+}
+
+Integer TPrimes::FirstNonUnitEntry() const {
+    return nbrcanonicalfactors > 0 && CanonicalFactors[1].x == -1 ? 2 : 1;
+}
+
+Int64 TPrimes::radical(Int64 n) {
+    GetCanonicalFactors(n);
+    Int64 product = 1;
+    for (Integer i = FirstNonUnitEntry(); i <= nbrcanonicalfactors; ++i)
+        product *= CanonicalFactors[i].x;
+    return product;
+}
+
+Integer TPrimes::Getnbrdivisors(Int64 n) {
+    GetCanonicalFactors(n);
+    Integer count = 1;
+    for (Integer i = FirstNonUnitEntry(); i <= nbrcanonicalfactors; ++i)
+        count *= static_cast<Integer>(CanonicalFactors[i].y) + 1;
+    nbrdivisors = n == 0 ? 0 : count; // every number divides 0: no finite list
+    return nbrdivisors;
+}
+
+// ---- Divisors ----
+
+void TPrimes::GenerateDivisors(Integer depth, Int64 value) {
+    if (depth > nbrcanonicalfactors) {
+        ++DivisorCounter;
+        if (DivisorCounter <= nbrdivisors) Divisors[DivisorCounter] = value;
+        return;
+    }
+    const TPoint64 factor = CanonicalFactors[depth];
+    for (Integer i = 0; i <= static_cast<Integer>(factor.y); ++i)
+        GenerateDivisors(depth + 1, value * Int64Power(factor.x, i));
+}
+
+void TPrimes::GetDivisors(Int64 n) {
+    if (n == Int64Min) n /= 2; // the same divisors but 2^63, which has no Int64 value
+    const Integer count = Getnbrdivisors(n);
+    Divisors.assign(static_cast<std::size_t>(count) + 1, 0);
+    DivisorCounter = 0;
+    if (count > 0) GenerateDivisors(FirstNonUnitEntry(), 1);
+    if (DivisorCounter != nbrdivisors) Platform::ShowMessage("Divisors calc error");
+    std::sort(Divisors.begin() + 1, Divisors.end());
+}
+
+Int64 Int64Power(Int64 base, Int64 exponent) {
+    // Unsigned products wrap modulo 2^64 without undefined behaviour; squaring
+    // gives the same product as repeated multiplication.
+    const auto count = static_cast<Integer>(exponent);
+    std::uint64_t result = 1;
+    auto square = static_cast<std::uint64_t>(base);
+    for (auto bits = static_cast<std::uint32_t>(std::max(count, 0)); bits != 0; bits >>= 1) {
+        if (bits & 1) result *= square;
+        square *= square;
+    }
+    return static_cast<Int64>(result);
 }
 
 } // namespace MathsLib

@@ -1,5 +1,5 @@
 // MathsLib: angle text, degree/radian conversion and the great-circle distance
-// on a sphere.
+// on a sphere; the prime table with primality, factors and divisors.
 //
 // Notation: lat1, lon1 and lat2, lon2 are the two positions in degrees, north
 // and east positive; angles inside the routines are radians. All arithmetic
@@ -8,7 +8,10 @@
 
 #include "Platform.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace MathsLib {
 
@@ -18,9 +21,11 @@ using DistanceUnit = int;
 
 // ---- Unit start-up and shutdown ---------------------------------------------
 
-// Start-up of the unit, run once before the window is created.
+// Start-up of the unit, run once before the window is created: creates
+// GlobalPrimes, which builds the prime table.
 void Initialize();
-// Shutdown of the unit, run once after the window is closed.
+// Shutdown of the unit, run once after the window is closed: destroys
+// GlobalPrimes.
 void Finalize();
 
 // ---- Angle text -------------------------------------------------------------
@@ -67,5 +72,137 @@ Extended RadiansToDegrees(Extended angle);
 // cosine of the arc is clamped to [-1, 1] against rounding.
 Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                         DistanceUnit unit);
+
+// ---- Prime numbers ----------------------------------------------------------
+//
+// Notation: n is the number asked about, p a table prime, e the part of n not
+// yet factored and bound the truncated square root that limits a trial
+// division. All arithmetic on numbers is signed 64-bit (Int64), counts and
+// indexes are 32-bit (Integer).
+//
+// Cost: numbers up to 1000003 are a binary search in the table, numbers up to
+// about 10^12 need at most one pass over it (78499 divisions). Beyond 1000003^2
+// the wheel's trial division grows with the square root of the number: near
+// 10^15 it takes milliseconds, near 2^63 a prime takes seconds.
+
+using Int64 = std::int64_t;
+using Integer = std::int32_t;
+
+// The table's primes below SieveLimit are Prime[1..5133], the last 49999.
+inline constexpr Integer SieveLimit = 50000;
+// Step by which Factors and CanonicalFactors grow.
+inline constexpr Integer ListGrowth = 200;
+// The table holds every prime up to the truncated square root of this
+// (1000000) and the first prime above it (1000003), so that one pass over it
+// decides any number up to about 10^12.
+inline constexpr Int64 TableSquareLimit = 1000000000000;
+
+// A prime power of CanonicalFactors: x the prime, y its exponent.
+struct TPoint64 {
+    Int64 x = 0;
+    Int64 y = 0;
+};
+
+// The ascending table of the primes up to 1000003 with primality, neighbouring
+// primes, factors and divisors. The table never changes after construction;
+// every factor or divisor call overwrites the result fields it fills.
+//
+// Conventions beyond the positive numbers:
+// - Primality: numbers below 2, negative ones included, are not prime.
+// - Factor lists hold the prime factors of |n| in ascending order, each as often
+//   as it divides, after the unit -1 when n is negative; their product is n.
+//   1 has no factors (an empty list), 0 has the single factor 0.
+// - Divisors are the positive divisors of |n|; 0, divisible by every number,
+//   has none listed.
+class TPrimes {
+public:
+    // Prime[0] = -1 (the answer when there is no previous prime), then the
+    // 78499 primes 2, 3, 5, ..., 1000003; the length is nbrprimes + 1.
+    std::vector<Int64> Prime;
+    Integer nbrprimes = 0;
+    Integer nbrfactors = 0;
+    Integer nbrcanonicalfactors = 0;
+    Integer nbrdivisors = 0;
+    // Factors[1..nbrfactors], the result of GetFactors; index 0 carries no
+    // value, entries above nbrfactors are stale. Created with ListGrowth + 1
+    // entries and grown by ListGrowth when full.
+    std::vector<Int64> Factors;
+    // CanonicalFactors[1..nbrcanonicalfactors], the result of
+    // GetCanonicalFactors: one entry per distinct factor, ascending. Entry 0
+    // stays (0, 0); empty until first used, grown by ListGrowth when full.
+    std::vector<TPoint64> CanonicalFactors;
+    // Divisors[1..nbrdivisors], the result of GetDivisors, ascending; the
+    // length is nbrdivisors + 1.
+    std::vector<Int64> Divisors;
+
+    // The smallest prime greater than n: 2 for every n below 2; -1 when it has
+    // no Int64 value (n >= 9223372036854775783, the largest prime below 2^63).
+    Int64 GetNextPrime(Int64 n) const;
+    // The largest prime smaller than n, or -1 for n <= 2.
+    Int64 GetPrevPrime(Int64 n) const;
+    // Whether n is prime; any Int64 (false below 2). Up to 1000003 a table
+    // search, beyond it trial division by the table and then by the numbers
+    // prime to 30 (a wheel), up to the truncated square root of n.
+    bool IsPrime(Int64 n) const;
+    // Fills Factors[1..nbrfactors] with the factor list of n (see the
+    // conventions above): GetFactors(360) gives 2, 2, 2, 3, 3, 5; GetFactors(-6)
+    // gives -1, 2, 3; INT64_MIN gives -1 and 63 factors 2.
+    void GetFactors(Int64 n);
+    // The largest table prime, 1000003.
+    Int64 MaxPrimeInTable() const;
+    // Prime[n] for 1 <= n <= nbrprimes, otherwise -1.
+    Int64 GetNthPrime(Integer n) const;
+    // Fills CanonicalFactors[1..nbrcanonicalfactors] with the factor list of n
+    // as (prime, exponent) pairs: 360 gives (2, 3), (3, 2), (5, 1); a negative n
+    // begins with (-1, 1); 1 gives no entry and 0 the entry (0, 1).
+    void GetCanonicalFactors(Int64 n);
+    // Fills Divisors[1..nbrdivisors] with the positive divisors of |n| in
+    // ascending order (12 and -12 give 1, 2, 3, 4, 6, 12; 1 gives 1; 0 gives
+    // none). For INT64_MIN the divisor 2^63 has no Int64 value: the list holds
+    // the 63 others, the divisors of 2^62, and CanonicalFactors those of
+    // -2^62. Shows "Divisors calc error" if the list and the count disagree.
+    // Sorting is O(d log d) for d divisors (at most 103680 for an Int64).
+    void GetDivisors(Int64 n);
+    // The number of positive divisors of |n| (0 for n = 0), also stored in
+    // nbrdivisors; overwrites CanonicalFactors.
+    Integer Getnbrdivisors(Int64 n);
+    // The product of the distinct prime factors of |n|: 30 for 360 and -360, 1
+    // for 1 and -1, 0 for 0; overwrites CanonicalFactors.
+    Int64 radical(Int64 n);
+
+    // Builds the table.
+    TPrimes();
+    virtual ~TPrimes();
+
+private:
+    // Binary search of Prime[1..nbrprimes]: true with index at value when it
+    // is in the table, otherwise false with index at the first prime above it
+    // (nbrprimes + 1 above the table).
+    bool FindPrimeIndex(Int64 value, Integer& index) const;
+    // Passes the factor list of n, smallest first, to record.
+    template <typename Record>
+    void Factorise(Int64 n, Record record) const;
+    // Factorise for n > 0.
+    template <typename Record>
+    void FactorisePositive(Int64 n, Record record) const;
+    // Index of the first entry of CanonicalFactors that is not the unit -1.
+    Integer FirstNonUnitEntry() const;
+    // Appends to Divisors every product of value with the prime powers of
+    // CanonicalFactors[depth..nbrcanonicalfactors], the first entry's
+    // exponent varying slowest.
+    void GenerateDivisors(Integer depth, Int64 value);
+};
+
+// base raised to exponent, wrapping modulo 2^64 as two's-complement Int64
+// products do. The exponent counts through its low 32 bits taken as a signed
+// Integer; a count of 0 or less gives 1.
+Int64 Int64Power(Int64 base, Int64 exponent);
+
+// The unit's prime table: created by Initialize, destroyed by Finalize.
+extern std::unique_ptr<TPrimes> GlobalPrimes;
+
+// Running count of the divisors GenerateDivisors has stored during the last
+// GetDivisors.
+extern Int64 DivisorCounter;
 
 } // namespace MathsLib

@@ -14,24 +14,17 @@ namespace Platform {
 
 namespace {
 
-MessageSink& Sink() {
-    static MessageSink sink;
-    return sink;
-}
+// What the front end installed, and the regional settings in force.
+struct Services {
+    MessageSink sink;
+    PendingMessagesHook pending;
+    UrlOpener opener;
+    RegionalSettings regional;
+};
 
-PendingMessagesHook& PendingHook() {
-    static PendingMessagesHook hook;
-    return hook;
-}
-
-UrlOpener& Opener() {
-    static UrlOpener opener;
-    return opener;
-}
-
-RegionalSettings& Settings() {
-    static RegionalSettings settings;
-    return settings;
+Services& Installed() {
+    static Services services;
+    return services;
 }
 
 } // namespace
@@ -39,24 +32,24 @@ RegionalSettings& Settings() {
 // ---- Messages ---------------------------------------------------------------
 
 void ShowMessage(const std::string& text) {
-    if (Sink())
-        Sink()(text);
+    if (Installed().sink)
+        Installed().sink(text);
     else
         std::cerr << text << '\n';
 }
 
 MessageSink SetMessageSink(MessageSink sink) {
-    return std::exchange(Sink(), std::move(sink));
+    return std::exchange(Installed().sink, std::move(sink));
 }
 
 // ---- Pending messages -------------------------------------------------------
 
 void ProcessMessages() {
-    if (PendingHook()) PendingHook()();
+    if (Installed().pending) Installed().pending();
 }
 
 PendingMessagesHook SetPendingMessagesHook(PendingMessagesHook hook) {
-    return std::exchange(PendingHook(), std::move(hook));
+    return std::exchange(Installed().pending, std::move(hook));
 }
 
 // ---- Web addresses ----------------------------------------------------------
@@ -74,21 +67,21 @@ bool IsWebAddress(std::string_view url) {
 }
 
 void OpenUrl(const std::string& url) {
-    if (Opener() && IsWebAddress(url)) Opener()(url);
+    if (Installed().opener && IsWebAddress(url)) Installed().opener(url);
 }
 
 UrlOpener SetUrlOpener(UrlOpener opener) {
-    return std::exchange(Opener(), std::move(opener));
+    return std::exchange(Installed().opener, std::move(opener));
 }
 
 // ---- Regional settings ------------------------------------------------------
 
 const RegionalSettings& Regional() {
-    return Settings();
+    return Installed().regional;
 }
 
 void SetRegionalSettings(RegionalSettings settings) {
-    Settings() = std::move(settings);
+    Installed().regional = std::move(settings);
 }
 
 void LoadRegionalSettings() {

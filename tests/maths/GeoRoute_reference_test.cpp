@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <random>
+#include <utility>
 
 using namespace GeoRoute;
 using GeographicLib::Geodesic;
@@ -19,13 +21,6 @@ using GeographicLib::Rhumb;
 using TestSupport::MessageRecorder;
 
 namespace {
-
-// The sanitizer build runs a quarter of the inputs to stay within seconds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int Scale = 4;
-#else
-constexpr int Scale = 1;
-#endif
 
 constexpr int Metres = 5; // a DistanceUnit outside 0 to 2
 constexpr double VincentyA = 6378137, VincentyB = 6356752.314;
@@ -43,8 +38,7 @@ const Geodesic& VincentyEllipsoid() {
 
 // Difference of two angles in degrees, reduced into [0, 180].
 double AngleDifference(double x, double y) {
-    const double d = std::fabs(std::remainder(x - y, 360.0));
-    return d;
+    return std::fabs(std::remainder(x - y, 360.0));
 }
 
 struct Point {
@@ -65,7 +59,9 @@ public:
         return std::uniform_real_distribution<double>(low, high)(engine_);
     }
     // Uniform on the sphere.
-    Point Anywhere() { return {std::asin(Uniform(-1, 1)) * 180 / M_PI, Uniform(-180, 180)}; }
+    Point Anywhere() {
+        return {std::asin(Uniform(-1, 1)) * 180 / std::numbers::pi, Uniform(-180, 180)};
+    }
     // A point on a geodesic from p, at most maxMetres away.
     Point Near(const Point& p, double maxMetres) {
         Point q;
@@ -92,7 +88,6 @@ public:
         if (ok) return;
         if (++count_ <= MaxReported) ADD_FAILURE() << describe() << " (seed " << seed_ << ")";
     }
-    int Count() const { return count_; }
 
 private:
     unsigned seed_;
@@ -110,18 +105,21 @@ std::string Describe(const char* what, double got, double expected, const Point&
 
 } // namespace
 
-// Distances within 0.2 mm (the formulae's own truncation error is about 0.13
-// mm) and bearings within 1e-6 degrees on lines over 1 km, on the whole globe,
-// on lines under 1 km and on nearly antipodal lines; the last are counted and
-// reported, not asserted, and only they may fail to converge.
+// Over the whole globe, with a share of lines under 1 km: distances within
+// 0.2 mm (the formulae's own truncation error is about 0.13 mm), and bearings
+// within 1e-6 degrees on lines over 1 km (a shorter line's bearing is only as
+// good as the tolerance on lambda allows). Nearly antipodal lines, a share of
+// their own, are counted and reported, not asserted; only they may fail to
+// converge.
 TEST(VincentyInverseReference, RandomPairsAgreeWithGeographicLib) {
     const unsigned seed = 20261222;
     RandomPoints random(seed);
     Mismatches mismatches(seed);
     MessageRecorder messages;
-    const int pairs = 100000 / Scale;
+    const int pairs = 100000;
     int shortLines = 0, antipodal = 0, notConverged = 0;
-    double maxDistance = 0, maxBearing = 0, maxShortDistance = 0, maxAntipodalDistance = 0;
+    double maxDistance = 0, maxBearing = 0, maxShortDistance = 0;
+    double maxAntipodalDistance = 0, maxAntipodalBearing = 0;
     for (int i = 0; i < pairs; ++i) {
         const Point p1 = random.Anywhere();
         const int kind = i % 50; // 45 anywhere, 4 short, 1 nearly antipodal
@@ -143,8 +141,11 @@ TEST(VincentyInverseReference, RandomPairsAgreeWithGeographicLib) {
             continue;
         }
         const double distanceError = std::fabs(s - s12);
+        const double e1 = AngleDifference(static_cast<double>(initial), azi1);
+        const double e2 = AngleDifference(static_cast<double>(final), azi2);
         if (nearlyAntipodal) {
             maxAntipodalDistance = std::max(maxAntipodalDistance, distanceError);
+            maxAntipodalBearing = std::max({maxAntipodalBearing, e1, e2});
             continue;
         }
         mismatches.Check(distanceError <= DistanceTolerance,
@@ -155,8 +156,6 @@ TEST(VincentyInverseReference, RandomPairsAgreeWithGeographicLib) {
             continue;
         }
         maxDistance = std::max(maxDistance, distanceError);
-        const double e1 = AngleDifference(static_cast<double>(initial), azi1);
-        const double e2 = AngleDifference(static_cast<double>(final), azi2);
         maxBearing = std::max({maxBearing, e1, e2});
         mismatches.Check(e1 <= BearingTolerance,
                          [&] { return Describe("initial bearing", initial, azi1, p1, p2); });
@@ -166,10 +165,11 @@ TEST(VincentyInverseReference, RandomPairsAgreeWithGeographicLib) {
     EXPECT_EQ(static_cast<int>(messages.Messages().size()), notConverged);
     std::printf("VincentyInverse: %d pairs, %d under 1 km, %d nearly antipodal (arc > %g deg), "
                 "%d not converging\n"
-                "  max distance error %.3g mm (under 1 km %.3g mm, converged nearly antipodal "
-                "%.3g mm), max bearing error %.3g deg\n",
+                "  max distance error %.3g mm (under 1 km %.3g mm), max bearing error %.3g deg;\n"
+                "  converged nearly antipodal: max distance error %.3g mm, bearing %.3g deg\n",
                 pairs, shortLines, antipodal, NearlyAntipodalArc, notConverged, maxDistance * 1e3,
-                maxShortDistance * 1e3, maxAntipodalDistance * 1e3, maxBearing);
+                maxShortDistance * 1e3, maxBearing, maxAntipodalDistance * 1e3,
+                maxAntipodalBearing);
 }
 
 // The end point within 0.2 mm and the back azimuth within 1e-6 degrees on
@@ -178,7 +178,7 @@ TEST(VincentyDirectReference, RandomLinesAgreeWithGeographicLib) {
     const unsigned seed = 41;
     RandomPoints random(seed);
     Mismatches mismatches(seed);
-    const int lines = 100000 / Scale;
+    const int lines = 100000;
     double maxPoint = 0, maxBack = 0;
     for (int i = 0; i < lines; ++i) {
         const Point p1 = random.Anywhere();
@@ -216,9 +216,11 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
     RandomPoints random(seed);
     Mismatches mismatches(seed);
     const Rhumb rhumb(RhumbRadius, 0);
-    const int pairs = 100000 / Scale;
+    const int pairs = 100000;
     int eastWest = 0;
-    double maxDistance = 0, maxBearing = 0, maxEnd = 0, maxReturn = 0;
+    struct Worst {
+        double distance = 0, bearing = 0, end = 0, roundTrip = 0; // relative, degrees, m, m
+    } regular, nearlyEastWest;
     for (int i = 0; i < pairs; ++i) {
         const Point p1 = random.Anywhere();
         Point p2 = random.Anywhere();
@@ -227,7 +229,8 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
             p2.lat = std::clamp(p1.lat + (i % 40 < 20 ? offset : -offset), -89.9, 89.9);
             ++eastWest;
         }
-        const double dPhi = std::fabs(p2.lat - p1.lat) * M_PI / 180;
+        Worst& worst = i % 10 == 0 ? nearlyEastWest : regular;
+        const double dPhi = std::fabs(p2.lat - p1.lat) * std::numbers::pi / 180;
         const double lost = dPhi == 0 ? 0 : 1e-16 / dPhi; // relative, from the cancellation in q
         double s12, azi12;
         rhumb.Inverse(p1.lat, p1.lon, p2.lat, p2.lon, s12, azi12);
@@ -235,12 +238,12 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
         Extended bearing, other;
         const double km =
             static_cast<double>(RhumbLineDistance(p1.lat, p1.lon, p2.lat, p2.lon, 1, bearing));
-        maxDistance = std::max(maxDistance, std::fabs(km * 1000 - s12) / std::max(s12, 1.0));
+        worst.distance = std::max(worst.distance, std::fabs(km * 1000 - s12) / std::max(s12, 1.0));
         mismatches.Check(std::fabs(km * 1000 - s12) <= distanceTolerance,
                          [&] { return Describe("distance (m)", km * 1000, s12, p1, p2); });
         const double bearingError = AngleDifference(static_cast<double>(bearing), azi12);
-        maxBearing = std::max(maxBearing, bearingError);
-        mismatches.Check(bearingError * M_PI / 180 <= 1e-12 + lost,
+        worst.bearing = std::max(worst.bearing, bearingError);
+        mismatches.Check(bearingError * std::numbers::pi / 180 <= 1e-12 + lost,
                          [&] { return Describe("bearing", bearing, azi12, p1, p2); });
         const struct {
             DistanceUnit unit;
@@ -261,18 +264,19 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
         rhumb.Direct(p1.lat, p1.lon, static_cast<double>(bearing), km * 1000, expected.lat,
                      expected.lon);
         const double endError = Apart(got, expected), returnError = Apart(got, p2);
-        maxEnd = std::max(maxEnd, endError);
-        maxReturn = std::max(maxReturn, returnError);
+        worst.end = std::max(worst.end, endError);
+        worst.roundTrip = std::max(worst.roundTrip, returnError);
         mismatches.Check(endError <= 1e-6 + lost * s12, [&] {
             return Describe("destination off by (m)", endError, 0, p1, expected);
         });
         mismatches.Check(returnError <= 1e-6 + lost * s12,
                          [&] { return Describe("round trip off by (m)", returnError, 0, p1, p2); });
     }
-    std::printf("Rhumb lines: %d pairs (%d east-west or nearly), max relative distance error %.3g, "
-                "max bearing error %.3g deg, max destination error %.3g m, max round-trip error "
-                "%.3g m\n",
-                pairs, eastWest, maxDistance, maxBearing, maxEnd, maxReturn);
+    std::printf("Rhumb lines: %d pairs, %d of them east-west or nearly\n", pairs, eastWest);
+    for (const auto& [name, worst] : {std::pair{"others", regular}, {"east-west", nearlyEastWest}})
+        std::printf("  %s: max relative distance error %.3g, max bearing error %.3g deg, max "
+                    "destination error %.3g m, max round-trip error %.3g m\n",
+                    name, worst.distance, worst.bearing, worst.end, worst.roundTrip);
 }
 
 // Andoyer's approximation against the geodesic on its own ellipsoid
@@ -286,7 +290,7 @@ TEST(EllipsoidDistanceReference, ErrorStaysWithinItsBounds) {
     struct Band {
         double maxArc, bound, measured; // degrees, metres, metres
     } bands[] = {{90, 75, 0}, {150, 90, 0}, {170, 400, 0}, {179, 3000, 0}};
-    const int pairs = 100000 / Scale;
+    const int pairs = 100000;
     for (int i = 0; i < pairs; ++i) {
         const Point p1 = random.Anywhere(), p2 = random.Anywhere();
         double s12;
