@@ -16,11 +16,21 @@
 #include <libdivide.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace BigIntegers {
 
@@ -54,8 +64,13 @@ constexpr std::size_t Int64DigitsReserved = 20;
 // back.
 constexpr std::size_t IdleScratchPadCapacity = 64;
 
-// Products of digits below 2^32 are formed as 32 × 32 → 64-bit multiplies.
-constexpr TDigit NarrowFactorLimit = TDigit(1) << 32;
+// The row loops are built twice on x86-64, for AVX2 and for the baseline,
+// and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
 
 const char* const SubtractErrorText = "Subtract error";
 const char* const FastMultCarryErrorText = "Error in FastMath DoCarry";
@@ -125,7 +140,7 @@ std::size_t TopNonzero(const TDigit* x, std::size_t n) {
     return n == 0 ? 0 : n - 1;
 }
 
-TDigit MaxSlot(const TDigit* x, std::size_t n) {
+VECTOR_CLONES TDigit MaxSlot(const TDigit* x, std::size_t n) {
     TDigit m = 0;
     for (std::size_t i = 0; i < n; ++i)
         m = std::max(m, x[i]);
@@ -146,76 +161,216 @@ TDigit DeferCarry(TDigit& slot, TDigit t, const D& div) {
     return carry;
 }
 
-// w[j] += multiplier × y[j], j < m, for factors below 2^32: the form the
-// compiler vectorises as 32 × 32 → 64-bit multiplies.
-void AccumulateNarrow(TDigit* __restrict w, const TDigit* __restrict y, std::size_t m,
-                      TDigit multiplier) {
-    const auto a = static_cast<std::uint32_t>(multiplier);
-    for (std::size_t j = 0; j < m; ++j)
-        w[j] += static_cast<TDigit>(std::uint64_t{a} * static_cast<std::uint32_t>(y[j]));
+// ---- Schoolbook rows -------------------------------------------------------
+// A run of rows in which no sum can reach 2^48 leaves every sum unreduced
+// and every carry 0 under the deferred-carry rule, so its slots are plain
+// sums of products. Such a run is added in double precision: its sums are
+// integers below 2^48, which doubles hold and add exactly, and the compiler
+// vectorises the loops. Rows are added four at a time, so that each slot is
+// loaded and stored once per four rows.
+
+constexpr std::size_t BlockRows = 4;
+
+// 2^52 and its bit pattern: a double 2^52 + v carries v (0 <= v < 2^52) in
+// its significand.
+constexpr double TwoTo52 = 4503599627370496.0;
+constexpr std::uint64_t TwoTo52Bits = 0x4330000000000000u;
+constexpr std::uint64_t SignificandBits = 0x000FFFFFFFFFFFFFu;
+
+// Slots w[0..n) (0 <= w[i] < 2^52) as doubles in d.
+VECTOR_CLONES void SlotsToDoubles(const TDigit* __restrict w, double* __restrict d, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] = std::bit_cast<double>(static_cast<std::uint64_t>(w[i]) | TwoTo52Bits) - TwoTo52;
 }
 
-// w[j] += multiplier × y[j], j < m, for any factors whose products fit.
-void AccumulateWide(TDigit* __restrict w, const TDigit* __restrict y, std::size_t m,
-                    TDigit multiplier) {
-    for (std::size_t j = 0; j < m; ++j)
-        w[j] += multiplier * y[j];
+// Integer doubles d[0..n) (0 <= d[i] < 2^52) back into the slots w.
+VECTOR_CLONES void DoublesToSlots(const double* __restrict d, TDigit* __restrict w, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = static_cast<TDigit>(std::bit_cast<std::uint64_t>(d[i] + TwoTo52) & SignificandBits);
 }
 
-// Rows of a schoolbook product on the slot array w[0..slots): each row adds
-// multiplier × y[0..m) into w[o..o+m) by the deferred-carry rule, then the
-// row's last carry into w[o+m]. Rows start at rising offsets and slots below
-// a row's start are not touched again.
-//
-// The class keeps an upper bound of the slots from the current row on. When
-// the bound shows that no sum of a row can reach 2^48, the rule keeps every
-// sum unreduced and every carry 0, so the row is a plain multiply-add with
-// exactly the slots the rule gives; only rows that may reach 2^48 take the
-// rule slot by slot.
-template <class D>
-class TDeferredCarryRows {
+// n doubles, held inline up to the sizes of the Karatsuba base case and on
+// the heap beyond.
+class TDoubles {
 public:
-    // factorMax bounds every multiplier and multiplicand to come.
-    TDeferredCarryRows(TDigit* w, std::size_t slots, TDigit factorMax, const D& div)
-        : w_(w), slots_(slots), bound_(MaxSlot(w, slots)), narrow_(factorMax < NarrowFactorLimit),
-          div_(div) {}
-
-    // yMax bounds y[0..m).
-    void AddRow(std::size_t o, const TDigit* y, std::size_t m, TDigit multiplier, TDigit yMax) {
-        if (multiplier == 0 || m == 0) return; // every sum is the slot itself: nothing changes
-        const TDigit growth = RowGrowth(multiplier, yMax);
-        if (!Fits(growth)) bound_ = MaxSlot(w_ + o, slots_ - o);
-        if (Fits(growth)) {
-            if (narrow_)
-                AccumulateNarrow(w_ + o, y, m, multiplier);
-            else
-                AccumulateWide(w_ + o, y, m, multiplier);
-            bound_ += growth;
-            return;
-        }
-        TDigit carry = 0;
-        for (std::size_t j = 0; j < m; ++j) {
-            TDigit& slot = w_[o + j];
-            carry = DeferCarry(slot, multiplier * y[j] + slot + carry, div_);
-            bound_ = std::max(bound_, slot);
-        }
-        w_[o + m] += carry;
-        bound_ = std::max(bound_, w_[o + m]);
+    explicit TDoubles(std::size_t n) : n_(n) {
+        if (n > local_.size()) heap_.resize(n);
     }
+    double* data() { return n_ > local_.size() ? heap_.data() : local_.data(); }
+    const double* data() const { return n_ > local_.size() ? heap_.data() : local_.data(); }
+    std::size_t size() const { return n_; }
+    double operator[](std::size_t i) const { return data()[i]; }
 
 private:
-    // multiplier × yMax, or the slot limit where that is larger.
-    static TDigit RowGrowth(TDigit multiplier, TDigit yMax) {
-        return yMax >= SlotLimit / multiplier ? SlotLimit : multiplier * yMax;
-    }
-    bool Fits(TDigit growth) const { return bound_ < SlotLimit - growth; }
-
-    TDigit* w_;
-    std::size_t slots_;
-    TDigit bound_;
-    bool narrow_;
-    const D& div_;
+    std::size_t n_;
+    std::array<double, 2 * KaratsubaBaseCase + BlockRows> local_;
+    std::vector<double> heap_;
 };
+
+// The slots w[0..n) held as doubles while a run of rows is added to them.
+class TSlotWindow {
+public:
+    TSlotWindow(TDigit* w, std::size_t n) : w_(w), d_(n) { SlotsToDoubles(w, d_.data(), n); }
+    ~TSlotWindow() { DoublesToSlots(d_.data(), w_, d_.size()); }
+    TSlotWindow(const TSlotWindow&) = delete;
+    TSlotWindow& operator=(const TSlotWindow&) = delete;
+
+    double* Slots() { return d_.data(); }
+
+private:
+    TDigit* w_;
+    TDoubles d_;
+};
+
+// w[j] += Σ a[r] × y[j - r] over r < 4, for j < slots: four rows of a
+// product, row r shifted up by r slots. y holds three zeros before its first
+// and after its last factor, so the edges need no care; a multiplier 0
+// stands for a missing row.
+VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
+                               const double (&a)[BlockRows], std::size_t slots) {
+    const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
+    for (std::size_t j = 0; j < slots; ++j)
+        w[j] += a0 * y[j] + a1 * y[j - 1] + a2 * y[j - 2] + a3 * y[j - 3];
+}
+
+// f[i] := scale × x[i] as a double, exact for factors below 2^52. A larger
+// factor (read modulo 2^52) never meets a nonzero partner in a run, whose
+// products stay below 2^48.
+VECTOR_CLONES void ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
+                             double* __restrict f) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto v = static_cast<std::uint64_t>(scale * x[i]) & SignificandBits;
+        f[i] = std::bit_cast<double>(v | TwoTo52Bits) - TwoTo52;
+    }
+}
+
+// Zeros on either side of the factors that AddRowBlock reads.
+constexpr std::size_t FactorPad = BlockRows - 1;
+
+// n factors as doubles with FactorPad zeros before and after.
+class TFactors {
+public:
+    explicit TFactors(std::size_t n) : n_(n), d_(n + 2 * FactorPad) {
+        std::fill_n(d_.data(), d_.size(), 0.0);
+    }
+    // scale × x[0..n).
+    TFactors(const TDigit* x, std::size_t n, TDigit scale) : TFactors(n) {
+        ToFactors(x, n, scale, Values());
+    }
+    double* Values() { return d_.data() + FactorPad; }
+    const double* Values() const { return d_.data() + FactorPad; }
+    std::size_t size() const { return n_; }
+    double operator[](std::size_t i) const { return Values()[i]; }
+
+private:
+    std::size_t n_;
+    TDoubles d_;
+};
+
+// The multipliers a[first] to a[first + 3] of the rows below last; 0 for the
+// others.
+void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
+                      double (&block)[BlockRows]) {
+    for (std::size_t r = 0; r < BlockRows; ++r)
+        block[r] = first + r < last ? a[first + r] : 0.0;
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
+// product, w[first..last + m - 1) held as doubles meanwhile.
+void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                   TDigit* w) {
+    const std::size_t m = b.size();
+    TSlotWindow window(w + first, last - first + m - 1);
+    double* slots = window.Slots(); // slots[k] stands for w[first + k]
+    double block[BlockRows];
+    for (std::size_t i = first; i < last; i += BlockRows) {
+        BlockMultipliers(a, i, last, block);
+        AddRowBlock(slots + (i - first), b.Values(), block, m + std::min(BlockRows, last - i) - 1);
+    }
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last and i < j < n, with a = 2x
+// and b = x: a run of rows of the cross products of a square, w[2 first +
+// 1..last + n - 1) held as doubles meanwhile. A block of four rows adds the
+// pairs among its own columns one by one and the columns after it as a
+// product, from a padded copy of them.
+void AddCrossRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                 TDigit* w) {
+    const std::size_t n = b.size(), lowest = 2 * first + 1;
+    TSlotWindow window(w + lowest, last + n - 1 - lowest);
+    double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
+    TFactors after(n);
+    double block[BlockRows];
+    std::size_t i = first;
+    for (; i + BlockRows <= last; i += BlockRows) {
+        for (std::size_t r = 0; r + 1 < BlockRows; ++r)
+            for (std::size_t j = i + r + 1; j < i + BlockRows; ++j)
+                slots[i + r + j - lowest] += a[i + r] * b[j];
+        const std::size_t rest = i + BlockRows;
+        if (rest >= n) continue;
+        std::copy(b.Values() + rest, b.Values() + n, after.Values());
+        std::fill_n(after.Values() + (n - rest), FactorPad, 0.0);
+        BlockMultipliers(a, i, last, block);
+        AddRowBlock(slots + (i + rest - lowest), after.Values(), block, n - rest + FactorPad);
+    }
+    for (; i < last; ++i) {
+        const double row[BlockRows] = {a[i]};
+        AddRowBlock(slots + (2 * i + 1 - lowest), b.Values() + i + 1, row, n - 1 - i);
+    }
+}
+
+// Σ x[0..n).
+VECTOR_CLONES TDigit Sum(const TDigit* x, std::size_t n) {
+    TDigit s = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        s += x[i];
+    return s;
+}
+
+// The end of the run of rows from first on, with multipliers scale × x[i],
+// whose sums all stay below 2^48 by the deferred-carry rule: the slots they
+// touch hold at most slotMax and each multiplicand is at most yMax.
+std::size_t UnreducedRowsEnd(const TDigit* x, std::size_t first, std::size_t n, TDigit scale,
+                             TDigit slotMax, TDigit yMax) {
+    if (yMax == 0) return n;
+    const TDigit budget = (SlotLimit - 1 - slotMax) / yMax;
+    if (scale * Sum(x + first, n - first) <= budget) return n;
+    TDigit used = 0;
+    std::size_t last = first;
+    while (last < n && used + scale * x[last] <= budget)
+        used += scale * x[last++];
+    return last;
+}
+
+// w[j] += a × y[j], j < m, when no sum reaches 2^48, so that the rule leaves
+// every sum unreduced; otherwise false with w unchanged. a × y stays below
+// 2^48.
+VECTOR_CLONES bool AddRowIfUnreduced(TDigit* __restrict w, const TDigit* __restrict y,
+                                     std::size_t m, TDigit a) {
+    TDigit top = 0;
+    for (std::size_t j = 0; j < m; ++j)
+        top = std::max(top, w[j] + a * y[j]);
+    if (top >= SlotLimit) return false;
+    for (std::size_t j = 0; j < m; ++j)
+        w[j] += a * y[j];
+    return true;
+}
+
+// One row of the deferred-carry rule: w[j] takes multiplier × y[j] and the
+// carry, j < m, and w[m] takes the last carry. A row whose sums in fact stay
+// below 2^48 is a plain multiply-add.
+template <class D>
+void RuleRow(TDigit* w, const TDigit* y, std::size_t m, TDigit multiplier, TDigit yMax,
+             const D& div) {
+    TDigit bound = 0;
+    if (!__builtin_mul_overflow(multiplier, yMax, &bound) && bound < SlotLimit &&
+        AddRowIfUnreduced(w, y, m, multiplier))
+        return;
+    TDigit carry = 0;
+    for (std::size_t j = 0; j < m; ++j)
+        carry = DeferCarry(w[j], multiplier * y[j] + w[j] + carry, div);
+    w[m] += carry;
+}
 
 // Squares of x[0..n) into the even slots w[2i], the deferred-carry rule
 // putting a carry into w[2i+1]. The odd slots must be 0.
@@ -225,25 +380,47 @@ void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
         w[2 * i + 1] = DeferCarry(w[2 * i], x[i] * x[i], div);
 }
 
-// Adds the products x[0..nx) × y[0..ny) into the zero slots w[0..nx+ny], row
-// i starting at slot i.
+// Adds x[0..nx) × y[0..ny) into the zero slots w[0..nx+ny) by the
+// deferred-carry rule, row i adding x[i] × y into w[i..i+ny) and its carry
+// into w[i+ny].
 template <class D>
 void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
                 const D& div) {
-    const TDigit xMax = MaxSlot(x, nx), yMax = MaxSlot(y, ny);
-    TDeferredCarryRows<D> rows(w, nx + ny + 1, std::max(xMax, yMax), div);
-    for (std::size_t i = 0; i < nx; ++i)
-        rows.AddRow(i, y, ny, x[i], yMax);
+    const TDigit yMax = MaxSlot(y, ny);
+    const TFactors a(x, nx, 1), b(y, ny, 1);
+    const std::size_t slots = nx + ny;
+    for (std::size_t i = 0; i < nx;) {
+        const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
+        const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, slotMax, yMax);
+        if (last == i) {
+            RuleRow(w + i, y, ny, x[i], yMax, div);
+            ++i;
+        } else {
+            AddProductRun(a, b, i, last, w);
+            i = last;
+        }
+    }
 }
 
 // Adds the cross products 2 x[i] x[j] (i < j < n) onto the diagonal squares
-// in w[0..2n], row i starting at slot 2i + 1.
+// in w[0..2n) by the deferred-carry rule, row i adding 2 x[i] × x[i+1..n)
+// from slot 2i + 1 on.
 template <class D>
 void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     const TDigit xMax = MaxSlot(x, n);
-    TDeferredCarryRows<D> rows(w, 2 * n + 1, 2 * xMax, div);
-    for (std::size_t i = 0; i < n; ++i)
-        rows.AddRow(2 * i + 1, x + i + 1, n - 1 - i, 2 * x[i], xMax);
+    const TFactors a(x, n, 2), b(x, n, 1);
+    const std::size_t slots = 2 * n;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t o = 2 * i + 1;
+        const std::size_t last = UnreducedRowsEnd(x, i, n, 2, MaxSlot(w + o, slots - o), xMax);
+        if (last == i) {
+            RuleRow(w + o, x + i + 1, n - 1 - i, 2 * x[i], xMax, div);
+            ++i;
+        } else {
+            AddCrossRun(a, b, i, last, w);
+            i = last;
+        }
+    }
 }
 
 // Normalises w[0..m) from the bottom with floor division, so that negative
@@ -290,14 +467,14 @@ void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
 }
 
 // s[i] = a[i] + b[i], i < h: a half sum, formed without carries.
-void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
+VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
     for (std::size_t i = 0; i < h; ++i)
         s[i] = a[i] + b[i];
 }
 
 // With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
 // the middle product minus the outer ones, added at the half-way slot h.
-void CombineKaratsuba(TDigit* W, std::size_t n) {
+VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n) {
     const std::size_t h = n / 2;
     for (std::size_t i = 0; i < n; ++i)
         W[2 * n + i] -= W[i] + W[n + i];
@@ -720,55 +897,142 @@ void TInteger::TakeProduct(const TDigits& W, std::size_t slots, std::int32_t pro
 // Decimal text
 // ============================================================================
 
+namespace {
+
+constexpr std::array<TDigit, 7> PowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether every character of text is a decimal digit.
+bool AllDecimalDigits(std::string_view text) {
+    unsigned char outside = 0;
+    for (const char c : text)
+        outside |= static_cast<unsigned char>(c - '0') > 9 ? 1 : 0;
+    return outside == 0;
+}
+
+// Reads the decimal digits of text, from its last character to its first,
+// into base digits of D decimal places each, lowest first; other characters
+// are skipped. digits has room for every group.
+template <std::int32_t D>
+void ReadDecimalGroups(std::string_view text, TDigit* digits) {
+    TDigit a = 0;
+    std::int32_t places = 0;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (!IsDecimalDigit(text[i])) continue;
+        a += (text[i] - '0') * PowersOfTen[places];
+        if (++places == D) {
+            *digits++ = a;
+            a = 0;
+            places = 0;
+        }
+    }
+    *digits = a;
+}
+
+// The decimal value of eight digit characters loaded little-endian (the
+// first character, the most significant, in the lowest byte): pairs, then
+// fours, then the eight are joined in three multiplies.
+std::uint64_t EightDigitValue(std::uint64_t chunk) {
+    chunk -= 0x3030303030303030u;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFu;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFu;
+    return (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFu;
+}
+
+// The same for a text of decimal digits only, D characters at a time: on a
+// little-endian machine each group is read as the last D of eight
+// characters, the others counted as '0'.
+template <std::int32_t D>
+void ReadPlainDecimalGroups(std::string_view text, TDigit* digits) {
+    constexpr std::size_t chunk = sizeof(std::uint64_t);
+    constexpr std::uint64_t lead = (std::uint64_t{1} << (8 * (chunk - D))) - 1;
+    std::size_t i = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i >= chunk; i -= D) {
+            std::uint64_t eight;
+            std::memcpy(&eight, text.data() + i - chunk, chunk);
+            *digits++ = static_cast<TDigit>(
+                EightDigitValue((eight & ~lead) | (0x3030303030303030u & lead)));
+        }
+    }
+    for (; i >= D; i -= D) {
+        TDigit v = 0;
+        for (std::int32_t j = 0; j < D; ++j)
+            v += (text[i - D + j] - '0') * PowersOfTen[D - 1 - j];
+        *digits++ = v;
+    }
+    TDigit a = 0;
+    for (std::size_t j = 0; j < i; ++j)
+        a = a * 10 + (text[j] - '0');
+    *digits = a;
+}
+
+using TGroupReader = void (*)(std::string_view, TDigit*);
+
+template <std::size_t... D>
+constexpr std::array<TGroupReader, sizeof...(D)> GroupReaders(bool plain,
+                                                              std::index_sequence<D...>) {
+    return plain ? std::array<TGroupReader, sizeof...(D)>{&ReadPlainDecimalGroups<D + 1>...}
+                 : std::array<TGroupReader, sizeof...(D)>{&ReadDecimalGroups<D + 1>...};
+}
+
+// The readers for 1 to 6 decimal places per digit.
+constexpr auto DecimalGroupReaders = GroupReaders(false, std::make_index_sequence<6>{});
+constexpr auto PlainDecimalGroupReaders = GroupReaders(true, std::make_index_sequence<6>{});
+
+} // namespace
+
+// A '-' anywhere makes the value negative; a text without digits gives 0.
 void TInteger::Assign(std::string_view I2) {
     if (Base == 0) Base = CurrentBase;
-    fDigits.assign(I2.size() / DigitsPerWord() + 1, 0);
-    Sign = 1;
-    bool completed = false;
-    const TDigit last = WithBaseDivider(Base, [&](const auto& div) {
-        TDigit a = 0, p = 1;
-        std::size_t k = 0;
-        for (std::size_t i = I2.size(); i-- > 0;) {
-            const char c = I2[i];
-            if (c >= '0' && c <= '9') {
-                a += (c - '0') * p;
-                p *= 10;
-                if (p > div.Base()) {
-                    const TDigit q = div.Quotient(a);
-                    fDigits[k++] = a - q * div.Base();
-                    a = q;
-                    p = 10;
-                    completed = true;
-                }
-            } else if (c == '-') {
-                Sign = -1;
-            }
-        }
-        fDigits[k] = a;
-        return a;
-    });
-    if (!completed && last == 0) Sign = 0;
+    const std::int32_t d = DigitsPerWord();
+    fDigits.assign(I2.size() / d + 1, 0);
+    Sign = I2.find('-') == std::string_view::npos ? 1 : -1;
+    const std::string_view magnitude = I2.substr(!I2.empty() && I2[0] == '-' ? 1 : 0);
+    if (AllDecimalDigits(magnitude))
+        PlainDecimalGroupReaders[d - 1](magnitude, fDigits.data());
+    else
+        DecimalGroupReaders[d - 1](I2, fDigits.data());
     TrimDigits();
 }
 
 namespace {
 
+// "00" to "99", two characters each.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the width lowest decimal digits of v (leading zeros kept) to the
+// characters before end.
+void WriteDigitGroup(char* end, TDigit v, std::int32_t width) {
+    for (; width >= 2; width -= 2, v /= 100) {
+        end -= 2;
+        std::copy_n(&DigitPairs[2 * static_cast<std::size_t>(v % 100)], 2, end);
+    }
+    if (width == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
 // Writes the decimal digits of the magnitude, most significant first, into
-// text, which holds exactly that many characters.
+// the D characters at text.
 void WriteDecimalDigits(const TDigit* digits, std::size_t L, std::int32_t digitsPerWord, char* text,
                         std::size_t D) {
     char* end = text + D;
-    for (std::size_t i = 0; i < L; ++i) {
-        TDigit v = digits[i];
-        const std::int32_t width =
-            i + 1 < L ? digitsPerWord : static_cast<std::int32_t>(end - text);
-        for (std::int32_t c = 0; c < width; ++c, v /= 10)
-            *--end = static_cast<char>('0' + v % 10);
-    }
+    for (std::size_t i = 0; i + 1 < L; ++i, end -= digitsPerWord)
+        WriteDigitGroup(end, digits[i], digitsPerWord);
+    WriteDigitGroup(end, digits[L - 1], static_cast<std::int32_t>(end - text));
 }
 
 // Inserts separator before each group of three digits counted from the right.
-std::string GroupThousands(const std::string& digits, const std::string& separator) {
+std::string GroupThousands(std::string_view digits, const std::string& separator) {
     const std::size_t D = digits.size();
     std::string text;
     text.reserve(D + (D - 1) / 3 * separator.size());
@@ -786,10 +1050,12 @@ std::string TInteger::ConvertToDecimalString(bool commas) const {
     if (Sign == 0 || L == 0 || fDigits[L - 1] == 0) return "0";
     const std::int32_t d = DigitsPerWord();
     const std::size_t D = DecimalLength(fDigits[L - 1]) + (L - 1) * d;
-    std::string digits(D, '0');
-    WriteDecimalDigits(fDigits.data(), L, d, digits.data(), D);
-    if (commas) digits = GroupThousands(digits, Platform::Regional().ThousandSeparator);
-    return Sign < 0 ? "-" + digits : digits;
+    const std::size_t signLength = Sign < 0 ? 1 : 0;
+    std::string text(signLength + D, '-');
+    WriteDecimalDigits(fDigits.data(), L, d, text.data() + signLength, D);
+    if (!commas) return text;
+    return text.substr(0, signLength) + GroupThousands(std::string_view(text).substr(signLength),
+                                                       Platform::Regional().ThousandSeparator);
 }
 
 bool TInteger::ConvertToInt64(std::int64_t& N) const {
@@ -831,6 +1097,24 @@ void Finalize() {
 
 namespace {
 
+const char* const DivisionOverflowText = "Division Overflow";
+const char* const DifferenceOverflowText = "Difference Overflow";
+
+// t / B for a product t of two digits, 0 <= t < B². For the working base
+// 10^5 = 2^5 × 3125 one multiply and two shifts do: t >> 5 < 2^29, and
+// floor(x × 703687442 / 2^41) equals floor(x / 3125) for every x < 2^29
+// (703687442 = ceil(2^41 / 3125)).
+static_assert(WorkingBase == 100000);
+TDigit ProductQuotient(TDigit t, const TWorkingBaseDivider&) {
+    const std::uint64_t x = static_cast<std::uint64_t>(t) >> 5;
+    return static_cast<TDigit>((x * 703687442u) >> 41);
+}
+
+template <class D>
+TDigit ProductQuotient(TDigit t, const D& div) {
+    return div.Quotient(t);
+}
+
 // out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B. Each digit
 // product splits into a high and a low part independently of its neighbours;
 // only a carry of 0 or 1 runs along the digits, so the products overlap.
@@ -840,7 +1124,7 @@ void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D&
     TDigit high = 0, carry = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const TDigit t = x[i] * f;
-        const TDigit nextHigh = div.Quotient(t);
+        const TDigit nextHigh = ProductQuotient(t, div);
         const TDigit s = t - nextHigh * B + high + carry;
         carry = s >= B;
         out[i] = s - carry * B;
@@ -849,32 +1133,88 @@ void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D&
     out[n] = high + carry;
 }
 
-// -1, 0 or +1 as the n digits at a are below, equal to or above those at b,
-// compared from the top.
-std::int32_t CompareDigits(const TDigit* a, const TDigit* b, std::size_t n) {
-    for (std::size_t i = n; i-- > 0;)
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    return 0;
+// floor(x / B), for x of either sign.
+template <class D>
+TDigit FloorQuotient(TDigit x, const D& div) {
+    return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
 }
 
-// w[0 .. n-1] := w - p in base B; gives the borrow left after the top digit.
-TDigit SubtractDigits(TDigit* w, const TDigit* p, std::size_t n, TDigit B) {
-    TDigit borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TDigit t = w[i] - p[i] - borrow;
-        borrow = t < 0;
-        w[i] = t + borrow * B;
+#if defined(__x86_64__) && defined(__GNUC__)
+// w[i] -= v[i] × q for i < r, four slots at a time in AVX2 registers (digits
+// and q are below 2^32, so each product is one 32 × 32 → 64-bit multiply);
+// gives r, the slots it covered.
+__attribute__((target("avx2"))) std::size_t SubtractProductsAvx2(TDigit* w, const TDigit* v,
+                                                                 std::size_t n, TDigit q) {
+    const __m256i qq = _mm256_set1_epi64x(q);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256i product =
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)), qq);
+        __m256i* slot = reinterpret_cast<__m256i*>(w + i);
+        _mm256_storeu_si256(slot, _mm256_sub_epi64(_mm256_loadu_si256(slot), product));
     }
-    return borrow;
+    return i;
+}
+
+// The slots SubtractProductsAvx2 covers where the processor has AVX2, else 0.
+std::size_t SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? SubtractProductsAvx2(w, v, n, q) : 0;
+}
+#else
+std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t, TDigit) {
+    return 0;
+}
+#endif
+
+// w[i] -= v[i] × q for i < n, whole digit products with no carries: each
+// slot only grows by less than B² in magnitude.
+void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
+    for (std::size_t i = SubtractProductsFast(w, v, n, q); i < n; ++i)
+        w[i] -= v[i] * q;
+}
+
+// The carry from the slots w[u .. k) into slot k when cin comes into slot u.
+template <class D>
+TDigit CarryThrough(const TDigit* w, std::size_t u, std::size_t k, TDigit cin, const D& div) {
+    for (; u < k; ++u)
+        cin = FloorQuotient(w[u] + cin, div);
+    return cin;
+}
+
+// The carry floor(L / B^k) into slot k of the value L of the slots
+// [from, k), given that the carry into slot from is 0 and that every carry
+// between these slots lies within ±spread. Each slot passed on the way up
+// divides the uncertainty of a carry by B, so the few slots below k decide
+// it; the depth doubles until both ends of the range agree.
+template <class D>
+TDigit CarryInto(const TDigit* w, std::size_t from, std::size_t k, TDigit spread, const D& div) {
+    for (std::size_t depth = 2; depth < k - from; depth *= 2) {
+        const TDigit low = CarryThrough(w, k - depth, k, -spread, div);
+        if (low == CarryThrough(w, k - depth, k, spread, div)) return low;
+    }
+    return CarryThrough(w, from, k, 0, div);
+}
+
+// w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
+TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
+    TDigit carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDigit s = w[i] + v[i] + carry;
+        carry = s >= B;
+        w[i] = s - carry * B;
+    }
+    return carry;
 }
 
 // x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
-// remainder.
+// remainder. The divisor's reciprocal is formed once for the whole run.
 TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
+    const libdivide::divider<TDigit> byV(v);
     TDigit running = 0;
     for (std::size_t i = n; i-- > 0;) {
         const TDigit t = running * B + x[i];
-        x[i] = t / v;
+        x[i] = t / byV;
         running = t - x[i] * v;
     }
     return running;
@@ -889,7 +1229,14 @@ TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 TDigit TInteger::TrialQuotient(const TDigit* W, const TDigit* Vn, std::size_t n, TDigit B) {
     const TDigit num = (W[n] * B + W[n - 1]) * B + W[n - 2];
     const TDigit den = Vn[n - 1] * B + Vn[n - 2];
-    return std::min(num / den, B - 1);
+    // num div den through the floating-point quotient, which is within one
+    // of it (num < B³ <= 10^18 loses at most a few units in a double).
+    TDigit q = static_cast<TDigit>(static_cast<double>(num) / static_cast<double>(den));
+    if (q * den > num)
+        --q;
+    else if ((q + 1) * den <= num)
+        ++q;
+    return std::min(q, B - 1);
 }
 
 void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
@@ -897,31 +1244,54 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     const std::size_t m = U.DigitArrayLength(), n = V.DigitArrayLength();
     const TDigit f = B / (V.fDigits[n - 1] + 1);
     TScratchPad Vn;
-    TScratchPad P;
     R.Base = CurrentBase;
     R.SetDigitCount(m + 1);
     Vn->SetDigitCount(n + 1);
-    P->SetDigitCount(n + 1);
     Q.fDigits.assign(m - n + 1, 0);
     TDigit* W = R.fDigits.data();
     const TDigit* v = Vn->fDigits.data();
-    TDigit* p = P->fDigits.data();
+    // The working remainder W keeps exact digits in the top slots of each
+    // window, from which the quotient digits are estimated; the slots below
+    // them take whole digit products with their carries unsettled. A slot is
+    // in at most n + 1 windows and loses less than B² in each, which bounds
+    // the carries between unsettled slots.
+    const TDigit spread = static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1;
     WithBaseDivider(B, [&](const auto& div) {
         ScaleDigits(U.fDigits.data(), m, f, W, div);
         ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
         for (std::size_t j = m - n + 1; j-- > 0;) {
             TDigit qhat = TrialQuotient(W + j, v, n, B);
-            ScaleDigits(v, n, qhat, p, div);
-            if (CompareDigits(W + j, p, n + 1) < 0) {
+            SubtractProducts(W + j, v, n, qhat);
+            // Settle the top slots [k, j+n] of the window, with the carry
+            // from the slots below; their carry out is the sign of the window
+            // minus P = V' × q̂, so negative when the window was the smaller.
+            const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
+            const TDigit in = k > j ? CarryInto(W, j, k, spread, div) : 0;
+            TDigit settled[4], carry = in;
+            for (std::size_t i = k; i <= top; ++i) {
+                const TDigit t = W[i] + carry;
+                carry = FloorQuotient(t, div);
+                settled[i - k] = t - carry * B;
+            }
+            if (carry == 0) {
+                std::copy(settled, settled + (top - k + 1), W + k);
+                if (k > j) W[k - 1] -= in * B; // the carry now held above
+            } else {
+                // The one correction q̂ - 1 adds V' back to the settled
+                // window; a borrow that its carry does not cancel is left
+                // over after subtracting P.
+                const TDigit borrow = PropagateCarries(W + j, n + 1, div);
                 --qhat;
-                ScaleDigits(v, n, qhat, p, div);
+                if (AddDigits(W + j, v, n + 1, B) + borrow != 0)
+                    Platform::ShowMessage(DifferenceOverflowText);
             }
             Q.fDigits[j] = qhat;
-            if (SubtractDigits(W + j, p, n + 1, B) != 0)
-                Platform::ShowMessage("Difference Overflow");
         }
+        // Every step leaves 0 in the top slot of its window, so the
+        // remainder lies in W[0 .. n].
+        PropagateCarries(W, n + 1, div);
     });
-    ShortDivideDigits(W, m + 1, f, B);
+    ShortDivideDigits(W, n + 1, f, B);
     R.TrimDigits();
 }
 
@@ -945,7 +1315,7 @@ void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
     if (D->DigitArrayLength() == 1) {
         const TDigit v = D->fDigits[0];
         if (v < 1) {
-            Platform::ShowMessage("Division Overflow");
+            Platform::ShowMessage(DivisionOverflowText);
             remain.Assign(std::int64_t{0});
         } else {
             remain.AssignSmall(ShortDivideDigits(fDigits.data(), DigitArrayLength(), v, Base));
@@ -1198,7 +1568,9 @@ void TInteger::NRoot(std::int64_t Root) {
 
     const std::int64_t k = (DigitsPerWord() * (length - 1)) / Root - 1;
     TScratchPad X;
-    X->Assign(k == 0 ? std::string("2") : "1" + std::string(std::max<std::int64_t>(k, 0), '0'));
+    std::string start(static_cast<std::size_t>(std::max<std::int64_t>(k, 0)) + 1, '0');
+    start[0] = k == 0 ? '2' : '1'; // 2, or 10^k (1 when k < 0)
+    X->Assign(std::string_view(start));
     while (Compare(raise(*X, Root)) > 0)
         X->Mult(std::int64_t{10});
     TScratchPad lower(*X);
@@ -1557,13 +1929,9 @@ bool TInteger::AssignHex(std::string_view HexStr) {
 }
 
 std::string TInteger::ConvertToHexString() const {
-    if (IsNegative()) {
-        TScratchPad magnitude(*this);
-        magnitude->AbsoluteValue();
-        return "-" + magnitude->ConvertToHexString();
-    }
-    std::string text;
+    std::string text; // least significant digit first
     TScratchPad q(*this);
+    q->AbsoluteValue();
     TScratchPad s(HexBase);
     TScratchPad r;
     do {
@@ -1572,6 +1940,7 @@ std::string TInteger::ConvertToHexString() const {
         r->ConvertToInt64(v);
         text += HexDigits[static_cast<std::size_t>(v)];
     } while (!q->IsZero());
+    if (IsNegative()) text += '-';
     std::reverse(text.begin(), text.end());
     return text;
 }

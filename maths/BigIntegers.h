@@ -160,11 +160,12 @@ public:
     void DivideRem(const TInteger& I2, TInteger& remain);
     // The same as DivideRem.
     void DivideRemTrunc(const TInteger& I2, TInteger& remain);
-    // Self := the floored quotient, remain := 0 or a value of I2's sign. I2
-    // and remain must be variables other than Self.
+    // Self := the floored quotient, remain := 0 or a value of I2's sign.
+    // Self, I2 and remain must be three different variables (I2 is read again
+    // after the division).
     void DivideRemFloor(const TInteger& I2, TInteger& remain);
-    // Self := the Euclidean quotient, remain := 0 to |I2| - 1. I2 and remain
-    // must be variables other than Self.
+    // Self := the Euclidean quotient, remain := 0 to |I2| - 1. Self, I2 and
+    // remain must be three different variables.
     void DivideRemEuclidean(const TInteger& I2, TInteger& remain);
 
     // ---- Powers, roots and number theory -------------------------------------

@@ -163,6 +163,14 @@ TEST_F(BigIntegersCore, SignAccessors) {
     EXPECT_EQ(zero.GetBase(), 100000);
 }
 
+// Text given to a value that never had a base divided by its zero digit width.
+TEST_F(BigIntegersCore, TextGivesAnUnsetValueTheCurrentBase) {
+    TInteger x;
+    x.Assign(std::string_view("-1234567"));
+    EXPECT_EQ(x.Base, 100000);
+    EXPECT_EQ(Text(x), "-1234567");
+}
+
 TEST_F(BigIntegersCore, FreeThenAssign) {
     TInteger x(123456789);
     x.Free();
@@ -542,6 +550,31 @@ TEST_F(BigIntegersCore, FastSquareAgreesWithSquare) {
     zero.FastSquare();
     EXPECT_EQ(zero.Sign, 0);
     EXPECT_EQ(zero.fDigits, TDigits{0});
+}
+
+// (10^k - 1)^2 = 10^2k - 2·10^k + 1: k - 1 nines, an 8, k - 1 zeros and a 1.
+std::string NinesSquared(std::size_t k) {
+    return std::string(k - 1, '9') + "8" + std::string(k - 1, '0') + "1";
+}
+
+// At base 10^6 each digit product is near 10^12, so a slot reaches 2^48 after
+// some 280 rows: these products run the deferred-carry rule slot by slot.
+TEST_F(BigIntegersCore, ProductsPastTheSlotLimit) {
+    BigIntegers::SetDigitBase(1000000);
+    for (std::size_t digits : {290u, 600u}) {
+        const std::string nines(6 * digits, '9');
+        const std::string expected = NinesSquared(nines.size());
+        TInteger product = Value(nines), square = Value(nines), fast = Value(nines),
+                 fastSquare = Value(nines);
+        product.Mult(Value(nines));
+        square.Square();
+        fast.FastMult(Value(nines));
+        fastSquare.FastSquare();
+        EXPECT_EQ(Text(product), expected) << digits;
+        EXPECT_EQ(Text(square), expected) << digits;
+        EXPECT_EQ(Text(fast), expected) << digits;
+        EXPECT_EQ(Text(fastSquare), expected) << digits;
+    }
 }
 
 // ---- Internal-inconsistency messages ----------------------------------------

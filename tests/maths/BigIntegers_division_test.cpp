@@ -206,6 +206,23 @@ TEST_F(DivisionTest, AllFormsAgainstGmp) {
     }
 }
 
+// The other bases divide through the general quotient by the base.
+TEST_F(DivisionTest, OtherBasesAgainstGmp) {
+    const std::uint64_t seed = 5105;
+    TOperandSource source(seed);
+    for (const std::int32_t base : {10, 1000, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        for (int i = 0; i < Scaled(150); ++i) {
+            const bool structured = source.Chance(0.4);
+            const std::string n = source.Signed(source.Uniform(1, 1500), structured);
+            const std::string d = source.Signed(source.Uniform(1, 200), structured);
+            SCOPED_TRACE("base " + std::to_string(base) + ", seed " + std::to_string(seed));
+            CheckAgainstGmp(Form::Trunc, n, d);
+        }
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
 TEST_F(DivisionTest, Int64DivisorsAgainstGmp) {
     const std::uint64_t seed = 6006;
     TOperandSource source(seed);

@@ -20,9 +20,9 @@ namespace {
 
 constexpr std::uint64_t Seed = 20261222;
 
-// Sanitizer builds run an eighth of the operand pairs.
+// Sanitizer builds run half of the operand pairs.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int PairDivisor = 8;
+constexpr int PairDivisor = 2;
 #else
 constexpr int PairDivisor = 1;
 #endif
@@ -125,6 +125,7 @@ protected:
         const mpz_class A(a), B(b);
         const TInteger x = Value(a), y = Value(b);
         EXPECT_TRUE(Agrees("Assign text", a, b, x, A));
+        EXPECT_TRUE(Agrees("Assign grouped text", a, b, Value(x.ConvertToDecimalString(true)), A));
 
         TInteger r = x;
         r.Add(y);
@@ -149,6 +150,15 @@ protected:
         r = x;
         r.FastMult(r);
         EXPECT_TRUE(Agrees("FastMult by itself", a, b, r, A * A));
+        r = x;
+        r.Mult(r);
+        EXPECT_TRUE(Agrees("Mult by itself", a, b, r, A * A));
+        r = x;
+        r.Add(r);
+        EXPECT_TRUE(Agrees("Add itself", a, b, r, A + A));
+        r = x;
+        r.Subtract(r);
+        EXPECT_TRUE(Agrees("Subtract itself", a, b, r, mpz_class(0)));
         r = x;
         r.FastSquare();
         EXPECT_TRUE(Agrees("FastSquare", a, b, r, A * A));
