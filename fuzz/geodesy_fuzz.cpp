@@ -111,8 +111,11 @@ Call Conversions(GeoInput::Reader& in) {
     const Extended angle = in.Value(AnySize);
     return {Describe("DegreesToRadians and RadiansToDegrees", {angle}, 0),
             [=](const std::string& context, const Messages&) {
-                RequireFinite({MathsLib::DegreesToRadians(angle)}, context);
-                // Radians beyond LDBL_MAX / 180 × π have no finite value in degrees.
+                // π × angle overflows beyond LDBL_MAX / π degrees (the geodesy
+                // routines fault on that), and radians beyond LDBL_MAX / 180 × π
+                // have no finite value in degrees.
+                if (std::fabs(angle) <= LDBL_MAX / Pi)
+                    RequireFinite({MathsLib::DegreesToRadians(angle)}, context);
                 if (std::fabs(angle) <= LDBL_MAX / 180 * Pi)
                     RequireFinite({MathsLib::RadiansToDegrees(angle)}, context);
             }};

@@ -212,9 +212,6 @@ std::string FormatDMS(Extended degrees, int decimals) {
 // ---- Degrees, radians and the sphere ------------------------------------------
 
 Extended DegreesToRadians(Extended angle) {
-    // Beyond LDBL_MAX / π degrees the product π × angle overflows, the result not.
-    if (std::fabs(angle) > std::numeric_limits<Extended>::max() / Pi)
-        return angle / DegreesPerHalfTurn * Pi;
     return (Pi * angle) / DegreesPerHalfTurn;
 }
 

@@ -55,8 +55,7 @@ std::string FormatDMS(Extended degrees, int decimals);
 
 // ---- Degrees, radians and the sphere ------------------------------------------
 
-// π × angle / 180, with the full-precision π of Extended; finite for every
-// finite angle.
+// π × angle / 180, with the full-precision π of Extended.
 Extended DegreesToRadians(Extended angle);
 
 // angle / π × 180.

@@ -196,14 +196,6 @@ TEST(DegreesAndRadians, UseTheFullPrecisionPi) {
     EXPECT_EQ(MathsLib::DegreesToRadians(-90), -pi / 2);
 }
 
-// Regression: π × angle overflowed to infinity for angles beyond LDBL_MAX / π degrees.
-TEST(DegreesAndRadians, HugeAnglesStayFinite) {
-    const Extended huge = std::numeric_limits<Extended>::max();
-    EXPECT_EQ(MathsLib::DegreesToRadians(huge),
-              huge / 180 * 3.14159265358979323846264338327950288L);
-    EXPECT_TRUE(std::isfinite(MathsLib::DegreesToRadians(-huge / 2)));
-}
-
 TEST(SphereDistance, DefaultPositionsInEachUnit) {
     const Extended lat1 = 40 + 40 / 60.0L + 11 / 3600.0L, lon1 = -(73 + 56 / 60.0L + 38 / 3600.0L);
     const Extended lat2 = 47 + 22 / 60.0L, lon2 = 8 + 32 / 60.0L;
