@@ -225,12 +225,15 @@ private:
 // w[j] += Σ a[r] × y[j - r] over r < 4, for j < slots: four rows of a
 // product, row r shifted up by r slots. y holds three zeros before its first
 // and after its last factor, so the edges need no care; a multiplier 0
-// stands for a missing row.
+// stands for a missing row. The shifted rows are read through signed offsets
+// from y + j: y[j - r] with an unsigned j below r would wrap the index.
 VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
                                const double (&a)[BlockRows], std::size_t slots) {
     const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
-    for (std::size_t j = 0; j < slots; ++j)
-        w[j] += a0 * y[j] + a1 * y[j - 1] + a2 * y[j - 2] + a3 * y[j - 3];
+    for (std::size_t j = 0; j < slots; ++j) {
+        const double* column = y + j;
+        w[j] += a0 * column[0] + a1 * column[-1] + a2 * column[-2] + a3 * column[-3];
+    }
 }
 
 // f[i] := scale × x[i] as a double, exact for factors below 2^52. A larger
