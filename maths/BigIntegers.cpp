@@ -1,6 +1,7 @@
 // BigIntegers: TInteger arithmetic.
 //
-// The file is layered; each layer calls only the layers above it in the file:
+// The file is layered from the bottom up; each layer calls only the layers
+// before it:
 //   digit base      - the quotient by the base, through a compile-time constant
 //                     for the working base and a precomputed reciprocal else;
 //   digit vectors   - carries, borrows, schoolbook and Karatsuba products on
@@ -22,10 +23,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -44,6 +43,9 @@ constexpr TDigit SlotLimit = TDigit(1) << 48;
 // Mult by an Int64 of magnitude up to 2^31 - 1 makes a single pass over the
 // digits: a digit times the multiplier stays below 2^51.
 constexpr std::uint64_t SingleDigitMultiplierLimit = 2147483647;
+// Room made for the carry out of that pass, in decimal places: the carry
+// never exceeds the multiplier, which has at most 10 decimal digits.
+constexpr std::int32_t SingleDigitCarryDecimals = 11;
 
 // FastMult takes Karatsuba's path only when both operands have at least 300
 // digits and the longer is at most about 16 times the shorter; below that the
@@ -207,10 +209,16 @@ private:
     std::vector<double> heap_;
 };
 
-// The slots w[0..n) held as doubles while a run of rows is added to them.
+// The slots w[0..n) held as doubles while a run of rows is added to them;
+// slots known to be 0 are not read.
 class TSlotWindow {
 public:
-    TSlotWindow(TDigit* w, std::size_t n) : w_(w), d_(n) { SlotsToDoubles(w, d_.data(), n); }
+    TSlotWindow(TDigit* w, std::size_t n, bool zero) : w_(w), d_(n) {
+        if (zero)
+            std::fill_n(d_.data(), n, 0.0);
+        else
+            SlotsToDoubles(w, d_.data(), n);
+    }
     ~TSlotWindow() { DoublesToSlots(d_.data(), w_, d_.size()); }
     TSlotWindow(const TSlotWindow&) = delete;
     TSlotWindow& operator=(const TSlotWindow&) = delete;
@@ -236,15 +244,19 @@ VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
     }
 }
 
-// f[i] := scale × x[i] as a double, exact for factors below 2^52. A larger
-// factor (read modulo 2^52) never meets a nonzero partner in a run, whose
-// products stay below 2^48.
-VECTOR_CLONES void ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
-                             double* __restrict f) {
+// f[i] := scale × x[i] as a double, exact for factors below 2^52, and the
+// largest factor. A larger factor (read modulo 2^52) never meets a nonzero
+// partner in a run, whose products stay below 2^48.
+VECTOR_CLONES TDigit ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
+                               double* __restrict f) {
+    TDigit largest = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto v = static_cast<std::uint64_t>(scale * x[i]) & SignificandBits;
-        f[i] = std::bit_cast<double>(v | TwoTo52Bits) - TwoTo52;
+        const TDigit v = scale * x[i];
+        largest = std::max(largest, v);
+        const auto bits = (static_cast<std::uint64_t>(v) & SignificandBits) | TwoTo52Bits;
+        f[i] = std::bit_cast<double>(bits) - TwoTo52;
     }
+    return largest;
 }
 
 // Zeros on either side of the factors that AddRowBlock reads.
@@ -258,16 +270,19 @@ public:
     }
     // scale × x[0..n).
     TFactors(const TDigit* x, std::size_t n, TDigit scale) : TFactors(n) {
-        ToFactors(x, n, scale, Values());
+        largest_ = ToFactors(x, n, scale, Values());
     }
     double* Values() { return d_.data() + FactorPad; }
     const double* Values() const { return d_.data() + FactorPad; }
     std::size_t size() const { return n_; }
     double operator[](std::size_t i) const { return Values()[i]; }
+    // The largest factor.
+    TDigit Largest() const { return largest_; }
 
 private:
     std::size_t n_;
     TDoubles d_;
+    TDigit largest_ = 0;
 };
 
 // The multipliers a[first] to a[first + 3] of the rows below last; 0 for the
@@ -279,11 +294,12 @@ void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
 }
 
 // w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
-// product, w[first..last + m - 1) held as doubles meanwhile.
+// product, w[first..last + m - 1) (all 0 when zero is set) held as doubles
+// meanwhile.
 void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
-                   TDigit* w) {
+                   TDigit* w, bool zero) {
     const std::size_t m = b.size();
-    TSlotWindow window(w + first, last - first + m - 1);
+    TSlotWindow window(w + first, last - first + m - 1, zero);
     double* slots = window.Slots(); // slots[k] stands for w[first + k]
     double block[BlockRows];
     for (std::size_t i = first; i < last; i += BlockRows) {
@@ -300,7 +316,7 @@ void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std:
 void AddCrossRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
                  TDigit* w) {
     const std::size_t n = b.size(), lowest = 2 * first + 1;
-    TSlotWindow window(w + lowest, last + n - 1 - lowest);
+    TSlotWindow window(w + lowest, last + n - 1 - lowest, false);
     double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
     TFactors after(n);
     double block[BlockRows];
@@ -389,8 +405,8 @@ void SquareDiagonal(TDigit* w, const TDigit* x, std::size_t n, const D& div) {
 template <class D>
 void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w,
                 const D& div) {
-    const TDigit yMax = MaxSlot(y, ny);
     const TFactors a(x, nx, 1), b(y, ny, 1);
+    const TDigit yMax = b.Largest();
     const std::size_t slots = nx + ny;
     for (std::size_t i = 0; i < nx;) {
         const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
@@ -399,7 +415,7 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
             RuleRow(w + i, y, ny, x[i], yMax, div);
             ++i;
         } else {
-            AddProductRun(a, b, i, last, w);
+            AddProductRun(a, b, i, last, w, i == 0);
             i = last;
         }
     }
@@ -410,8 +426,8 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
 // from slot 2i + 1 on.
 template <class D>
 void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
-    const TDigit xMax = MaxSlot(x, n);
     const TFactors a(x, n, 2), b(x, n, 1);
+    const TDigit xMax = b.Largest();
     const std::size_t slots = 2 * n;
     for (std::size_t i = 0; i < n;) {
         const std::size_t o = 2 * i + 1;
@@ -469,10 +485,11 @@ void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
     SchoolCrossRows(x, t + 1, W, div);
 }
 
-// s[i] = a[i] + b[i], i < h: a half sum, formed without carries.
-VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* a, const TDigit* b, std::size_t h) {
+// s[i] = x[h + i] + x[i], i < h: the half sum of x[0..2h), formed without
+// carries.
+VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* x, std::size_t h) {
     for (std::size_t i = 0; i < h; ++i)
-        s[i] = a[i] + b[i];
+        s[i] = x[h + i] + x[i];
 }
 
 // With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
@@ -497,8 +514,8 @@ void KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, c
     const std::size_t h = n / 2;
     TDigit* xSum = W + 5 * n;
     TDigit* ySum = xSum + h;
-    HalfSum(xSum, x + h, x, h);
-    HalfSum(ySum, y + h, y, h);
+    HalfSum(xSum, x, h);
+    HalfSum(ySum, y, h);
     KaratsubaMult(x, y, W, h, div);
     KaratsubaMult(x + h, y + h, W + n, h, div);
     KaratsubaMult(xSum, ySum, W + 2 * n, h, div);
@@ -515,7 +532,7 @@ void KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
     }
     const std::size_t h = n / 2;
     TDigit* xSum = W + 5 * n;
-    HalfSum(xSum, x + h, x, h);
+    HalfSum(xSum, x, h);
     KaratsubaSquare(x, W, h, div);
     KaratsubaSquare(x + h, W + n, h, div);
     KaratsubaSquare(xSum, W + 2 * n, h, div);
@@ -832,7 +849,7 @@ void TInteger::Mult(std::int64_t I2) {
     });
     if (carry != 0) {
         std::size_t i = fDigits.size();
-        SetDigitCount(i + 11 / DigitsPerWord() + 1);
+        SetDigitCount(i + SingleDigitCarryDecimals / DigitsPerWord() + 1);
         for (TDigit c = carry; c != 0; c /= Base)
             fDigits[i++] = c % Base;
     }
@@ -1142,38 +1159,51 @@ TDigit FloorQuotient(TDigit x, const D& div) {
     return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
 }
 
+// floor(x / B) at the working base without a branch, for |x| < 2^62: x is
+// shifted by a multiple of B that makes it non-negative, divided unsigned
+// and shifted back.
+TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
+    constexpr std::uint64_t shiftQuotient = (std::uint64_t{1} << 62) / WorkingBase;
+    constexpr std::uint64_t shift = shiftQuotient * WorkingBase;
+    return static_cast<TDigit>((static_cast<std::uint64_t>(x) + shift) / WorkingBase) -
+           static_cast<TDigit>(shiftQuotient);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
-// w[i] -= v[i] × q for i < r, four slots at a time in AVX2 registers (digits
-// and q are below 2^32, so each product is one 32 × 32 → 64-bit multiply);
-// gives r, the slots it covered.
+// w[i] -= v[i] × q for r <= i < n, four slots at a time in AVX2 registers
+// (digits and q are below 2^32, so each product is one 32 × 32 → 64-bit
+// multiply), from the top down: the top slots, which the next quotient digit
+// waits for, are ready first. Gives r < 4, the slots left below.
 __attribute__((target("avx2"))) std::size_t SubtractProductsAvx2(TDigit* w, const TDigit* v,
                                                                  std::size_t n, TDigit q) {
     const __m256i qq = _mm256_set1_epi64x(q);
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
+    std::size_t i = n;
+    for (; i >= 4; i -= 4) {
         const __m256i product =
-            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)), qq);
-        __m256i* slot = reinterpret_cast<__m256i*>(w + i);
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - 4)), qq);
+        __m256i* slot = reinterpret_cast<__m256i*>(w + i - 4);
         _mm256_storeu_si256(slot, _mm256_sub_epi64(_mm256_loadu_si256(slot), product));
     }
     return i;
 }
 
-// The slots SubtractProductsAvx2 covers where the processor has AVX2, else 0.
+// The slots below those SubtractProductsAvx2 covers where the processor has
+// AVX2, else n.
 std::size_t SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? SubtractProductsAvx2(w, v, n, q) : 0;
+    return avx2 ? SubtractProductsAvx2(w, v, n, q) : n;
 }
 #else
-std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t, TDigit) {
-    return 0;
+std::size_t SubtractProductsFast(TDigit*, const TDigit*, std::size_t n, TDigit) {
+    return n;
 }
 #endif
 
 // w[i] -= v[i] × q for i < n, whole digit products with no carries: each
 // slot only grows by less than B² in magnitude.
 void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    for (std::size_t i = SubtractProductsFast(w, v, n, q); i < n; ++i)
+    const std::size_t rest = SubtractProductsFast(w, v, n, q);
+    for (std::size_t i = 0; i < rest; ++i)
         w[i] -= v[i] * q;
 }
 
@@ -1197,6 +1227,35 @@ TDigit CarryInto(const TDigit* w, std::size_t from, std::size_t k, TDigit spread
         if (low == CarryThrough(w, k - depth, k, spread, div)) return low;
     }
     return CarryThrough(w, from, k, 0, div);
+}
+
+// The digits w[t], w[t-1], w[t-2] read as one number (digits below w[0]
+// count as 0).
+TDigit TopDigits(const TDigit* w, std::size_t t, TDigit B) {
+    TDigit num = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        num = num * B + (t >= i ? w[t - i] : 0);
+    return num;
+}
+
+// Σ w[i] × B^(i-k) over k <= i <= top, plus in, for a sum known to lie
+// within ±2^63 (intermediate terms may not): the sum is formed in wrapping
+// 64-bit arithmetic, which is exact modulo 2^64.
+TDigit SlotValue(const TDigit* w, std::size_t k, std::size_t top, TDigit in, TDigit B) {
+    std::uint64_t x = 0;
+    for (std::size_t i = top + 1; i-- > k;)
+        x = x * static_cast<std::uint64_t>(B) + static_cast<std::uint64_t>(w[i]);
+    return static_cast<TDigit>(x + static_cast<std::uint64_t>(in));
+}
+
+// w[k .. top] := the base-B digits of 0 <= x < B^(top-k+1).
+template <class D>
+void SettleDigits(TDigit* w, std::size_t k, std::size_t top, TDigit x, const D& div) {
+    for (std::size_t i = k; i <= top; ++i) {
+        const TDigit q = div.Quotient(x);
+        w[i] = x - q * div.Base();
+        x = q;
+    }
 }
 
 // w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
@@ -1229,12 +1288,10 @@ TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 // Division
 // ============================================================================
 
-TDigit TInteger::TrialQuotient(const TDigit* W, const TDigit* Vn, std::size_t n, TDigit B) {
-    const TDigit num = (W[n] * B + W[n - 1]) * B + W[n - 2];
-    const TDigit den = Vn[n - 1] * B + Vn[n - 2];
+TDigit TInteger::TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B) {
     // num div den through the floating-point quotient, which is within one
     // of it (num < B³ <= 10^18 loses at most a few units in a double).
-    TDigit q = static_cast<TDigit>(static_cast<double>(num) / static_cast<double>(den));
+    TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal);
     if (q * den > num)
         --q;
     else if ((q + 1) * den <= num)
@@ -1262,31 +1319,34 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     WithBaseDivider(B, [&](const auto& div) {
         ScaleDigits(U.fDigits.data(), m, f, W, div);
         ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
+        const TDigit den = v[n - 1] * B + v[n - 2];
+        const double reciprocal = 1.0 / static_cast<double>(den);
+        TDigit num = TopDigits(W, m, B);
         for (std::size_t j = m - n + 1; j-- > 0;) {
-            TDigit qhat = TrialQuotient(W + j, v, n, B);
+            TDigit qhat = TrialQuotient(num, den, reciprocal, B);
             SubtractProducts(W + j, v, n, qhat);
-            // Settle the top slots [k, j+n] of the window, with the carry
-            // from the slots below; their carry out is the sign of the window
-            // minus P = V' × q̂, so negative when the window was the smaller.
+            // X = floor((window - P) / B^k), P = V' × q̂ and k three slots
+            // below the window's top, from the top slots and the carry from
+            // the slots below: negative when the window was the smaller.
+            // Since q̂ is at most one above the true digit, |X| < B³ <= 10^18.
             const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
             const TDigit in = k > j ? CarryInto(W, j, k, spread, div) : 0;
-            TDigit settled[4], carry = in;
-            for (std::size_t i = k; i <= top; ++i) {
-                const TDigit t = W[i] + carry;
-                carry = FloorQuotient(t, div);
-                settled[i - k] = t - carry * B;
-            }
-            if (carry == 0) {
-                std::copy(settled, settled + (top - k + 1), W + k);
-                if (k > j) W[k - 1] -= in * B; // the carry now held above
+            const TDigit X = SlotValue(W, k, top, in, B);
+            if (X >= 0) {
+                // The settled digits of X (the top one 0) replace the top
+                // slots, and the carry they took in leaves the slot below.
+                SettleDigits(W, k, top, X, div);
+                if (k > j) W[k - 1] -= in * B;
+                num = X;
             } else {
-                // The one correction q̂ - 1 adds V' back to the settled
-                // window; a borrow that its carry does not cancel is left
-                // over after subtracting P.
+                // The one correction q̂ - 1 settles the window and adds V'
+                // back; a borrow that the carry of the addition does not
+                // cancel is left over after subtracting P.
                 const TDigit borrow = PropagateCarries(W + j, n + 1, div);
                 --qhat;
                 if (AddDigits(W + j, v, n + 1, B) + borrow != 0)
                     Platform::ShowMessage(DifferenceOverflowText);
+                num = TopDigits(W, top - 1, B);
             }
             Q.fDigits[j] = qhat;
         }

@@ -132,7 +132,8 @@ public:
     // otherwise by Mult. I2 may be Self. Lets the front end process pending
     // messages once.
     void FastMult(const TInteger& I2);
-    // Self := Self × Self by Karatsuba's method.
+    // Self := Self × Self by Karatsuba's method at every size (below 100
+    // digits that is the schoolbook square, with a little more work).
     void FastSquare();
 
     // Division, powers, number theory, primality, random values and hexadecimal text follow.
@@ -310,10 +311,12 @@ private:
     // Q := U div V and R := U mod V for magnitudes U of m digits and V of
     // n >= 2 digits, m >= n (Knuth's algorithm D in base CurrentBase).
     static void LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R);
-    // The quotient digit estimated from the three top digits of the window
-    // W[j .. j+n] over the two top digits of the normalised divisor Vn,
-    // capped at B - 1; at most one above the true digit.
-    static TDigit TrialQuotient(const TDigit* W, const TDigit* Vn, std::size_t n, TDigit B);
+    // The quotient digit estimated from num, the three top digits of the
+    // window read as one number, over den, the two top digits V'[n-1] × B +
+    // V'[n-2] of the normalised divisor (the same for every digit of one
+    // division, given with its reciprocal); capped at B - 1, at most one
+    // above the true digit.
+    static TDigit TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B);
     // Self := Self / d truncated toward zero, r := the remainder (sign of the
     // dividend); d = 0 and d = 1 leave Self unchanged with r = 0.
     void DivideRemSmall(std::int64_t d, std::int64_t& r);

@@ -6,9 +6,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <utility>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // MinGW's C++ library defines it already
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <langinfo.h>
 #include <locale.h>
-#include <utility>
+#endif
 
 namespace Platform {
 
@@ -74,6 +84,20 @@ UrlOpener SetUrlOpener(UrlOpener opener) {
     return std::exchange(Installed().opener, std::move(opener));
 }
 
+// ---- A front end's services -------------------------------------------------
+
+FrontEndServices::FrontEndServices(MessageSink sink, PendingMessagesHook hook, UrlOpener opener)
+    : previousSink_(SetMessageSink(std::move(sink))),
+      previousHook_(SetPendingMessagesHook(std::move(hook))),
+      previousOpener_(SetUrlOpener(std::move(opener))) {
+}
+
+FrontEndServices::~FrontEndServices() {
+    SetUrlOpener(std::move(previousOpener_));
+    SetPendingMessagesHook(std::move(previousHook_));
+    SetMessageSink(std::move(previousSink_));
+}
+
 // ---- Regional settings ------------------------------------------------------
 
 const RegionalSettings& Regional() {
@@ -83,6 +107,35 @@ const RegionalSettings& Regional() {
 void SetRegionalSettings(RegionalSettings settings) {
     Installed().regional = std::move(settings);
 }
+
+#ifdef _WIN32
+
+namespace {
+
+// One item of the user's default locale as UTF-8; empty where it has none.
+std::string UserLocaleText(LCTYPE item) {
+    wchar_t text[16];
+    const int length =
+        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, text, static_cast<int>(std::size(text)));
+    if (length <= 1) return {};
+    char utf8[64];
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, text, length - 1, utf8, sizeof utf8, nullptr, nullptr);
+    return std::string(utf8, bytes > 0 ? bytes : 0);
+}
+
+} // namespace
+
+void LoadRegionalSettings() {
+    RegionalSettings settings;
+    if (std::string decimal = UserLocaleText(LOCALE_SDECIMAL); !decimal.empty())
+        settings.DecimalSeparator = std::move(decimal);
+    if (std::string thousands = UserLocaleText(LOCALE_STHOUSAND); !thousands.empty())
+        settings.ThousandSeparator = std::move(thousands);
+    SetRegionalSettings(std::move(settings));
+}
+
+#else
 
 void LoadRegionalSettings() {
     locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
@@ -95,6 +148,8 @@ void LoadRegionalSettings() {
     freelocale(user);
     SetRegionalSettings(std::move(settings));
 }
+
+#endif
 
 // ---- Text -------------------------------------------------------------------
 
@@ -122,7 +177,7 @@ namespace {
 
 constexpr int MaxPrecision = 4000;
 
-struct FormatSpec {
+struct Directive {
     bool leftAlign = false;
     std::size_t width = 0;
     int precision = -1; // -1: none given
@@ -148,11 +203,11 @@ std::string FixedText(long double value, int precision) {
     return text;
 }
 
-std::string Pad(std::string text, const FormatSpec& spec) {
+std::string Pad(std::string text, const Directive& directive) {
     const std::size_t length = CodePointCount(text);
-    if (length >= spec.width) return text;
-    const std::string fill(spec.width - length, ' ');
-    return spec.leftAlign ? text + fill : fill + text;
+    if (length >= directive.width) return text;
+    const std::string fill(directive.width - length, ' ');
+    return directive.leftAlign ? text + fill : fill + text;
 }
 
 } // namespace
@@ -173,49 +228,50 @@ std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args) 
             out += '%';
             continue;
         }
-        FormatSpec spec;
+        Directive directive;
         if (i < fmt.size() && fmt[i] == '-') {
-            spec.leftAlign = true;
+            directive.leftAlign = true;
             ++i;
         }
         while (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i])))
-            spec.width = spec.width * 10 + static_cast<std::size_t>(fmt[i++] - '0');
+            directive.width = directive.width * 10 + static_cast<std::size_t>(fmt[i++] - '0');
         if (i < fmt.size() && fmt[i] == '.') {
             ++i;
             if (i < fmt.size() && fmt[i] == '*') {
                 const auto* count = std::get_if<long long>(&takeArg().Value());
                 if (!count || *count < 0 || *count > MaxPrecision) FormatFailure(fmt);
-                spec.precision = static_cast<int>(*count);
+                directive.precision = static_cast<int>(*count);
                 ++i;
             } else {
-                spec.precision = 0;
+                directive.precision = 0;
                 while (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i])))
-                    spec.precision = spec.precision * 10 + (fmt[i++] - '0');
+                    directive.precision = directive.precision * 10 + (fmt[i++] - '0');
             }
         }
         if (i >= fmt.size()) FormatFailure(fmt);
-        spec.type = fmt[i];
+        directive.type = fmt[i];
         const auto& value = takeArg().Value();
-        switch (spec.type) {
+        switch (directive.type) {
         case 'd':
             if (const auto* n = std::get_if<long long>(&value))
-                out += Pad(std::to_string(*n), spec);
+                out += Pad(std::to_string(*n), directive);
             else
                 FormatFailure(fmt);
             break;
         case 'f':
             if (const auto* x = std::get_if<long double>(&value))
-                out += Pad(FixedText(*x, spec.precision < 0 ? 2 : spec.precision), spec);
+                out += Pad(FixedText(*x, directive.precision < 0 ? 2 : directive.precision),
+                           directive);
             else if (const auto* n = std::get_if<long long>(&value))
                 out += Pad(FixedText(static_cast<long double>(*n),
-                                     spec.precision < 0 ? 2 : spec.precision),
-                           spec);
+                                     directive.precision < 0 ? 2 : directive.precision),
+                           directive);
             else
                 FormatFailure(fmt);
             break;
         case 's':
             if (const auto* s = std::get_if<std::string>(&value))
-                out += Pad(*s, spec);
+                out += Pad(*s, directive);
             else
                 FormatFailure(fmt);
             break;
@@ -230,10 +286,28 @@ std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args) 
 
 namespace {
 
+#ifdef _WIN32
+
+// The number in plain C notation. MinGW has no strtold_l, and its
+// std::from_chars rounds a long double through double; the process never
+// leaves the "C" locale, so strtold reads the full stop.
+Extended ReadPlainNumber(const std::string& plain) {
+    return std::strtold(plain.c_str(), nullptr);
+}
+
+#else
+
 locale_t ClassicLocale() {
     static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return classic;
 }
+
+// The number in plain C notation, whatever the process's global locale.
+Extended ReadPlainNumber(const std::string& plain) {
+    return strtold_l(plain.c_str(), nullptr, ClassicLocale());
+}
+
+#endif
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -273,7 +347,7 @@ bool ReadDecimal(std::string_view text, std::string_view decimalMark, Extended& 
         if (exponentDigits == 0) return false;
     }
     if (i != text.size()) return false;
-    const Extended result = strtold_l(plain.c_str(), nullptr, ClassicLocale());
+    const Extended result = ReadPlainNumber(plain);
     if (!std::isfinite(result)) return false;
     value = result;
     return true;

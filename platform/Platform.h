@@ -57,6 +57,23 @@ UrlOpener SetUrlOpener(UrlOpener opener);
 // True for an absolute http:// or https:// address.
 bool IsWebAddress(std::string_view url);
 
+// ---- A front end's services -------------------------------------------------
+
+// Installs a front end's message sink, pending-message hook and web-address
+// opener for the life of the object; the previous ones come back after.
+class FrontEndServices {
+public:
+    FrontEndServices(MessageSink sink, PendingMessagesHook hook, UrlOpener opener);
+    ~FrontEndServices();
+    FrontEndServices(const FrontEndServices&) = delete;
+    FrontEndServices& operator=(const FrontEndServices&) = delete;
+
+private:
+    MessageSink previousSink_;
+    PendingMessagesHook previousHook_;
+    UrlOpener previousOpener_;
+};
+
 // ---- Regional settings ------------------------------------------------------
 
 struct RegionalSettings {

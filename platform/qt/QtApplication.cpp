@@ -17,24 +17,19 @@ namespace QtFrontEnd {
 // ---- Platform services -----------------------------------------------------------
 
 PlatformServices::PlatformServices()
-    : previousSink_(Platform::SetMessageSink([](const std::string& text) {
-          QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                          QString::fromStdString(text), QMessageBox::Ok,
-                          QApplication::activeWindow());
-          box.exec();
-      })),
-      previousHook_(Platform::SetPendingMessagesHook([] { QCoreApplication::processEvents(); })),
-      previousOpener_(Platform::SetUrlOpener([](const std::string& url) {
-          const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
-          if (address.isValid() && (address.scheme() == "http" || address.scheme() == "https"))
-              QDesktopServices::openUrl(address);
-      })) {
-}
-
-PlatformServices::~PlatformServices() {
-    Platform::SetMessageSink(std::move(previousSink_));
-    Platform::SetPendingMessagesHook(std::move(previousHook_));
-    Platform::SetUrlOpener(std::move(previousOpener_));
+    : FrontEndServices(
+          [](const std::string& text) {
+              QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                              QString::fromStdString(text), QMessageBox::Ok,
+                              QApplication::activeWindow());
+              box.exec();
+          },
+          [] { QCoreApplication::processEvents(); },
+          [](const std::string& url) {
+              const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+              if (address.isValid() && (address.scheme() == "http" || address.scheme() == "https"))
+                  QDesktopServices::openUrl(address);
+          }) {
 }
 
 // ---- Application -------------------------------------------------------------------

@@ -18,17 +18,9 @@ namespace QtFrontEnd {
 // processing pending Qt events, and OpenUrl through QDesktopServices (http
 // and https only). The previous services come back when it is destroyed,
 // which must happen before the QApplication goes.
-class PlatformServices {
+class PlatformServices : public Platform::FrontEndServices {
 public:
     PlatformServices();
-    ~PlatformServices();
-    PlatformServices(const PlatformServices&) = delete;
-    PlatformServices& operator=(const PlatformServices&) = delete;
-
-private:
-    Platform::MessageSink previousSink_;
-    Platform::PendingMessagesHook previousHook_;
-    Platform::UrlOpener previousOpener_;
 };
 
 // The application object: Qt's application with the program's name and

@@ -222,6 +222,9 @@ TEST(Int64Power, WrapsAndCountsTheLow32BitsOfTheExponent) {
 
 // ---- Differential with coreutils' factor ----
 
+// factor is a Linux program: the Windows build, run under wine, goes without.
+#ifndef _WIN32
+
 // Runs factor on the numbers (all positive) and returns each one's factors.
 std::map<Int64, List> ReferenceFactors(const List& numbers) {
     std::string command = "factor";
@@ -316,5 +319,7 @@ TEST(Factors, AgreesWithCoreutilsFactorOnLargeSmoothNumbers) {
     }
     ExpectAgreesWithFactor(batch, "smooth near 2^63");
 }
+
+#endif
 
 } // namespace

@@ -5,6 +5,14 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // MinGW's C++ library defines it already
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 using Platform::Format;
 using Platform::StrToFloatDef;
 using TestSupport::MessageRecorder;
@@ -46,6 +54,26 @@ TEST(WebAddress, OnlyHttpAndHttpsReachTheOpener) {
     Platform::SetUrlOpener(previous);
     EXPECT_EQ(opened,
               (std::vector<std::string>{"https://example.org/geomark", "HTTP://example.org"}));
+}
+
+TEST(FrontEndServices, InstalledForTheScopeThenThePreviousOnesReturn) {
+    std::vector<std::string> seen;
+    MessageRecorder before;
+    {
+        Platform::FrontEndServices services(
+            [&](const std::string& text) { seen.push_back("box " + text); },
+            [&] { seen.push_back("pending"); },
+            [&](const std::string& url) { seen.push_back("open " + url); });
+        Platform::ShowMessage("inside");
+        Platform::ProcessMessages();
+        Platform::OpenUrl("https://example.org/");
+    }
+    Platform::ShowMessage("after");
+    Platform::ProcessMessages();
+    Platform::OpenUrl("https://example.org/");
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"box inside", "pending", "open https://example.org/"}));
+    EXPECT_EQ(before.Messages(), std::vector<std::string>{"after"});
 }
 
 TEST(Format, FormsTheWindowUses) {
@@ -139,6 +167,49 @@ TEST(NumberReading, ReadsToTheNearestExtended) {
     EXPECT_EQ(StrToFloatDef("1609.344", 0), 1609.344L);
 }
 
+#ifdef _WIN32
+
+namespace {
+
+// Changes one item of the user's regional settings for the life of the
+// object and puts the user's own value back afterwards.
+class UserRegionalItem {
+public:
+    UserRegionalItem(LCTYPE item, const wchar_t* value) : item_(item) {
+        wchar_t previous[16] = {};
+        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, previous, 16);
+        previous_ = previous;
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, item, value);
+    }
+    ~UserRegionalItem() { SetLocaleInfoW(LOCALE_USER_DEFAULT, item_, previous_.c_str()); }
+    UserRegionalItem(const UserRegionalItem&) = delete;
+    UserRegionalItem& operator=(const UserRegionalItem&) = delete;
+
+private:
+    LCTYPE item_;
+    std::wstring previous_;
+};
+
+} // namespace
+
+TEST(RegionalSettings, LoadedFromTheUsersRegionalSettings) {
+    const Platform::RegionalSettings saved = Platform::Regional();
+    {
+        UserRegionalItem decimal(LOCALE_SDECIMAL, L","), thousands(LOCALE_STHOUSAND, L"\u00A0");
+        Platform::LoadRegionalSettings();
+        EXPECT_EQ(Platform::Regional().DecimalSeparator, ",");
+        EXPECT_EQ(Platform::Regional().ThousandSeparator, "\u00A0"); // no-break space, as UTF-8
+    }
+    {
+        UserRegionalItem thousands(LOCALE_STHOUSAND, L"");
+        Platform::LoadRegionalSettings();
+        EXPECT_EQ(Platform::Regional().ThousandSeparator, ","); // none set: keep ","
+    }
+    Platform::SetRegionalSettings(saved);
+}
+
+#else
+
 TEST(RegionalSettings, LoadedFromTheEnvironmentNotTheGlobalLocale) {
     const Platform::RegionalSettings saved = Platform::Regional();
     const char* previous = std::getenv("LC_ALL");
@@ -153,6 +224,8 @@ TEST(RegionalSettings, LoadedFromTheEnvironmentNotTheGlobalLocale) {
         unsetenv("LC_ALL");
     Platform::SetRegionalSettings(saved);
 }
+
+#endif
 
 TEST(Text, CodePointCount) {
     EXPECT_EQ(Platform::CodePointCount(""), 0u);

@@ -1,0 +1,84 @@
+#include "Win32Platform.h"
+
+#include <shellapi.h>
+
+#include <utility>
+
+namespace Win32Front {
+
+namespace {
+
+// The caption of every message box: the program's name.
+constexpr const wchar_t* MessageCaption = L"Geomark";
+
+KeyPreview& Preview() {
+    static KeyPreview preview;
+    return preview;
+}
+
+void Deliver(const MSG& msg) {
+    if (Preview() && Preview()(msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+} // namespace
+
+std::wstring Widen(std::string_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+PlatformServices::PlatformServices(HWND mainWindow)
+    : FrontEndServices(
+          [mainWindow](const std::string& text) {
+              MessageBoxW(mainWindow, Widen(text).c_str(), MessageCaption, MB_OK);
+          },
+          ProcessPendingMessages,
+          [mainWindow](const std::string& url) {
+              // The outcome is not examined: a failure to open is not reported.
+              ShellExecuteW(mainWindow, L"open", Widen(url).c_str(), nullptr, nullptr,
+                            SW_SHOWNORMAL);
+          }) {
+}
+
+KeyPreview SetKeyPreview(KeyPreview preview) {
+    return std::exchange(Preview(), std::move(preview));
+}
+
+void ProcessPendingMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        Deliver(msg);
+    }
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    for (;;) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) return static_cast<int>(msg.wParam);
+        if (got == -1) return -1;
+        Deliver(msg);
+    }
+}
+
+} // namespace Win32Front
