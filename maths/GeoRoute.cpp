@@ -78,17 +78,23 @@ Extended UnitFactor(const UnitFactors& factors, DistanceUnit unit) {
     return unit >= 0 && unit <= 2 ? factors[unit] : 1;
 }
 
+// Out of line and cold, so that the checks below inline into the routines.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowInvalidOperation() {
+    throw Platform::FloatFault::InvalidOperation();
+}
+
 // x itself; a result that overflowed or lost its value (inputs too large for
 // their radians) is an invalid operation rather than a silent inf or NaN.
 Extended Finite(Extended x) {
-    if (!std::isfinite(x)) throw Platform::FloatFault::InvalidOperation();
+    if (!std::isfinite(x)) [[unlikely]]
+        ThrowInvalidOperation();
     return x;
 }
 
 // x as a double; a value beyond the range of double is an invalid operation.
 double ToDouble(Extended x) {
-    if (!(std::fabs(x) <= std::numeric_limits<double>::max()))
-        throw Platform::FloatFault::InvalidOperation();
+    if (!(std::fabs(x) <= std::numeric_limits<double>::max())) [[unlikely]]
+        ThrowInvalidOperation();
     return static_cast<double>(x);
 }
 
@@ -119,10 +125,18 @@ void SinCos(Extended x, Extended& s, Extended& c) {
     ::sincosl(x, &s, &c);
 }
 
-// fsincos is faster than fcos alone.
+// fsincos is faster than fcos alone; the sine is dropped on the x87 stack
+// (st(7) is kept free for the push).
 Extended Cos(Extended x) {
+#ifdef GEOROUTE_X87
+    if (std::fabs(x) < X87Limit) {
+        Extended c;
+        asm("fsincos\n\tfstp %%st(1)" : "=t"(c) : "0"(x) : "st(7)");
+        return c;
+    }
+#endif
     Extended s, c;
-    SinCos(x, s, c);
+    ::sincosl(x, &s, &c);
     return c;
 }
 
@@ -263,10 +277,12 @@ struct DirectPass {
     double sy, cy, cz, e;
 };
 
+// cos(β + y) comes first: the call of sincos would push β out of the x87
+// registers and the cosine would wait for it to be reloaded.
 DirectPass DirectTerms(Extended beta, double y) {
     DirectPass p;
-    SinCos(y, p.sy, p.cy);
     p.cz = Cos(beta + y);
+    SinCos(y, p.sy, p.cy);
     p.e = 2 * p.cz * p.cz - 1;
     return p;
 }
@@ -287,7 +303,7 @@ Extended RhumbScale(Extended phi1, Extended dPhi, Extended dPsi) {
 
 // Throws for a latitude beyond a pole, which has no Mercator latitude.
 void CheckRhumbLatitude(Extended phi) {
-    if (std::fabs(phi) > PoleLatitude()) throw Platform::FloatFault::InvalidOperation();
+    if (std::fabs(phi) > PoleLatitude()) ThrowInvalidOperation();
 }
 
 // Δλ = λ2 − λ1 in radians, the shorter way round: within [−π, π], half a
@@ -394,7 +410,8 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     double y = sigma0;
     DirectPass p;
     for (int pass = 1;; ++pass) {
-        if (pass > MaxDirectPasses) throw Platform::FloatFault::InvalidOperation();
+        if (pass > MaxDirectPasses) [[unlikely]]
+            ThrowInvalidOperation();
         p = DirectTerms(beta, y);
         const double yPrev = y;
         y = (((4 * p.sy * p.sy - 3) * (2 * p.e - 1) * p.cz * Q / 6 + p.e * p.cy) * Q / 4 - p.cz) *
@@ -403,10 +420,12 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
         if (!(std::fabs(y - yPrev) > ArcTolerance)) break;
     }
 
+    // ω first: the call of the double arctangent would push the Extended
+    // values out of the x87 registers.
+    const double omega = std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca);
     const double k = cosU * p.cy * ca - sinU * p.sy;
     const Extended phi2 =
         Atan2(sinU * p.cy + cosU * p.sy * ca, r * std::sqrt(sinAlpha * sinAlpha + k * k));
-    const double omega = std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca);
     const double P2 = ((-3 * cos2Alpha + 4) * f + 4) * cos2Alpha * f / 16;
     const double Q2 = ((p.e * p.cy * P2 + p.cz) * p.sy * P2 + y) * sinAlpha;
     const Extended lambda2 = lambda1 + omega - (1 - P2) * Q2 * f;

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +12,6 @@ namespace MathsLib {
 
 namespace {
 
-constexpr Extended Pi = std::numbers::pi_v<Extended>;
-constexpr Extended DegreesPerHalfTurn = 180;
 constexpr Extended DegreesPerTurn = 360;
 constexpr Extended MinutesPerDegree = 60;
 constexpr Extended SecondsPerMinute = 60;
@@ -210,14 +207,6 @@ std::string FormatDMS(Extended degrees, int decimals) {
 }
 
 // ---- Degrees, radians and the sphere ------------------------------------------
-
-Extended DegreesToRadians(Extended angle) {
-    return (Pi * angle) / DegreesPerHalfTurn;
-}
-
-Extended RadiansToDegrees(Extended angle) {
-    return (angle / Pi) * DegreesPerHalfTurn;
-}
 
 Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                         DistanceUnit unit) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,17 @@ std::string FormatDMS(Extended degrees, int decimals);
 
 // ---- Degrees, radians and the sphere ------------------------------------------
 
-// π × angle / 180, with the full-precision π of Extended.
-Extended DegreesToRadians(Extended angle);
+// π × angle / 180, with the full-precision π of Extended. Both conversions
+// are defined here so that the geodesy routines, which convert every input
+// and output, can inline them.
+constexpr Extended DegreesToRadians(Extended angle) {
+    return (std::numbers::pi_v<Extended> * angle) / 180;
+}
 
 // angle / π × 180.
-Extended RadiansToDegrees(Extended angle);
+constexpr Extended RadiansToDegrees(Extended angle) {
+    return (angle / std::numbers::pi_v<Extended>)*180;
+}
 
 // Great-circle distance by the spherical law of cosines, the arc converted at
 // 1.1515 statute miles per minute of arc.
