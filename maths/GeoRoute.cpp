@@ -126,9 +126,10 @@ void SinCos(Extended x, Extended& s, Extended& c) {
 }
 
 // fsincos is faster than fcos alone; the sine is dropped on the x87 stack
-// (st(7) is kept free for the push).
+// (st(7) is kept free for the push). Clang takes no x87 clobber beside a
+// stack output, so there both results come out and the compiler drops the sine.
 Extended Cos(Extended x) {
-#ifdef GEOROUTE_X87
+#if defined(GEOROUTE_X87) && !defined(__clang__)
     if (std::fabs(x) < X87Limit) {
         Extended c;
         asm("fsincos\n\tfstp %%st(1)" : "=t"(c) : "0"(x) : "st(7)");
@@ -136,7 +137,7 @@ Extended Cos(Extended x) {
     }
 #endif
     Extended s, c;
-    ::sincosl(x, &s, &c);
+    SinCos(x, s, c);
     return c;
 }
 
