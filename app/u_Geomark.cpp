@@ -30,9 +30,13 @@ constexpr std::pair<std::string_view, Handler> PublishedHandlers[] = {
 };
 
 Controls::TNotifyEvent Resolve(TForm1* form, std::string_view name) {
-    for (const auto& [published, handler] : PublishedHandlers)
-        if (published == name)
+    // A named copy of the handler for the lambda: clang before 16 cannot
+    // capture a structured binding.
+    for (const auto& published : PublishedHandlers)
+        if (published.first == name) {
+            const Handler handler = published.second;
             return [form, handler](TControl* sender) { (form->*handler)(sender); };
+        }
     return {};
 }
 

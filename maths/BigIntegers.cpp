@@ -1819,9 +1819,16 @@ void TInteger::NRoot(std::int64_t Root) {
         lower->Divide(std::int64_t{10});
     }
 
+    // Every Newton estimate is at least the root (the mean of (Root - 1) X and
+    // Self / X^(Root - 1) is not below it), and from above the estimates fall
+    // to it. From the root itself a step can jump far above (by many orders of
+    // magnitude for a high Root and a small root), and falling back from there
+    // would take thousands of passes. So the smallest estimate is kept and
+    // the iteration ends once an estimate no longer falls below it.
     TScratchPad next;
-    TScratchPad previous;
+    TScratchPad best(*X);
     TScratchPad term;
+    bool falling = true;
     do {
         ++i;
         next->Assign(*this);
@@ -1830,23 +1837,18 @@ void TInteger::NRoot(std::int64_t Root) {
         term->Mult(Root - 1);
         next->Add(*term);
         next->Divide(Root);
-        previous->Assign(*X);
+        falling = next->Compare(*best) < 0;
+        if (falling) best->Assign(*next);
         X->Assign(*next);
-        term->Assign(*previous);
-        term->Subtract(std::int64_t{1});
-    } while (i <= 4 || (i <= limit && next->Compare(*previous) != 0 && next->Compare(*term) != 0));
+    } while (i <= 4 || (i <= limit && falling));
 
-    if (next->Compare(*previous) == 0) {
-        Assign(*next);
-        return;
-    }
     if (i > limit) {
         AssignZero();
         return;
     }
-    // next = previous - 1: step down while A^Root exceeds Self, then up while
-    // (A+1)^Root does not.
-    TInteger& A = *next;
+    // best is the root or a little above: step down while A^Root exceeds
+    // Self, then up while (A+1)^Root does not.
+    TInteger& A = *best;
     const std::int64_t correctionLimit = limit + 50;
     while (Compare(raise(A, Root)) < 0 && i < correctionLimit) {
         A.Subtract(std::int64_t{1});

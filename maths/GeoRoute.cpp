@@ -126,9 +126,10 @@ void SinCos(Extended x, Extended& s, Extended& c) {
 }
 
 // fsincos is faster than fcos alone; the sine is dropped on the x87 stack
-// (st(7) is kept free for the push).
+// (st(7) is kept free for the push). Clang takes no x87 clobber beside a
+// stack output, so there both results come out and the compiler drops the sine.
 Extended Cos(Extended x) {
-#ifdef GEOROUTE_X87
+#if defined(GEOROUTE_X87) && !defined(__clang__)
     if (std::fabs(x) < X87Limit) {
         Extended c;
         asm("fsincos\n\tfstp %%st(1)" : "=t"(c) : "0"(x) : "st(7)");
@@ -136,7 +137,7 @@ Extended Cos(Extended x) {
     }
 #endif
     Extended s, c;
-    ::sincosl(x, &s, &c);
+    SinCos(x, s, c);
     return c;
 }
 
@@ -306,6 +307,16 @@ void CheckRhumbLatitude(Extended phi) {
     if (std::fabs(phi) > PoleLatitude()) ThrowInvalidOperation();
 }
 
+// Δλ = λ2 − λ1 in radians, the shorter way round: within [−π, π], half a
+// turn keeping the direction given. Each longitude (degrees) is first reduced
+// below a turn exactly, so longitudes of any size and any number of turns
+// apart count modulo 360: 0 to 730 is 10° east, not more than once round.
+Extended ShorterLongitudeDifference(Extended lon1, Extended lon2) {
+    const Extended degrees = std::fmod(lon2, FullTurnDegrees) - std::fmod(lon1, FullTurnDegrees);
+    return DegreesToRadians(
+        std::fabs(degrees) > HalfTurnDegrees ? std::remainder(degrees, FullTurnDegrees) : degrees);
+}
+
 // A bearing in radians as degrees in (−180, 180].
 Extended RhumbBearingDegrees(Extended theta) {
     const Extended degrees = UnsignedZero(theta / Pi * HalfTurnDegrees);
@@ -434,8 +445,7 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
 Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit, Extended& bearing) {
     const Extended R = EquatorialRadiusKm * MetresPerKilometre;
-    const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
-    const Extended phi2 = DegreesToRadians(lat2), lambda2 = DegreesToRadians(lon2);
+    const Extended phi1 = DegreesToRadians(lat1), phi2 = DegreesToRadians(lat2);
     CheckRhumbLatitude(phi1);
     CheckRhumbLatitude(phi2);
     const Extended dPhi = phi2 - phi1;
@@ -445,10 +455,9 @@ Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended
         bearing = dPhi < 0 ? HalfTurnDegrees : 0;
         return d;
     }
-    Extended dLambda = lambda2 - lambda1;
+    const Extended dLambda = ShorterLongitudeDifference(lon1, lon2);
     const Extended dPsi = StretchedLatitudeDifference(phi1, phi2);
     const Extended q = RhumbScale(phi1, dPhi, dPsi);
-    if (std::fabs(dLambda) > Pi) dLambda = dLambda > 0 ? dLambda - FullTurn : dLambda + FullTurn;
     const Extended d =
         Finite(std::sqrt(Square(q * dLambda) + Square(dPhi)) * R * UnitFactor(RhumbFactors, unit));
     bearing = Finite(RhumbBearingDegrees(Atan2(dLambda, dPsi)));

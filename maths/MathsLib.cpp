@@ -12,6 +12,7 @@ namespace MathsLib {
 
 namespace {
 
+constexpr Extended DegreesPerTurn = 360;
 constexpr Extended MinutesPerDegree = 60;
 constexpr Extended SecondsPerMinute = 60;
 constexpr Extended SecondsPerDegree = 3600;
@@ -209,7 +210,10 @@ std::string FormatDMS(Extended degrees, int decimals) {
 
 Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                         DistanceUnit unit) {
-    const Extended delta = lon1 - lon2;
+    // Each longitude is first reduced to less than a turn (exactly, by fmod) so
+    // that the difference of two huge longitudes neither overflows nor loses
+    // their fractions of a degree; below a turn nothing changes.
+    const Extended delta = std::fmod(lon1, DegreesPerTurn) - std::fmod(lon2, DegreesPerTurn);
     const Extended s = std::sin(DegreesToRadians(lat1)) * std::sin(DegreesToRadians(lat2));
     const Extended c = std::cos(DegreesToRadians(lat1)) * std::cos(DegreesToRadians(lat2));
     // Rounding can put the cosine of the arc a little outside [-1, 1].

@@ -70,7 +70,8 @@ constexpr Extended RadiansToDegrees(Extended angle) {
 
 // Great-circle distance by the spherical law of cosines, the arc converted at
 // 1.1515 statute miles per minute of arc.
-//   lat1, lon1, lat2, lon2: degrees, any finite values.
+//   lat1, lon1, lat2, lon2: degrees, any finite values; longitudes of any
+//     size count modulo 360.
 //   unit: 1 kilometres (× 1.609344), 2 nautical miles (× 0.8684), any other
 //     value statute miles.
 // Coincident points give 0 and antipodes 180° of arc (12436.2 miles): the

@@ -215,6 +215,26 @@ TEST_F(PowersTest, RootsAgainstGmp) {
     }
 }
 
+// Regression: from the root itself Newton's step jumped far above it for a
+// high Root, and the slow way back ran past the pass limit, giving 0.
+TEST_F(PowersTest, HighRootsOfLargeValues) {
+    for (unsigned long root : {30ul, 100ul, 200ul, 300ul})
+        for (unsigned long r : {2ul, 3ul, 8ul, 9ul, 40ul}) {
+            mpz_class power;
+            mpz_ui_pow_ui(power.get_mpz_t(), r, root);
+            for (int offset : {-1, 0, 1}) {
+                const mpz_class value = power + offset;
+                if (value < mpz_class("9223372036854775808")) continue; // the small path
+                mpz_class expected;
+                mpz_root(expected.get_mpz_t(), value.get_mpz_t(), root);
+                TInteger x = FromText(value.get_str());
+                x.NRoot(static_cast<std::int64_t>(root));
+                EXPECT_EQ(Text(x), expected.get_str())
+                    << "root " << root << " of " << r << "^" << root << " + " << offset;
+            }
+        }
+}
+
 TEST_F(PowersTest, Gcd) {
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {"48", "-18", "6"}, {"-48", "18", "6"},

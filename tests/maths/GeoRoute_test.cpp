@@ -351,6 +351,24 @@ TEST(RhumbLineDistance, HalfATurnApartGoesTheWayGiven) {
     EXPECT_NEAR(west, -east, 1e-12L);
 }
 
+// Regression: a longitude difference beyond a turn and a half was reduced by
+// one turn only, so 0 to 730 went more than once round the earth.
+TEST(RhumbLineDistance, LongitudesCountModuloOneTurn) {
+    const struct {
+        Extended lon1, lon2, sameAs;
+    } cases[] = {
+        {0, 730, 10},  {0, -730, -10}, {0, 1090, 10},
+        {0, 3610, 10}, {0, 720, 0},    {0, -1000, 80},
+        {370, 0, -10}, {-190, 530, 0}, {1e4930L, 10, 10 - std::fmod(1e4930L, 360)},
+    };
+    for (const auto& c : cases) {
+        Extended bearing = Untouched, expected = Untouched;
+        const Extended d = RhumbLineDistance(0, c.lon1, 10, c.lon2, 1, bearing);
+        EXPECT_NEAR(d, RhumbLineDistance(0, 0, 10, c.sameAs, 1, expected), 1e-9L) << c.lon2;
+        EXPECT_NEAR(bearing, expected, 1e-12L) << c.lon1 << " " << c.lon2;
+    }
+}
+
 TEST(RhumbLineDistance, FaultsLeaveTheBearing) {
     const struct {
         Point p1, p2;
@@ -358,7 +376,6 @@ TEST(RhumbLineDistance, FaultsLeaveTheBearing) {
         {{90.5L, 0}, {10, 10}}, // beyond a pole: no Mercator latitude
         {{10, 0}, {-100, 10}},
         {{NaN, 0}, {10, 10}},
-        {{10, 1e4930L}, {10, 10}}, // too large for its radians
     };
     for (const auto& c : cases) {
         Extended bearing = Untouched;

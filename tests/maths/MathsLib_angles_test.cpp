@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 using MathsLib::FormatDMS;
@@ -226,4 +227,16 @@ TEST(SphereDistance, CoincidentAndAntipodalPoints) {
     EXPECT_NEAR(SphereDistance(0, 0, 0, 180, 0), 12436.2L, 0.05L);
     EXPECT_NEAR(SphereDistance(30, 20, -30, -160, 0), 12436.2L, 0.05L);
     EXPECT_FALSE(std::isnan(SphereDistance(45, 10, -45, -170, 1)));
+}
+
+// Regression: the difference of two huge longitudes overflowed, and the
+// distance came out as nan.
+TEST(SphereDistance, HugeLongitudesCountModuloOneTurn) {
+    const Extended huge = std::numeric_limits<Extended>::max();
+    const Extended d = SphereDistance(0, huge, 0, -huge, 0);
+    EXPECT_TRUE(std::isfinite(d));
+    const Extended wrapped = std::fmod(huge, 360) * 2;
+    EXPECT_NEAR(d, SphereDistance(0, wrapped, 0, 0, 0), 1e-9L);
+    // 3.6e21 degrees is a whole number of turns: the same as no longitude difference.
+    EXPECT_NEAR(SphereDistance(10, 3.6e21L, 50, 0, 1), SphereDistance(10, 0, 50, 0, 1), 1e-9L);
 }
