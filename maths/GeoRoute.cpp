@@ -307,11 +307,15 @@ void CheckRhumbLatitude(Extended phi) {
     if (std::fabs(phi) > PoleLatitude()) ThrowInvalidOperation();
 }
 
-// Δλ = λ2 − λ1 in radians, the shorter way round: within [−π, π], half a
-// turn keeping the direction given. Each longitude (degrees) is first reduced
-// below a turn exactly, so longitudes of any size and any number of turns
-// apart count modulo 360: 0 to 730 is 10° east, not more than once round.
+// Δλ = λ2 − λ1 in radians, the shorter way across the 180° meridian: a
+// difference of more than half a turn is taken one turn the other way, and
+// one of at most half a turn is kept. Longitudes more than a turn and a half
+// apart (or too large for their radians) are first reduced below a turn
+// exactly in degrees, so that 0 to 730 is 10° east, not more than once round.
 Extended ShorterLongitudeDifference(Extended lon1, Extended lon2) {
+    Extended dLambda = DegreesToRadians(lon2) - DegreesToRadians(lon1);
+    if (std::fabs(dLambda) > Pi) dLambda = dLambda > 0 ? dLambda - FullTurn : dLambda + FullTurn;
+    if (std::fabs(dLambda) <= Pi) return dLambda;
     const Extended degrees = std::fmod(lon2, FullTurnDegrees) - std::fmod(lon1, FullTurnDegrees);
     return DegreesToRadians(
         std::fabs(degrees) > HalfTurnDegrees ? std::remainder(degrees, FullTurnDegrees) : degrees);
