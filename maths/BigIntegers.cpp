@@ -1275,79 +1275,10 @@ TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
            static_cast<TDigit>(shiftQuotient);
 }
 
-// A run of slots [first, last).
-struct TSlotRange {
-    std::size_t first = 0;
-    std::size_t last = 0;
-};
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// w[i] -= v[i] × q over the slots of w that fill whole 32-byte lines, four
-// at a time in AVX2 registers (digits and q are below 2^32, so each product
-// is one 32 × 32 → 64-bit multiply), from the top down: the top slots, which
-// the next quotient digit waits for, are ready first. The lines are fixed in
-// memory, so a division window that moves down by one slot per step loads
-// each line as the step before stored it, and the store is forwarded to the
-// load. Gives the slots covered.
-__attribute__((target("avx2"))) TSlotRange SubtractProductsAvx2(TDigit* w, const TDigit* v,
-                                                                std::size_t n, TDigit q) {
-    constexpr std::size_t line = sizeof(__m256i), perLine = line / sizeof(TDigit);
-    const std::size_t offset = reinterpret_cast<std::uintptr_t>(w) % line;
-    const std::size_t first = (line - offset) % line / sizeof(TDigit);
-    if (first + perLine > n) return {};
-    const std::size_t last = first + (n - first) / perLine * perLine;
-    const __m256i qq = _mm256_set1_epi64x(q);
-    for (std::size_t i = last; i > first; i -= perLine) {
-        const __m256i product = _mm256_mul_epu32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - perLine)), qq);
-        __m256i* slot = reinterpret_cast<__m256i*>(w + i - perLine);
-        _mm256_store_si256(slot, _mm256_sub_epi64(_mm256_load_si256(slot), product));
-    }
-    return {first, last};
-}
-
-// The slots SubtractProductsAvx2 covers where the processor has AVX2, else
-// none.
-TSlotRange SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    return HasAvx2() ? SubtractProductsAvx2(w, v, n, q) : TSlotRange{};
-}
-#else
-TSlotRange SubtractProductsFast(TDigit*, const TDigit*, std::size_t, TDigit) {
-    return {};
-}
-#endif
-
-// w[i] -= v[i] × q for i < n, whole digit products with no carries: each
-// slot only grows by less than B² in magnitude.
+// w[i] -= v[i] × q for i < n: whole digit products with no carries.
 void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    const TSlotRange done = SubtractProductsFast(w, v, n, q);
-    for (std::size_t i = done.last; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i)
         w[i] -= v[i] * q;
-    for (std::size_t i = 0; i < done.first; ++i)
-        w[i] -= v[i] * q;
-}
-
-// The slots at the top of a division window that the settling of each step
-// reads and writes one by one: the carry into the slot three below the top
-// is read from the two slots below it.
-constexpr std::size_t WindowTopSlots = 5;
-
-// w[i] -= v[i] × q for i < n, the slots below the top ones in vector
-// registers and the top ones one by one: a vector load of a slot that a
-// scalar store of the step before wrote would wait for that store to land.
-void SubtractWindowProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    const std::size_t top = n > WindowTopSlots ? n - WindowTopSlots : 0;
-    SubtractProducts(w, v, top, q);
-    for (std::size_t i = top; i < n; ++i)
-        w[i] -= v[i] * q;
-}
-
-// The carry from the slots w[u .. k) into slot k when cin comes into slot u.
-template <class D>
-TDigit CarryThrough(const TDigit* w, std::size_t u, std::size_t k, TDigit cin, const D& div) {
-    for (; u < k; ++u)
-        cin = FloorQuotient(w[u] + cin, div);
-    return cin;
 }
 
 // The carry out of the slots a and b above it when cin comes into a.
@@ -1356,18 +1287,220 @@ TDigit CarryThroughTwo(TDigit a, TDigit b, TDigit cin, const D& div) {
     return FloorQuotient(b + FloorQuotient(a + cin, div), div);
 }
 
-// The carry floor(L / B^k) into slot k of the value L of the slots
-// [from, k), given that the carry into slot from is 0 and that every carry
-// between these slots lies within ±spread. Each slot passed on the way up
-// divides the uncertainty of a carry by B, so the few slots below k decide
-// it; the depth doubles until both ends of the range agree.
-template <class D>
-TDigit CarryInto(const TDigit* w, std::size_t from, std::size_t k, TDigit spread, const D& div) {
-    for (std::size_t depth = 2; depth < k - from; depth *= 2) {
-        const TDigit low = CarryThrough(w, k - depth, k, -spread, div);
-        if (low == CarryThrough(w, k - depth, k, spread, div)) return low;
+// ---- Blocks of quotient digits ---------------------------------------------
+// The long division forms BlockRows quotient digits at a time from registers:
+// the exact top of the window (the trial numerator) and the few slots below
+// it that each trial remainder takes in. Only then do the block's rows of
+// digit products reach the rest of the working remainder, in one pass.
+
+// The quotient digits of one block with their rows: q[r] belongs to the row
+// that starts r - (BlockRows - 1) slots above the lowest row of the block;
+// rows missing from a short block have q 0.
+using TBlockQuotients = std::array<TDigit, BlockRows>;
+
+// Divisors of fewer digits divide one settled window at a time: the slots
+// of a block and the rows that reach them stay inside V' and the
+// BlockRows - 1 zeros below it from this length on.
+constexpr std::size_t BlockDivisionMinDigits = 3 * BlockRows;
+
+// w[i] -= Σ q[r] × v[i + r] over r < BlockRows, for i < count: the rows of a
+// block, each a whole digit product with no carries.
+void SubtractRowBlockScalar(TDigit* w, const TDigit* v, std::size_t count, const TBlockQuotients& q,
+                            std::size_t from) {
+    for (std::size_t i = from; i < count; ++i)
+        w[i] -= q[0] * v[i] + q[1] * v[i + 1] + q[2] * v[i + 2] + q[3] * v[i + 3];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same four slots at a time in AVX2 registers (digits and q are below
+// 2^32, so each product is one 32 × 32 → 64-bit multiply); gives the slots
+// done.
+__attribute__((target("avx2"))) std::size_t
+SubtractRowBlockAvx2(TDigit* w, const TDigit* v, std::size_t count, const TBlockQuotients& q) {
+    const __m256i q0 = _mm256_set1_epi64x(q[0]), q1 = _mm256_set1_epi64x(q[1]),
+                  q2 = _mm256_set1_epi64x(q[2]), q3 = _mm256_set1_epi64x(q[3]);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const auto* vi = reinterpret_cast<const __m256i_u*>(v + i);
+        const __m256i_u* wi = reinterpret_cast<__m256i_u*>(w + i);
+        const __m256i p01 = _mm256_add_epi64(
+            _mm256_mul_epu32(_mm256_loadu_si256(vi), q0),
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i_u*>(v + i + 1)),
+                             q1));
+        const __m256i p23 = _mm256_add_epi64(
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i_u*>(v + i + 2)), q2),
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i_u*>(v + i + 3)),
+                             q3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i_u*>(w + i),
+                            _mm256_sub_epi64(_mm256_loadu_si256(wi), _mm256_add_epi64(p01, p23)));
     }
-    return CarryThrough(w, from, k, 0, div);
+    return i;
+}
+
+void SubtractRowBlock(TDigit* w, const TDigit* v, std::size_t count, const TBlockQuotients& q) {
+    SubtractRowBlockScalar(w, v, count, q, HasAvx2() ? SubtractRowBlockAvx2(w, v, count, q) : 0);
+}
+#else
+void SubtractRowBlock(TDigit* w, const TDigit* v, std::size_t count, const TBlockQuotients& q) {
+    SubtractRowBlockScalar(w, v, count, q, 0);
+}
+#endif
+
+// The registers of a block that starts at quotient digit j: num, the exact
+// value of the window's top three digits W[j+n .. j+n-2] (no carry comes into
+// them from below), and A[d] = W[j+n-3-d] for d <= g + 1, the slots below
+// them, with the rows of the block before applied.
+struct TBlockTop {
+    TDigit num = 0;
+    std::array<TDigit, BlockRows + 2> A{};
+};
+
+// The fixed values of one long division: the normalised divisor v (n + 1
+// digits, BlockRows - 1 zeros readable below v[0]), den = v[n-1] × B +
+// v[n-2] with its reciprocal, and spread, a bound on the carry between
+// unsettled slots of the working remainder: a slot is in at most n rows and
+// loses less than B² in each.
+struct TDivisor {
+    const TDigit* v;
+    std::size_t n;
+    TDigit den;
+    double reciprocal;
+    TDigit spread;
+};
+
+// The carry floor(L / B^k) into slot k of the value L of the slots
+// [from, k), where slot(s) gives the value of slot s, no carry comes into
+// slot from and every carry between these slots lies within ±spread. Each
+// slot passed on the way up divides the uncertainty of a carry by B, so the
+// few slots below k decide it; the depth doubles until both ends of the range
+// agree.
+template <class Slot, class D>
+TDigit CarryInto(const Slot& slot, std::size_t from, std::size_t k, TDigit spread, const D& div) {
+    for (std::size_t depth = 4; depth < k - from; depth *= 2) {
+        TDigit low = -spread, high = spread;
+        for (std::size_t s = k - depth; s < k; ++s) {
+            low = FloorQuotient(slot(s) + low, div);
+            high = FloorQuotient(slot(s) + high, div);
+        }
+        if (low == high) return low;
+    }
+    TDigit carry = 0;
+    for (std::size_t s = from; s < k; ++s)
+        carry = FloorQuotient(slot(s) + carry, div);
+    return carry;
+}
+
+// The carry into slot k = j + n - 3 - t at step t of a block from digit j
+// on, when the two slots below it leave it open. The slots below k are W
+// (as the block found it) less the rows of q met so far, and no carry comes
+// into slot j - t, where the row of the step starts (the digits below it are
+// as U × f left them).
+template <class D>
+[[gnu::noinline, gnu::cold]] TDigit BlockCarryInto(const TDigit* W, std::size_t j, std::size_t t,
+                                                   const TDivisor& V, const TBlockQuotients& q,
+                                                   std::size_t g, const D& div) {
+    const auto slot = [&](std::size_t s) {
+        TDigit a = W[s];
+        for (std::size_t r = 0; r <= t; ++r) // the row of digit j - r, from slot j - r on
+            a -= q[BlockRows - g + r] *
+                 V.v[static_cast<std::ptrdiff_t>(s + r) - static_cast<std::ptrdiff_t>(j)];
+        return a;
+    };
+    return CarryInto(slot, j - t, j + V.n - 3 - t, V.spread, div);
+}
+
+// The carry into the slot below the window top at step t of a block from
+// digit j on, from the two slots under it when they decide it.
+template <class D>
+[[gnu::always_inline]] inline TDigit
+BlockCarry(TDigit below2, TDigit below1, const TDigit* W, std::size_t j, std::size_t t,
+           const TDivisor& V, const TBlockQuotients& q, std::size_t g, const D& div) {
+    const TDigit in = CarryThroughTwo(below2, below1, -V.spread, div);
+    if (in == CarryThroughTwo(below2, below1, V.spread, div)) [[likely]]
+        return in;
+    return BlockCarryInto(W, j, t, V, q, g, div);
+}
+
+// The quotient digits j, j-1, …, j-g+1 of a block into q (q[BlockRows - g + t]
+// for digit j - t), and top for the block after, from the registers alone
+// (g is a constant, so that the slots of A stay in registers); W is read only
+// where the two slots below the window top leave a carry open. False, with
+// top unchanged, when a trial quotient one below the estimate still leaves
+// the window short: the settled division then shows it.
+template <std::size_t g, class D, class Trial>
+bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j, const TDivisor& V,
+                    TBlockQuotients& q, const Trial& trial, const D& div) {
+    const TDigit B = div.Base();
+    const TDigit* vTop = V.v + V.n - 3; // vTop[t - d] meets A[d] in row t
+    TDigit num = top.num;
+    std::array<TDigit, g + 2> A;
+#pragma GCC unroll 8
+    for (std::size_t d = 0; d < g + 2; ++d)
+        A[d] = top.A[d];
+    TBlockQuotients found{};
+#pragma GCC unroll 4
+    for (std::size_t t = 0; t < g; ++t) {
+        TDigit qhat = trial(num);
+        TDigit in = 0, next = 0;
+        // The window less qhat × V' (A[d] less times × row t, d >= t), over
+        // B^k for the slot k below its top three: negative when the window
+        // was the smaller.
+        const auto subtract = [&](TDigit times) {
+#pragma GCC unroll 8
+            for (std::size_t d = t; d < g + 2; ++d)
+                A[d] -=
+                    times * vTop[static_cast<std::ptrdiff_t>(t) - static_cast<std::ptrdiff_t>(d)];
+            found[BlockRows - g + t] = qhat;
+            in = BlockCarry(A[t + 2], A[t + 1], W, j, t, V, found, g, div);
+            next = (num - qhat * V.den) * B + A[t] + in;
+        };
+        subtract(qhat);
+        if (next < 0) [[unlikely]] {
+            // The one correction: qhat - 1 adds V' back.
+            --qhat;
+            subtract(-1);
+            if (next < 0) return false;
+        }
+        A[t + 1] -= in * B; // the carry it took in leaves the slot below
+        num = next;
+    }
+    q = found;
+    top.num = num;
+    top.A[0] = A[g];
+    top.A[1] = A[g + 1];
+    return true;
+}
+
+// BlockQuotients for a block of 1 <= g <= BlockRows digits.
+template <class D, class Trial>
+bool BlockQuotients(std::size_t g, TBlockTop& top, const TDigit* W, std::size_t j,
+                    const TDivisor& V, TBlockQuotients& q, const Trial& trial, const D& div) {
+    static_assert(BlockRows == 4);
+    switch (g) {
+    case 4:
+        return BlockQuotients<4>(top, W, j, V, q, trial, div);
+    case 3:
+        return BlockQuotients<3>(top, W, j, V, q, trial, div);
+    case 2:
+        return BlockQuotients<2>(top, W, j, V, q, trial, div);
+    default:
+        return BlockQuotients<1>(top, W, j, V, q, trial, div);
+    }
+}
+
+// top.A[d] := W[k - d] minus the rows of q for 2 <= d <= g + 1, the slots of
+// the next block below the two that the block before kept in registers; the
+// lowest row of q starts at slot low.
+void LoadBlockSlots(TBlockTop& top, const TDigit* W, const TDivisor& V, std::size_t k,
+                    std::size_t g, std::size_t low, const TBlockQuotients& q) {
+    const TDigit* v = V.v - (BlockRows - 1); // v[s - low + r] meets row r at slot s
+    for (std::size_t d = 2; d <= g + 1; ++d) {
+        const std::size_t s = k - d;
+        TDigit a = W[s];
+        for (std::size_t r = 0; r < BlockRows; ++r)
+            a -= q[r] * v[s - low + r];
+        top.A[d] = a;
+    }
 }
 
 // The digits w[t], w[t-1], w[t-2] read as one number (digits below w[0]
@@ -1379,24 +1512,6 @@ TDigit TopDigits(const TDigit* w, std::size_t t, TDigit B) {
     return num;
 }
 
-// Σ w[i] × B^(i-k) over k <= i <= top, plus in, for a sum known to lie
-// within ±2^63 (intermediate terms may not): the sum is formed in wrapping
-// 64-bit arithmetic, which is exact modulo 2^64.
-TDigit SlotValue(const TDigit* w, std::size_t k, std::size_t top, TDigit in, TDigit B) {
-    std::uint64_t x = 0;
-    for (std::size_t i = top + 1; i-- > k;)
-        x = x * static_cast<std::uint64_t>(B) + static_cast<std::uint64_t>(w[i]);
-    return static_cast<TDigit>(x + static_cast<std::uint64_t>(in));
-}
-
-// w[k .. top] := x, held whole in slot k (0 <= x < B³ here) with zeros
-// above: the next steps read x from a register, and the slots take their
-// digits when a later carry pass settles them.
-void HoldWindowTop(TDigit* w, std::size_t k, std::size_t top, TDigit x) {
-    w[k] = x;
-    std::fill(w + k + 1, w + top + 1, 0);
-}
-
 // w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
 TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
     TDigit carry = 0;
@@ -1406,6 +1521,82 @@ TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
         w[i] = s - carry * B;
     }
     return carry;
+}
+
+// top for a block from quotient digit j on (g digits), read from a settled
+// window W[j .. j+n].
+TBlockTop SettledBlockTop(const TDigit* W, std::size_t n, std::size_t j, std::size_t g, TDigit B) {
+    TBlockTop top;
+    top.num = TopDigits(W, j + n, B);
+    for (std::size_t d = 0; d <= g + 1; ++d)
+        top.A[d] = W[j + n - 3 - d];
+    return top;
+}
+
+// Quotient digit j of the settled window W[j .. j+n] into Q[j], the window
+// left settled. The one correction adds V' back; a borrow that the carry of
+// the addition does not cancel is left over after subtracting P.
+template <class D, class Trial>
+void SettledQuotientDigit(TDigit* W, const TDivisor& V, std::size_t j, TDigit* Q,
+                          const Trial& trial, const D& div) {
+    TDigit* w = W + j;
+    TDigit qhat = trial(TopDigits(w, V.n, div.Base()));
+    SubtractProducts(w, V.v, V.n, qhat);
+    const TDigit borrow = PropagateCarries(w, V.n + 1, div);
+    if (borrow < 0) {
+        --qhat;
+        if (AddDigits(w, V.v, V.n + 1, div.Base()) + borrow != 0)
+            Platform::ShowMessage(DifferenceOverflowText);
+    }
+    Q[j] = qhat;
+}
+
+// The quotient digits Q[0 .. m-n] of the normalised working remainder
+// W[0 .. m] by V', leaving the remainder, unsettled, in W[0 .. n] and zeros
+// above. The digits come in blocks from registers; a block with a
+// correction or an undecided carry is done again one settled window at a
+// time (the rows of the block start below the slots of the window only when
+// they are applied, so the window of its first digit is as the block found
+// it).
+template <class D, class Trial>
+void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q, const Trial& trial,
+                    const D& div) {
+    const std::size_t n = V.n;
+    const TDigit B = div.Base();
+    std::size_t left = m - n + 1; // digits left: left - 1 down to 0
+    if (n < BlockDivisionMinDigits) {
+        while (left-- > 0)
+            SettledQuotientDigit(W, V, left, Q, trial, div);
+        return;
+    }
+    TBlockTop top = SettledBlockTop(W, n, left - 1, std::min(BlockRows, left), B);
+    while (left > 0) {
+        const std::size_t first = left - 1, g = std::min(BlockRows, left), low = left - g;
+        const std::size_t gNext = std::min(BlockRows, low);
+        TBlockQuotients q;
+        TBlockTop next = top;
+        if (BlockQuotients(g, next, W, first, V, q, trial, div)) {
+            for (std::size_t t = 0; t < g; ++t)
+                Q[first - t] = q[BlockRows - g + t];
+            // The top three digits of the next window are held whole in
+            // slot k, the two slots below it come from the registers, and
+            // the block's rows reach the slots under them.
+            const std::size_t k = low + n - 3;
+            if (low > 0) LoadBlockSlots(next, W, V, k - 1, gNext, low, q);
+            SubtractRowBlock(W + low, V.v - (BlockRows - 1), n - 5, q);
+            W[k - 2] = next.A[1];
+            W[k - 1] = next.A[0];
+            W[k] = next.num;
+            std::fill(W + k + 1, W + first + n + 1, 0);
+            top = next;
+        } else {
+            PropagateCarries(W + first, n + 1, div);
+            for (std::size_t t = 0; t < g; ++t)
+                SettledQuotientDigit(W, V, first - t, Q, trial, div);
+            if (low > 0) top = SettledBlockTop(W, n, low - 1, gNext, B);
+        }
+        left = low;
+    }
 }
 
 // x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
@@ -1462,71 +1653,22 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     TScratchPad Vn;
     R.Base = CurrentBase;
     R.SetDigitCount(m + 1);
-    Vn->SetDigitCount(n + 1);
+    // V' (n + 1 digits) above BlockRows - 1 zeros, which the rows of a block
+    // read where they start above the slot in hand.
+    Vn->SetDigitCount(n + BlockRows);
     Q.fDigits.assign(m - n + 1, 0);
     TDigit* W = R.fDigits.data();
-    const TDigit* v = Vn->fDigits.data();
-    // The working remainder W keeps the exact value of the top slots of each
-    // window (num, the three-digit numerator of the trial quotient), from
-    // which the quotient digits are estimated; the slots below them take
-    // whole digit products with their carries unsettled. A slot is
-    // in at most n + 1 windows and loses less than B² in each, which bounds
-    // the carries between unsettled slots.
-    const TDigit spread = static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1;
+    TDigit* v = Vn->fDigits.data() + (BlockRows - 1);
     WithBaseDivider(B, [&](const auto& div) {
         ScaleDigits(U.fDigits.data(), m, f, W, div);
-        ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
+        ScaleDigits(V.fDigits.data(), n, f, v, div);
         const TDigit den = v[n - 1] * B + v[n - 2];
-        const double reciprocal = 1.0 / static_cast<double>(den);
-        TDigit num = TopDigits(W, m, B);
-        for (std::size_t j = m - n + 1; j-- > 0;) {
-            TDigit qhat = TrialQuotient(num, den, reciprocal, B);
-            // X = floor((window - P) / B^k), P = V' × q̂ and k three slots
-            // below the window's top, from the top slots and the carry from
-            // the slots below: negative when the window was the smaller.
-            // Since q̂ is at most one above the true digit, |X| < B³ <= 10^18.
-            const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
-            TDigit in = 0, X = 0;
-            if (n > WindowTopSlots) {
-                // The three top slots hold num, so X is the trial remainder
-                // num - q̂ × den shifted up one slot, plus slot k after the
-                // subtraction and the carry into it: formed from the slots
-                // as they stand before the subtraction, so that the next
-                // trial quotient need not wait for the subtraction.
-                const TDigit atK = W[k] - v[n - 3] * qhat;
-                const TDigit below1 = W[k - 1] - v[n - 4] * qhat;
-                const TDigit below2 = W[k - 2] - v[n - 5] * qhat;
-                SubtractWindowProducts(W + j, v, n, qhat);
-                const TDigit low = CarryThroughTwo(below2, below1, -spread, div);
-                in = low == CarryThroughTwo(below2, below1, spread, div)
-                         ? low
-                         : CarryInto(W, j, k, spread, div);
-                X = (num - qhat * den) * B + atK + in;
-            } else {
-                SubtractWindowProducts(W + j, v, n, qhat);
-                in = k > j ? CarryInto(W, j, k, spread, div) : 0;
-                X = SlotValue(W, k, top, in, B);
-            }
-            if (X >= 0) {
-                // X replaces the top slots, and the carry it took in leaves
-                // the slot below.
-                HoldWindowTop(W, k, top, X);
-                if (k > j) W[k - 1] -= in * B;
-                num = X;
-            } else {
-                // The one correction q̂ - 1 settles the window and adds V'
-                // back; a borrow that the carry of the addition does not
-                // cancel is left over after subtracting P.
-                const TDigit borrow = PropagateCarries(W + j, n + 1, div);
-                --qhat;
-                if (AddDigits(W + j, v, n + 1, B) + borrow != 0)
-                    Platform::ShowMessage(DifferenceOverflowText);
-                num = TopDigits(W, top - 1, B);
-            }
-            Q.fDigits[j] = qhat;
-        }
-        // Every step leaves 0 in the top slot of its window, so the
-        // remainder lies in W[0 .. n].
+        const TDivisor divisor{v, n, den, 1.0 / static_cast<double>(den),
+                               static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1};
+        const auto trial = [&](TDigit num) {
+            return TrialQuotient(num, den, divisor.reciprocal, B);
+        };
+        QuotientDigits(W, m, divisor, Q.fDigits.data(), trial, div);
         PropagateCarries(W, n + 1, div);
         ShortDivideDigits(W, n + 1, f, div);
     });
