@@ -75,6 +75,17 @@ constexpr std::size_t IdleScratchPadCapacity = 512;
 #define VECTOR_CLONES
 #endif
 
+// The quotient digit chain of the long division is built of scalar steps: the
+// straight-line vectoriser would pack neighbouring slot updates into vector
+// registers and pass them through memory, and would turn the few zeros of
+// each step into a call; both lengthen every step.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SCALAR_CHAIN                                                                               \
+    __attribute__((optimize("no-tree-slp-vectorize", "no-tree-loop-distribute-patterns")))
+#else
+#define SCALAR_CHAIN
+#endif
+
 const char* const SubtractErrorText = "Subtract error";
 const char* const FastMultCarryErrorText = "Error in FastMath DoCarry";
 const char* const FastSquareCarryErrorText = "Error in FastSquare DoCarry";
@@ -210,11 +221,12 @@ VECTOR_CLONES void DoublesToSlots(const double* __restrict d, TDigit* __restrict
         w[i] = static_cast<TDigit>(std::bit_cast<std::uint64_t>(d[i] + TwoTo52) & SignificandBits);
 }
 
-// n doubles, held inline up to the sizes of the Karatsuba base case and on
-// the heap beyond.
-class TDoubles {
+// n doubles, held inline up to Local (by default the sizes of the Karatsuba
+// base case) and on the heap beyond.
+template <std::size_t Local = 2 * KaratsubaBaseCase + BlockRows>
+class TDoublesOf {
 public:
-    explicit TDoubles(std::size_t n) : n_(n) {
+    explicit TDoublesOf(std::size_t n) : n_(n) {
         if (n > local_.size()) heap_.resize(n);
     }
     double* data() { return n_ > local_.size() ? heap_.data() : local_.data(); }
@@ -224,9 +236,10 @@ public:
 
 private:
     std::size_t n_;
-    std::array<double, 2 * KaratsubaBaseCase + BlockRows> local_;
+    std::array<double, Local> local_;
     std::vector<double> heap_;
 };
+using TDoubles = TDoublesOf<>;
 
 // The slots w[0..n) held as doubles while a run of rows is added to them;
 // slots known to be 0 are not read.
@@ -312,19 +325,25 @@ void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
         block[r] = first + r < last ? a[first + r] : 0.0;
 }
 
-// w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
-// product, w[first..last + m - 1) (all 0 when zero is set) held as doubles
-// meanwhile.
-void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
-                   TDigit* w, bool zero) {
+// slots[i - first + j] += a[i] × b[j] for first <= i < last, j < b.size():
+// rows of a product in doubles, four at a time.
+void AddProductRows(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                    double* slots) {
     const std::size_t m = b.size();
-    TSlotWindow window(w + first, last - first + m - 1, zero);
-    double* slots = window.Slots(); // slots[k] stands for w[first + k]
     double block[BlockRows];
     for (std::size_t i = first; i < last; i += BlockRows) {
         BlockMultipliers(a, i, last, block);
         AddRowBlock(slots + (i - first), b.Values(), block, m + std::min(BlockRows, last - i) - 1);
     }
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
+// product, w[first..last + m - 1) (all 0 when zero is set) held as doubles
+// meanwhile.
+void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                   TDigit* w, bool zero) {
+    TSlotWindow window(w + first, last - first + b.size() - 1, zero);
+    AddProductRows(a, b, first, last, window.Slots());
 }
 
 // w[i + j] += a[i] × b[j] for first <= i < last and i < j < n, with a = 2x
@@ -461,6 +480,22 @@ void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     }
 }
 
+// floor(x / B), for x of either sign.
+template <class D>
+TDigit FloorQuotient(TDigit x, const D& div) {
+    return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
+}
+
+// floor(x / B) at the working base without a branch, for |x| < 2^62: x is
+// shifted by a multiple of B that makes it non-negative, divided unsigned
+// and shifted back.
+TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
+    constexpr std::uint64_t shiftQuotient = (std::uint64_t{1} << 62) / WorkingBase;
+    constexpr std::uint64_t shift = shiftQuotient * WorkingBase;
+    return static_cast<TDigit>((static_cast<std::uint64_t>(x) + shift) / WorkingBase) -
+           static_cast<TDigit>(shiftQuotient);
+}
+
 // Normalises w[0..m) from the bottom with floor division, so that negative
 // slots borrow; returns the carry out of the top slot.
 template <class D>
@@ -468,7 +503,7 @@ TDigit PropagateCarries(TDigit* w, std::size_t m, const D& div) {
     TDigit carry = 0;
     for (std::size_t i = 0; i < m; ++i) {
         const TDigit v = w[i] + carry;
-        carry = v < 0 ? div.Quotient(v + 1) - 1 : div.Quotient(v);
+        carry = FloorQuotient(v, div);
         w[i] = v - carry * div.Base();
     }
     return carry;
@@ -484,6 +519,124 @@ void DoCarry(TDigit* W, std::size_t m, const D& div, const char* errorText) {
         W[m - 1] += carry * div.Base();
         Platform::ShowMessage(errorText);
     }
+}
+
+// ---- Small products in exact doubles ----------------------------------------
+// At the working base, a product whose shorter factor has at most
+// SmallProductDigits digits has column sums Σ x[i] y[k-i] below
+// SmallProductDigits × B² < B³ (and 2^53): they are formed in exact doubles
+// with no carries between the rows. Each column sum then splits into three
+// base-B digits on its own, and each digit of the product is a sum of three
+// such parts (below 3B) whose own carry of 0, 1 or 2 goes one digit up; only
+// a digit that comes out at B or above (about twice in B digits) needs a
+// carry pass. No carry runs along the columns, so every pass is vectorised.
+
+constexpr std::size_t SmallProductDigits = 256;
+static_assert(SmallProductDigits * (WorkingBase - 1.0) * (WorkingBase - 1.0) <
+              1.0 * WorkingBase * WorkingBase * WorkingBase);
+// Zeros below the parts of the lowest column, read by the lowest digits.
+constexpr std::size_t PartPad = BlockRows;
+// The doubles of the column sums and the parts that a product of two factors
+// of SmallProductDigits takes, held on the stack.
+constexpr std::size_t SmallProductWork =
+    (2 * SmallProductDigits - 1) + 3 * (PartPad + 2 * SmallProductDigits + 1);
+
+// floor(x / b) for integers 0 <= x < B³ and b = B or B², with rb the
+// reciprocal of b: (x + 1/2) / b lies at least 1/(2b) from every integer,
+// far beyond the rounding of its product with rb, so rounding it less 1/2 to
+// the nearest integer gives the floor without a comparison.
+// Adding and taking off 1.5 × 2^52 rounds a double of magnitude below 2^51
+// to the nearest integer: the sum keeps the units place as its last bit on
+// either side of 0.
+constexpr double RoundingShift = 6755399441055744.0;
+inline double FloorQuotientOf(double x, double rb) {
+    return ((x + 0.5) * rb - 0.5 + RoundingShift) - RoundingShift;
+}
+
+// The three base-B digits of the column sums c[0..m): lo[i] + mid[i] × B +
+// high[i] × B².
+VECTOR_CLONES void SplitColumns(const double* __restrict c, std::size_t m, double B,
+                                double* __restrict lo, double* __restrict mid,
+                                double* __restrict high) {
+    const double B2 = B * B, rB = 1.0 / B, rB2 = 1.0 / B2;
+    for (std::size_t i = 0; i < m; ++i) {
+        const double h = FloorQuotientOf(c[i], rB2);
+        const double rest = c[i] - h * B2;
+        const double md = FloorQuotientOf(rest, rB);
+        high[i] = h;
+        mid[i] = md;
+        lo[i] = rest - md * B;
+    }
+}
+
+// w[k] := digit k of Σ (lo[i] + mid[i] B + high[i] B²) B^i for k < m, each
+// digit with the carry of the part sum below it but not its own; the parts
+// hold PartPad zeros below index 0. Gives the largest digit, which may be B
+// or more. The parts are read through signed offsets from index k.
+VECTOR_CLONES TDigit JoinParts(const double* __restrict lo, const double* __restrict mid,
+                               const double* __restrict high, std::size_t m, double B,
+                               TDigit* __restrict w) {
+    const double rB = 1.0 / B;
+    TDigit largest = 0;
+    for (std::size_t k = 0; k < m; ++k) {
+        const double* l = lo + k;
+        const double* md = mid + k;
+        const double* h = high + k;
+        const double s = l[0] + md[-1] + h[-2];
+        const double below = l[-1] + md[-2] + h[-3];
+        const double d = s - FloorQuotientOf(s, rB) * B + FloorQuotientOf(below, rB);
+        w[k] = static_cast<TDigit>(std::bit_cast<std::uint64_t>(d + TwoTo52) & SignificandBits);
+        largest = std::max(largest, w[k]);
+    }
+    return largest;
+}
+
+// c[2i] += x[i]² and c[i + j] += 2 x[i] x[j] for i < j < n: the column sums
+// of a square, each pair of factors once. A block of four rows adds the
+// pairs whose column lies within its first seven one by one, and the rest as
+// four whole rows, whose factors all lie above the block.
+void AddSquareRows(const TFactors& twice, const TFactors& x, double* c) {
+    const std::size_t n = x.size();
+    for (std::size_t i = 0; i < n; ++i)
+        c[2 * i] += x[i] * x[i];
+    double block[BlockRows];
+    for (std::size_t i = 0; i < n; i += BlockRows) {
+        BlockMultipliers(twice, i, n, block);
+        for (std::size_t r = 0; r < BlockRows; ++r)
+            for (std::size_t j = i + r + 1; j < std::min(n, i + 7 - r); ++j)
+                c[i + r + j] += block[r] * x[j];
+        if (n > i + 4) AddRowBlock(c + 2 * i + 7, x.Values() + i + 7, block, n - i - 4);
+    }
+}
+
+// w[0 .. nx+ny] := x[0..nx) × y[0..ny), normalised, at the working base, for
+// min(nx, ny) <= SmallProductDigits; y = x (the same digits) squares.
+void SmallProduct(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
+    const std::size_t columns = nx + ny - 1, digits = nx + ny + 1;
+    // The column sums, then the parts of every digit, PartPad zeros below.
+    const std::size_t size = PartPad + digits;
+    TDoublesOf<SmallProductWork> work(columns + 3 * size);
+    double* c = work.data();
+    std::fill_n(c, columns, 0.0);
+    for (double* part = c + columns; part < c + work.size(); part += size) {
+        std::fill_n(part, PartPad, 0.0);
+        std::fill_n(part + PartPad + columns, digits - columns, 0.0);
+    }
+    const TFactors a(x, nx, 1);
+    if (y == x) {
+        AddSquareRows(TFactors(x, nx, 2), a, c);
+    } else {
+        const TFactors b(y, ny, 1);
+        const bool xShorter = nx <= ny; // the shorter factor gives the rows
+        AddProductRows(xShorter ? a : b, xShorter ? b : a, 0, std::min(nx, ny), c);
+    }
+    double* lo = c + columns + PartPad;
+    double* mid = lo + size;
+    double* high = mid + size;
+    constexpr double B = WorkingBase;
+    SplitColumns(c, columns, B, lo, mid, high);
+    if (JoinParts(lo, mid, high, digits, B, w) >= WorkingBase)
+        PropagateCarries(w, digits, TWorkingBaseDivider{});
 }
 
 // ---- Products by one digit --------------------------------------------------
@@ -949,10 +1102,14 @@ void TInteger::Mult(const TInteger& I2) {
     p->Sign = Sign * I2.Sign;
     p->fDigits.assign(L1 + L2 + 1, 0);
     TDigit* w = p->fDigits.data();
-    WithBaseDivider(Base, [&](const auto& div) {
-        SchoolRows(fDigits.data(), L1, I2.fDigits.data(), L2, w, div);
-        w[L1 + L2] = PropagateCarries(w, L1 + L2, div);
-    });
+    if (Base == WorkingBase && std::min(L1, L2) <= SmallProductDigits) {
+        SmallProduct(fDigits.data(), L1, I2.fDigits.data(), L2, w);
+    } else {
+        WithBaseDivider(Base, [&](const auto& div) {
+            SchoolRows(fDigits.data(), L1, I2.fDigits.data(), L2, w, div);
+            w[L1 + L2] = PropagateCarries(w, L1 + L2, div);
+        });
+    }
     Assign(*p);
 }
 
@@ -1001,6 +1158,11 @@ void TInteger::Square() {
     TScratchPad p(1);
     p->SetDigitCount(2 * L + 1);
     TDigit* w = p->fDigits.data();
+    if (Base == WorkingBase && L <= SmallProductDigits) {
+        SmallProduct(fDigits.data(), L, fDigits.data(), L, w);
+        Assign(*p);
+        return;
+    }
     WithBaseDivider(Base, [&](const auto& div) {
         SquareDiagonal(w, fDigits.data(), L, div);
         SchoolCrossRows(fDigits.data(), L, w, div);
@@ -1259,22 +1421,6 @@ namespace {
 const char* const DivisionOverflowText = "Division Overflow";
 const char* const DifferenceOverflowText = "Difference Overflow";
 
-// floor(x / B), for x of either sign.
-template <class D>
-TDigit FloorQuotient(TDigit x, const D& div) {
-    return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
-}
-
-// floor(x / B) at the working base without a branch, for |x| < 2^62: x is
-// shifted by a multiple of B that makes it non-negative, divided unsigned
-// and shifted back.
-TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
-    constexpr std::uint64_t shiftQuotient = (std::uint64_t{1} << 62) / WorkingBase;
-    constexpr std::uint64_t shift = shiftQuotient * WorkingBase;
-    return static_cast<TDigit>((static_cast<std::uint64_t>(x) + shift) / WorkingBase) -
-           static_cast<TDigit>(shiftQuotient);
-}
-
 // w[i] -= v[i] × q for i < n: whole digit products with no carries.
 void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
     for (std::size_t i = 0; i < n; ++i)
@@ -1366,7 +1512,47 @@ struct TDivisor {
     TDigit den;
     double reciprocal;
     TDigit spread;
+    // v[n-4] × B + v[n-5], the row's part of the two slots below the window
+    // top.
+    TDigit den2;
 };
+
+// At the working base, up to this many divisor digits the two slots below
+// the window top read as one number, (n + 2) B² (B + 1) at most, and the
+// spread stay below 2^62: the carry out of them is one floor division by B².
+constexpr std::size_t OneLevelCarryMaxDigits = 4000;
+static_assert((OneLevelCarryMaxDigits + 3) * 1.0 * WorkingBase * WorkingBase * (WorkingBase + 1.0) <
+              4.6e18);
+
+// floor(x / B²) at the working base without a branch, for |x| < 2^62, as
+// FloorQuotient does for B.
+TDigit FloorQuotientBySquare(TDigit x) {
+    constexpr std::uint64_t B2 = std::uint64_t{WorkingBase} * WorkingBase;
+    constexpr std::uint64_t shiftQuotient = (std::uint64_t{1} << 62) / B2;
+    return static_cast<TDigit>((static_cast<std::uint64_t>(x) + shiftQuotient * B2) / B2) -
+           static_cast<TDigit>(shiftQuotient);
+}
+
+// The carry out of the two slots below the window top, below1 above
+// below2, when one between -spread and spread comes into below2, or
+// Undecided when the ends of that range disagree; joined = below1 × B +
+// below2.
+constexpr TDigit UndecidedCarry = std::numeric_limits<TDigit>::min();
+
+template <class D>
+TDigit CarryOutOfTwo(TDigit below2, TDigit below1, TDigit, const TDivisor& V, const D& div) {
+    const TDigit in = CarryThroughTwo(below2, below1, -V.spread, div);
+    return in == CarryThroughTwo(below2, below1, V.spread, div) ? in : UndecidedCarry;
+}
+
+TDigit CarryOutOfTwo(TDigit below2, TDigit below1, TDigit joined, const TDivisor& V,
+                     const TWorkingBaseDivider&) {
+    if (V.n > OneLevelCarryMaxDigits) [[unlikely]]
+        return CarryOutOfTwo<TGeneralBaseDivider>(below2, below1, joined, V,
+                                                  TGeneralBaseDivider(WorkingBase));
+    const TDigit in = FloorQuotientBySquare(joined - V.spread);
+    return in == FloorQuotientBySquare(joined + V.spread) ? in : UndecidedCarry;
+}
 
 // The carry floor(L / B^k) into slot k of the value L of the slots
 // [from, k), where slot(s) gives the value of slot s, no carry comes into
@@ -1412,11 +1598,12 @@ template <class D>
 // The carry into the slot below the window top at step t of a block from
 // digit j on, from the two slots under it when they decide it.
 template <class D>
-[[gnu::always_inline]] inline TDigit
-BlockCarry(TDigit below2, TDigit below1, const TDigit* W, std::size_t j, std::size_t t,
-           const TDivisor& V, const TBlockQuotients& q, std::size_t g, const D& div) {
-    const TDigit in = CarryThroughTwo(below2, below1, -V.spread, div);
-    if (in == CarryThroughTwo(below2, below1, V.spread, div)) [[likely]]
+[[gnu::always_inline]] SCALAR_CHAIN inline TDigit
+BlockCarry(TDigit below2, TDigit below1, TDigit joined, const TDigit* W, std::size_t j,
+           std::size_t t, const TDivisor& V, const TBlockQuotients& q, std::size_t g,
+           const D& div) {
+    const TDigit in = CarryOutOfTwo(below2, below1, joined, V, div);
+    if (in != UndecidedCarry) [[likely]]
         return in;
     return BlockCarryInto(W, j, t, V, q, g, div);
 }
@@ -1428,8 +1615,8 @@ BlockCarry(TDigit below2, TDigit below1, const TDigit* W, std::size_t j, std::si
 // top unchanged, when a trial quotient one below the estimate still leaves
 // the window short: the settled division then shows it.
 template <std::size_t g, class D, class Trial>
-bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j, const TDivisor& V,
-                    TBlockQuotients& q, const Trial& trial, const D& div) {
+SCALAR_CHAIN bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j, const TDivisor& V,
+                                 TBlockQuotients& q, const Trial& trial, const D& div) {
     const TDigit B = div.Base();
     const TDigit* vTop = V.v + V.n - 3; // vTop[t - d] meets A[d] in row t
     TDigit num = top.num;
@@ -1446,12 +1633,15 @@ bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j, const TDivis
         // B^k for the slot k below its top three: negative when the window
         // was the smaller.
         const auto subtract = [&](TDigit times) {
+            // The two slots below the top as one number, formed beside the
+            // slots themselves.
+            const TDigit joined = A[t + 1] * B + A[t + 2] - times * V.den2;
 #pragma GCC unroll 8
             for (std::size_t d = t; d < g + 2; ++d)
                 A[d] -=
                     times * vTop[static_cast<std::ptrdiff_t>(t) - static_cast<std::ptrdiff_t>(d)];
             found[BlockRows - g + t] = qhat;
-            in = BlockCarry(A[t + 2], A[t + 1], W, j, t, V, found, g, div);
+            in = BlockCarry(A[t + 2], A[t + 1], joined, W, j, t, V, found, g, div);
             next = (num - qhat * V.den) * B + A[t] + in;
         };
         subtract(qhat);
@@ -1473,8 +1663,9 @@ bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j, const TDivis
 
 // BlockQuotients for a block of 1 <= g <= BlockRows digits.
 template <class D, class Trial>
-bool BlockQuotients(std::size_t g, TBlockTop& top, const TDigit* W, std::size_t j,
-                    const TDivisor& V, TBlockQuotients& q, const Trial& trial, const D& div) {
+SCALAR_CHAIN bool BlockQuotients(std::size_t g, TBlockTop& top, const TDigit* W, std::size_t j,
+                                 const TDivisor& V, TBlockQuotients& q, const Trial& trial,
+                                 const D& div) {
     static_assert(BlockRows == 4);
     switch (g) {
     case 4:
@@ -1559,8 +1750,8 @@ void SettledQuotientDigit(TDigit* W, const TDivisor& V, std::size_t j, TDigit* Q
 // they are applied, so the window of its first digit is as the block found
 // it).
 template <class D, class Trial>
-void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q, const Trial& trial,
-                    const D& div) {
+SCALAR_CHAIN void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q,
+                                 const Trial& trial, const D& div) {
     const std::size_t n = V.n;
     const TDigit B = div.Base();
     std::size_t left = m - n + 1; // digits left: left - 1 down to 0
@@ -1574,21 +1765,20 @@ void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q, cons
         const std::size_t first = left - 1, g = std::min(BlockRows, left), low = left - g;
         const std::size_t gNext = std::min(BlockRows, low);
         TBlockQuotients q;
-        TBlockTop next = top;
-        if (BlockQuotients(g, next, W, first, V, q, trial, div)) {
+        if (BlockQuotients(g, top, W, first, V, q, trial, div)) {
             for (std::size_t t = 0; t < g; ++t)
                 Q[first - t] = q[BlockRows - g + t];
             // The top three digits of the next window are held whole in
             // slot k, the two slots below it come from the registers, and
             // the block's rows reach the slots under them.
             const std::size_t k = low + n - 3;
-            if (low > 0) LoadBlockSlots(next, W, V, k - 1, gNext, low, q);
+            W[k - 2] = top.A[1];
+            W[k - 1] = top.A[0];
+            W[k] = top.num;
+            for (std::size_t d = k + 1; d <= first + n; ++d)
+                W[d] = 0;
+            if (low > 0) LoadBlockSlots(top, W, V, k - 1, gNext, low, q);
             SubtractRowBlock(W + low, V.v - (BlockRows - 1), n - 5, q);
-            W[k - 2] = next.A[1];
-            W[k - 1] = next.A[0];
-            W[k] = next.num;
-            std::fill(W + k + 1, W + first + n + 1, 0);
-            top = next;
         } else {
             PropagateCarries(W + first, n + 1, div);
             for (std::size_t t = 0; t < g; ++t)
@@ -1637,12 +1827,13 @@ TDigit ShortDivideDigitsAtBase(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 
 TDigit TInteger::TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B) {
     // num div den through the floating-point quotient, which is within one
-    // of it (num < B³ <= 10^18 loses at most a few units in a double).
-    // The correction is formed without a branch: its direction is as good
-    // as random.
+    // of it (num < B³ <= 10^18 loses at most a few units in a double). It
+    // is off only where num lies within a few units of a multiple of den, so
+    // the next digit goes on from the estimate while the check runs beside.
     TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal);
     const TDigit r = num - q * den;
-    q += static_cast<TDigit>(r >= den) - static_cast<TDigit>(r < 0);
+    if (r < 0 || r >= den) [[unlikely]]
+        q += r < 0 ? -1 : 1;
     return std::min(q, B - 1);
 }
 
@@ -1663,8 +1854,12 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
         ScaleDigits(U.fDigits.data(), m, f, W, div);
         ScaleDigits(V.fDigits.data(), n, f, v, div);
         const TDigit den = v[n - 1] * B + v[n - 2];
-        const TDivisor divisor{v, n, den, 1.0 / static_cast<double>(den),
-                               static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1};
+        const TDivisor divisor{v,
+                               n,
+                               den,
+                               1.0 / static_cast<double>(den),
+                               static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1,
+                               n >= BlockDivisionMinDigits ? v[n - 4] * B + v[n - 5] : 0};
         const auto trial = [&](TDigit num) {
             return TrialQuotient(num, den, divisor.reciprocal, B);
         };
