@@ -1533,6 +1533,39 @@ TDigit FloorQuotientBySquare(TDigit x) {
            static_cast<TDigit>(shiftQuotient);
 }
 
+// Normalises the slots w[0..m) of a division remainder and gives the carry
+// out of the top slot. The slots are within ±(m + 2) B², except the top
+// three of the last window, which may hold their digits whole in one slot
+// (below B³).
+template <class D>
+TDigit SettleRemainder(TDigit* w, std::size_t m, const D& div) {
+    return PropagateCarries(w, m, div);
+}
+
+// The slots under the window top of the last step.
+constexpr std::size_t RemainderTopSlots = 4;
+
+// At the working base, the slots below the window top two at a time: read as
+// one number they stay below 2^62 for up to OneLevelCarryMaxDigits slots,
+// so the carry takes one floor division by B² per two slots, and the carry
+// between them is formed beside it.
+TDigit SettleRemainder(TDigit* w, std::size_t m, const TWorkingBaseDivider& div) {
+    if (m > OneLevelCarryMaxDigits || m < RemainderTopSlots) return PropagateCarries(w, m, div);
+    constexpr TDigit B = WorkingBase;
+    TDigit carry = 0;
+    std::size_t i = 0;
+    for (; i + 2 + RemainderTopSlots <= m; i += 2) {
+        const TDigit low = w[i] + carry;
+        const TDigit out = FloorQuotientBySquare(w[i + 1] * B + low);
+        const TDigit middle = FloorQuotient(low, div);
+        w[i] = low - middle * B;
+        w[i + 1] += middle - out * B;
+        carry = out;
+    }
+    w[i] += carry;
+    return PropagateCarries(w + i, m - i, div);
+}
+
 // The carry out of the two slots below the window top, below1 above
 // below2, when one between -spread and spread comes into below2, or
 // Undecided when the ends of that range disagree; joined = below1 × B +
@@ -1864,7 +1897,7 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
             return TrialQuotient(num, den, divisor.reciprocal, B);
         };
         QuotientDigits(W, m, divisor, Q.fDigits.data(), trial, div);
-        PropagateCarries(W, n + 1, div);
+        SettleRemainder(W, n + 1, div);
         ShortDivideDigits(W, n + 1, f, div);
     });
     R.TrimDigits();

@@ -206,6 +206,25 @@ TEST_F(DivisionTest, AllFormsAgainstGmp) {
     }
 }
 
+// Divisors around the lengths at which the long division changes its inner
+// method: 12 base digits (quotient digits formed in blocks from registers)
+// and 4000 (the carry below the window top taken in one floor division), with
+// dividends a few dozen digits longer, structured so that carries stay open
+// and trial quotients need their correction.
+TEST_F(DivisionTest, DivisorsAroundTheMethodLengths) {
+    const std::uint64_t seed = 5205;
+    TOperandSource source(seed);
+    for (const std::int64_t digits : {11, 12, 13, 3999, 4000, 4001}) {
+        for (int i = 0; i < 2; ++i) {
+            const std::string d = source.Digits(5 * digits, true);
+            const std::string n = source.Digits(5 * (digits + source.Uniform(0, 40)), true);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", divisor digits " +
+                         std::to_string(digits));
+            CheckAgainstGmp(Form::Trunc, n, d);
+        }
+    }
+}
+
 // The other bases divide through the general quotient by the base.
 TEST_F(DivisionTest, OtherBasesAgainstGmp) {
     const std::uint64_t seed = 5105;
