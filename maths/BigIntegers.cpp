@@ -969,8 +969,9 @@ void TInteger::TrimDigits() {
         AssignZero();
         return;
     }
-    fDigits.resize(TopNonzero(fDigits.data(), fDigits.size()) + 1);
-    if (fDigits.size() == 1 && fDigits[0] == 0) Sign = 0;
+    const std::size_t length = TopNonzero(fDigits.data(), fDigits.size()) + 1;
+    if (length < fDigits.size()) fDigits.resize(length);
+    if (length == 1 && fDigits[0] == 0) Sign = 0;
 }
 
 std::int32_t TInteger::DigitsPerWord() const {
@@ -1652,6 +1653,7 @@ SCALAR_CHAIN bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j,
                                  TBlockQuotients& q, const Trial& trial, const D& div) {
     const TDigit B = div.Base();
     const TDigit* vTop = V.v + V.n - 3; // vTop[t - d] meets A[d] in row t
+    const TDigit den = V.den, den2 = V.den2;
     TDigit num = top.num;
     std::array<TDigit, g + 2> A;
 #pragma GCC unroll 8
@@ -1668,14 +1670,14 @@ SCALAR_CHAIN bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j,
         const auto subtract = [&](TDigit times) {
             // The two slots below the top as one number, formed beside the
             // slots themselves.
-            const TDigit joined = A[t + 1] * B + A[t + 2] - times * V.den2;
+            const TDigit joined = A[t + 1] * B + A[t + 2] - times * den2;
 #pragma GCC unroll 8
             for (std::size_t d = t; d < g + 2; ++d)
                 A[d] -=
                     times * vTop[static_cast<std::ptrdiff_t>(t) - static_cast<std::ptrdiff_t>(d)];
             found[BlockRows - g + t] = qhat;
             in = BlockCarry(A[t + 2], A[t + 1], joined, W, j, t, V, found, g, div);
-            next = (num - qhat * V.den) * B + A[t] + in;
+            next = (num - qhat * den) * B + A[t] + in;
         };
         subtract(qhat);
         if (next < 0) [[unlikely]] {
@@ -1725,6 +1727,18 @@ void LoadBlockSlots(TBlockTop& top, const TDigit* W, const TDivisor& V, std::siz
             a -= q[r] * v[s - low + r];
         top.A[d] = a;
     }
+}
+
+// out[0 .. n] := x[0 .. n-1] × f for digits and 1 <= f < B: a copy for f = 1,
+// the factor of every divisor whose top digit is at least B/2.
+template <class D>
+void ScaleOrCopyDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
+    if (f != 1) {
+        ScaleDigits(x, n, f, out, div);
+        return;
+    }
+    std::copy_n(x, n, out);
+    out[n] = 0;
 }
 
 // The digits w[t], w[t-1], w[t-2] read as one number (digits below w[0]
@@ -1884,8 +1898,8 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     TDigit* W = R.fDigits.data();
     TDigit* v = Vn->fDigits.data() + (BlockRows - 1);
     WithBaseDivider(B, [&](const auto& div) {
-        ScaleDigits(U.fDigits.data(), m, f, W, div);
-        ScaleDigits(V.fDigits.data(), n, f, v, div);
+        ScaleOrCopyDigits(U.fDigits.data(), m, f, W, div);
+        ScaleOrCopyDigits(V.fDigits.data(), n, f, v, div);
         const TDigit den = v[n - 1] * B + v[n - 2];
         const TDivisor divisor{v,
                                n,
@@ -1893,12 +1907,12 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
                                1.0 / static_cast<double>(den),
                                static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1,
                                n >= BlockDivisionMinDigits ? v[n - 4] * B + v[n - 5] : 0};
-        const auto trial = [&](TDigit num) {
-            return TrialQuotient(num, den, divisor.reciprocal, B);
+        const auto trial = [den, reciprocal = divisor.reciprocal, B](TDigit num) {
+            return TrialQuotient(num, den, reciprocal, B);
         };
         QuotientDigits(W, m, divisor, Q.fDigits.data(), trial, div);
         SettleRemainder(W, n + 1, div);
-        ShortDivideDigits(W, n + 1, f, div);
+        if (f != 1) ShortDivideDigits(W, n + 1, f, div);
     });
     R.TrimDigits();
 }
