@@ -480,22 +480,6 @@ void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     }
 }
 
-// floor(x / B), for x of either sign.
-template <class D>
-TDigit FloorQuotient(TDigit x, const D& div) {
-    return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
-}
-
-// floor(x / B) at the working base without a branch, for |x| < 2^62: x is
-// shifted by a multiple of B that makes it non-negative, divided unsigned
-// and shifted back.
-TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
-    constexpr std::uint64_t shiftQuotient = (std::uint64_t{1} << 62) / WorkingBase;
-    constexpr std::uint64_t shift = shiftQuotient * WorkingBase;
-    return static_cast<TDigit>((static_cast<std::uint64_t>(x) + shift) / WorkingBase) -
-           static_cast<TDigit>(shiftQuotient);
-}
-
 // Normalises w[0..m) from the bottom with floor division, so that negative
 // slots borrow; returns the carry out of the top slot.
 template <class D>
@@ -503,7 +487,7 @@ TDigit PropagateCarries(TDigit* w, std::size_t m, const D& div) {
     TDigit carry = 0;
     for (std::size_t i = 0; i < m; ++i) {
         const TDigit v = w[i] + carry;
-        carry = FloorQuotient(v, div);
+        carry = v < 0 ? div.Quotient(v + 1) - 1 : div.Quotient(v);
         w[i] = v - carry * div.Base();
     }
     return carry;
@@ -1422,6 +1406,22 @@ namespace {
 const char* const DivisionOverflowText = "Division Overflow";
 const char* const DifferenceOverflowText = "Difference Overflow";
 
+// floor(x / B), for x of either sign.
+template <class D>
+TDigit FloorQuotient(TDigit x, const D& div) {
+    return x < 0 ? div.Quotient(x + 1) - 1 : div.Quotient(x);
+}
+
+// floor(x / B) at the working base without a branch, for |x| < 2^62: x is
+// shifted by a multiple of B that makes it non-negative, divided unsigned
+// and shifted back.
+TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
+    constexpr std::uint64_t shiftQuotient = (std::uint64_t{1} << 62) / WorkingBase;
+    constexpr std::uint64_t shift = shiftQuotient * WorkingBase;
+    return static_cast<TDigit>((static_cast<std::uint64_t>(x) + shift) / WorkingBase) -
+           static_cast<TDigit>(shiftQuotient);
+}
+
 // w[i] -= v[i] × q for i < n: whole digit products with no carries.
 void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
     for (std::size_t i = 0; i < n; ++i)
@@ -1537,14 +1537,16 @@ TDigit FloorQuotientBySquare(TDigit x) {
 // Normalises the slots w[0..m) of a division remainder and gives the carry
 // out of the top slot. The slots are within ±(m + 2) B², except the top
 // three of the last window, which may hold their digits whole in one slot
-// (below B³).
+// (below B³), and the slot under them, which gave up the carry they took in
+// (within twice that bound).
 template <class D>
 TDigit SettleRemainder(TDigit* w, std::size_t m, const D& div) {
     return PropagateCarries(w, m, div);
 }
 
-// The slots under the window top of the last step.
-constexpr std::size_t RemainderTopSlots = 4;
+// The slots of the last window's top and the one under them: a carry pass
+// settles these.
+constexpr std::size_t RemainderTopSlots = 5;
 
 // At the working base, the slots below the window top two at a time: read as
 // one number they stay below 2^62 for up to OneLevelCarryMaxDigits slots,
