@@ -60,6 +60,10 @@ constexpr double ArcTolerance = 5e-14; // radians
 // the tolerance and the iteration can cycle between neighbouring doubles for
 // ever: this bound, never reached before, turns that into a fault.
 constexpr int MaxDirectPasses = 100;
+// The largest step of the arc between passes for which the sine and cosine of
+// β + y are turned rather than computed anew: the first step is at most about
+// 2e-3 (the size of Q), the later ones shrink by a factor of about f.
+constexpr double RotationLimit = 0x1p-8;
 constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
 
 // ---- Rhumb lines ------------------------------------------------------------
@@ -278,11 +282,69 @@ struct DirectPass {
     double sy, cy, cz, e;
 };
 
-// cos(β + y) comes first: the call of sincos would push β out of the x87
-// registers and the cosine would wait for it to be reloaded.
-DirectPass DirectTerms(Extended beta, double y) {
+// sin z and cos z in Extended for the angle z = β + y of the arc iteration,
+// with β = 2 atan2(t, cos α1) (0 when cos α1 = 0), carried from pass to pass.
+// β itself is never formed: its sine and cosine follow from t and cos α1 by
+// the double-angle formulae, and z moves with y by turning the pair. After
+// the first pass y moves by less than RotationLimit, where a turn costs a
+// fraction of a new cosine, to the same Extended accuracy.
+class ArcAngle {
+public:
+    // z = β + y.
+    ArcAngle(double t, double cosAlpha1, double y) : y_(y) {
+        const Extended ts = Extended{t} * t, cs = Extended{cosAlpha1} * cosAlpha1;
+        if (cosAlpha1 == 0) {
+            sinZ_ = 0;
+            cosZ_ = 1;
+        } else {
+            sinZ_ = 2 * (Extended{t} * cosAlpha1) / (ts + cs);
+            cosZ_ = (cs - ts) / (ts + cs);
+        }
+        Turn(y);
+    }
+
+    // Moves z to β + y and gives cos z.
+    Extended CosAt(double y) {
+        Turn(Extended{y} - y_);
+        y_ = y;
+        return cosZ_;
+    }
+
+private:
+    // z := z + δ.
+    void Turn(Extended delta) {
+        if (std::fabs(delta) <= RotationLimit) {
+            TurnBySmall(delta);
+            return;
+        }
+        Extended sinDelta, cosDelta;
+        SinCos(delta, sinDelta, cosDelta);
+        const Extended s = sinZ_, c = cosZ_;
+        sinZ_ = s * cosDelta + c * sinDelta;
+        cosZ_ = c * cosDelta - s * sinDelta;
+    }
+
+    // z := z + δ for |δ| <= RotationLimit: sin δ = δ + τ and cos δ = 1 − h
+    // with τ = −δ³/6 + δ⁵/120 and h = δ²/2 − δ⁴/24 + δ⁶/720 in double (the
+    // terms dropped are below 2^-66); the products with sin z and cos z in
+    // Extended.
+    void TurnBySmall(Extended delta) {
+        const double d = static_cast<double>(delta), d2 = d * d;
+        const double tau = d * d2 * (d2 / 120 - 1.0 / 6);
+        const double h = d2 * (0.5 - d2 * (1.0 / 24 - d2 / 720));
+        const Extended s = sinZ_, c = cosZ_;
+        sinZ_ = s + (c * delta + (c * tau - s * h));
+        cosZ_ = c - (s * delta + (s * tau + c * h));
+    }
+
+    double y_;
+    Extended sinZ_, cosZ_;
+};
+
+// The terms of one pass at the arc y, z turned to β + y.
+DirectPass DirectTerms(ArcAngle& z, double y) {
     DirectPass p;
-    p.cz = Cos(beta + y);
+    p.cz = z.CosAt(y);
     SinCos(y, p.sy, p.cy);
     p.e = 2 * p.cz * p.cz - 1;
     return p;
@@ -401,7 +463,6 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     SinCos(alpha1, sinAlpha1, cosAlpha1);
     const double t = PoleSigned(r * sinPhi1 / cosPhi1, phi1);
     const double sa = sinAlpha1, ca = cosAlpha1;
-    const Extended beta = ca == 0 ? 0 : 2 * Atan2(t, ca);
     const double cosU = 1 / std::sqrt(t * t + 1);
     const double sinU = t * cosU;
     const double sinAlpha = cosU * sa;
@@ -413,11 +474,12 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     const double sigma0 = s / r / a / P;
 
     double y = sigma0;
+    ArcAngle z(t, ca, y);
     DirectPass p;
     for (int pass = 1;; ++pass) {
         if (pass > MaxDirectPasses) [[unlikely]]
             ThrowInvalidOperation();
-        p = DirectTerms(beta, y);
+        p = DirectTerms(z, y);
         const double yPrev = y;
         y = (((4 * p.sy * p.sy - 3) * (2 * p.e - 1) * p.cz * Q / 6 + p.e * p.cy) * Q / 4 - p.cz) *
                 p.sy * Q +
