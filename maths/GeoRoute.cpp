@@ -329,9 +329,10 @@ private:
     // terms dropped are below 2^-66); the products with sin z and cos z in
     // Extended.
     void TurnBySmall(Extended delta) {
+        constexpr double c3 = 1.0 / 6, c4 = 1.0 / 24, c5 = 1.0 / 120, c6 = 1.0 / 720;
         const double d = static_cast<double>(delta), d2 = d * d;
-        const double tau = d * d2 * (d2 / 120 - 1.0 / 6);
-        const double h = d2 * (0.5 - d2 * (1.0 / 24 - d2 / 720));
+        const double tau = d * d2 * (d2 * c5 - c3);
+        const double h = d2 * (0.5 - d2 * (c4 - d2 * c6));
         const Extended s = sinZ_, c = cosZ_;
         sinZ_ = s + (c * delta + (c * tau - s * h));
         cosZ_ = c - (s * delta + (s * tau + c * h));
