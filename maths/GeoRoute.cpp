@@ -60,9 +60,10 @@ constexpr double ArcTolerance = 5e-14; // radians
 // the tolerance and the iteration can cycle between neighbouring doubles for
 // ever: this bound, never reached before, turns that into a fault.
 constexpr int MaxDirectPasses = 100;
-// The largest step of the arc between passes for which the sine and cosine of
-// β + y are turned rather than computed anew: the first step is at most about
-// 2e-3 (the size of Q), the later ones shrink by a factor of about f.
+// The largest step of the arc y for which the sine and cosine of β + y are
+// turned by a short series rather than computed anew. After its first pass y
+// moves by at most about 2e-3 (the size of Q), and by a factor of about f less
+// in each pass after that.
 constexpr double RotationLimit = 0x1p-8;
 constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
 
@@ -285,20 +286,21 @@ struct DirectPass {
 // sin z and cos z in Extended for the angle z = β + y of the arc iteration,
 // with β = 2 atan2(t, cos α1) (0 when cos α1 = 0), carried from pass to pass.
 // β itself is never formed: its sine and cosine follow from t and cos α1 by
-// the double-angle formulae, and z moves with y by turning the pair. After
-// the first pass y moves by less than RotationLimit, where a turn costs a
-// fraction of a new cosine, to the same Extended accuracy.
+// the double-angle formulae, and z moves with y by turning the pair. Once y
+// moves by less than RotationLimit a turn costs a fraction of a new cosine,
+// to the same Extended accuracy.
 class ArcAngle {
 public:
     // z = β + y.
     ArcAngle(double t, double cosAlpha1, double y) : y_(y) {
-        const Extended ts = Extended{t} * t, cs = Extended{cosAlpha1} * cosAlpha1;
         if (cosAlpha1 == 0) {
             sinZ_ = 0;
             cosZ_ = 1;
         } else {
-            sinZ_ = 2 * (Extended{t} * cosAlpha1) / (ts + cs);
-            cosZ_ = (cs - ts) / (ts + cs);
+            // sin 2θ and cos 2θ for tan θ = t / cos α1.
+            const Extended tt = Extended{t} * t, cc = Extended{cosAlpha1} * cosAlpha1;
+            sinZ_ = 2 * (Extended{t} * cosAlpha1) / (tt + cc);
+            cosZ_ = (cc - tt) / (tt + cc);
         }
         Turn(y);
     }
