@@ -108,6 +108,18 @@ Extended UnsignedZero(Extended x) {
     return x == 0 ? 0 : x;
 }
 
+// Δλ = λ2 − λ1 in radians for longitudes in degrees. Longitudes more than a
+// turn and a half apart (or too large for their radians) are first reduced to
+// at most half a turn exactly in degrees: the radians of a longitude of many
+// turns have lost the digits of the difference.
+Extended LongitudeDifference(Extended lon1, Extended lon2) {
+    const Extended dLambda = DegreesToRadians(lon2) - DegreesToRadians(lon1);
+    if (std::fabs(dLambda) <= 3 * Pi) return dLambda;
+    const Extended degrees = std::fmod(lon2, FullTurnDegrees) - std::fmod(lon1, FullTurnDegrees);
+    return DegreesToRadians(
+        std::fabs(degrees) > HalfTurnDegrees ? std::remainder(degrees, FullTurnDegrees) : degrees);
+}
+
 // ---- Extended sine, cosine, tangent and arctangent --------------------------
 // On x86 the x87 instructions fsincos and fptan: within an ulp of the
 // library up to X87Limit (measured), and a fifth to a tenth of the time of
@@ -372,18 +384,13 @@ void CheckRhumbLatitude(Extended phi) {
     if (std::fabs(phi) > PoleLatitude()) ThrowInvalidOperation();
 }
 
-// Δλ = λ2 − λ1 in radians, the shorter way across the 180° meridian: a
-// difference of more than half a turn is taken one turn the other way, and
-// one of at most half a turn is kept. Longitudes more than a turn and a half
-// apart (or too large for their radians) are first reduced below a turn
-// exactly in degrees, so that 0 to 730 is 10° east, not more than once round.
+// Δλ the shorter way across the 180° meridian: a difference of more than half
+// a turn is taken one turn the other way, and one of at most half a turn is
+// kept.
 Extended ShorterLongitudeDifference(Extended lon1, Extended lon2) {
-    Extended dLambda = DegreesToRadians(lon2) - DegreesToRadians(lon1);
-    if (std::fabs(dLambda) > Pi) dLambda = dLambda > 0 ? dLambda - FullTurn : dLambda + FullTurn;
+    const Extended dLambda = LongitudeDifference(lon1, lon2);
     if (std::fabs(dLambda) <= Pi) return dLambda;
-    const Extended degrees = std::fmod(lon2, FullTurnDegrees) - std::fmod(lon1, FullTurnDegrees);
-    return DegreesToRadians(
-        std::fabs(degrees) > HalfTurnDegrees ? std::remainder(degrees, FullTurnDegrees) : degrees);
+    return dLambda > 0 ? dLambda - FullTurn : dLambda + FullTurn;
 }
 
 // A bearing in radians as degrees in (−180, 180].
@@ -399,8 +406,9 @@ Extended RhumbBearingDegrees(Extended theta) {
 Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit) {
     const Extended phi1 = DegreesToRadians(lat1), phi2 = DegreesToRadians(lat2);
-    const Extended L1 = DegreesToRadians(-lon1), L2 = DegreesToRadians(-lon2);
-    const Extended F = (phi1 + phi2) / 2, G = (phi1 - phi2) / 2, l = (L1 - L2) / 2;
+    // l = (L1 − L2) / 2 for the longitudes west positive, L = −lon: (λ2 − λ1) / 2.
+    const Extended F = (phi1 + phi2) / 2, G = (phi1 - phi2) / 2,
+                   l = LongitudeDifference(lon1, lon2) / 2;
     Extended sinF, cosF, sinG, cosG, sinL, cosL;
     SinCos(F, sinF, cosF);
     SinCos(G, sinG, cosG);
@@ -425,10 +433,9 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 
 Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                          Extended& initialBearing, Extended& finalBearing, DistanceUnit unit) {
-    const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
-    const Extended phi2 = DegreesToRadians(lat2), lambda2 = DegreesToRadians(lon2);
+    const Extended phi1 = DegreesToRadians(lat1), phi2 = DegreesToRadians(lat2);
     const ReducedLatitude u1 = Reduce(phi1), u2 = Reduce(phi2);
-    const Extended L = lambda2 - lambda1;
+    const Extended L = LongitudeDifference(lon1, lon2);
     const bool equatorial = phi1 == 0 && phi2 == 0;
     Extended lambda = L;
     for (int pass = 1; pass <= MaxInversePasses; ++pass) {
