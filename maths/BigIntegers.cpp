@@ -521,8 +521,9 @@ AVX2_INLINE void StoreChunk(TDigit* out, __m256i digits) {
 // The high parts floor(x f / B) of four digit products at the working base,
 // for a factor f below B/4: one multiply by the ratio r = ceil(f 2^34 / B),
 // which is then below 2^32. r exceeds f 2^34 / B by less than 1, which moves
-// x r / 2^34 above x f / B by less than B / 2^34 < 1/B; x f / B is a whole
-// number of B-ths, so the excess never reaches the next integer.
+// x r / 2^34 above x f / B by less than B / 2^34, which is below 1/B since
+// B² < 2^34; x f / B is a whole number of B-ths, so the excess never reaches
+// the next integer.
 constexpr TDigit RatioFactorLimit = WorkingBase / 4;
 constexpr int RatioShift = 34;
 
@@ -602,7 +603,8 @@ public:
         return Sums(LoadChunk(x), LoadChunk(x - 1));
     }
 
-    // The sums of x[0..4), the first chunk: digit 0 has no product below.
+    // The sums of x[0..4), the first chunk: digit 0 has no product below,
+    // so the chunk moved up a lane (lanes 0, 0, 1, 2) takes 0 into lane 0.
     AVX2_INLINE __m256i FirstSums(const TDigit* x) const {
         const __m256i chunk = LoadChunk(x);
         const __m256i below =
