@@ -2,10 +2,10 @@
 // times one call per iteration, cycling through a fixed set of lines.
 // Goals: VincentyInverse faster than Geodesic::Inverse on non-antipodal lines
 // (ratio below 1) and VincentyDirect no slower than Geodesic::Direct.
-// VincentyDirect iterates 4.6 passes on these lines; its x87 instructions
-// alone (fsincos 2 + 4.6 times, fpatan 3 times) take about 70% of the time of
-// a whole Geodesic::Direct call, and with its double sincos and atan2 about
-// 95%: the serial arithmetic of the passes comes on top.
+// VincentyDirect iterates 4.6 passes on these lines. Its x87 instructions
+// (fsincos 3 times, fpatan twice) take about half the time of a whole
+// Geodesic::Direct call, and with its double sincos and atan2 about two
+// thirds: the serial double arithmetic of the passes comes on top.
 #include "GeoRoute.h"
 
 #include <benchmark/benchmark.h>

@@ -629,10 +629,6 @@ void SmallProduct(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t 
 // of its neighbours; digit i of the result is its own low part, the high part
 // from below and a carry of 0 or 1.
 
-// A split packed into one slot carries its high part above bit 32.
-constexpr std::uint64_t LowHalfMask = 0xFFFFFFFFu;
-constexpr int HighHalfShift = 32;
-
 // The high part of the digit product below and the carry out of its sum.
 struct TSplitCarry {
     TDigit high = 0;
@@ -645,60 +641,183 @@ bool HasAvx2() {
     return avx2;
 }
 
+// Helpers of the AVX2 loops, inlined into them.
+#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// Digits in a chunk: the four 64-bit lanes of an AVX2 register.
+constexpr std::size_t ChunkDigits = 4;
+
+AVX2_INLINE __m256i LoadChunk(const TDigit* x) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
+}
+
+AVX2_INLINE void StoreChunk(TDigit* out, __m256i digits) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), digits);
+}
+
+// The high parts floor(x f / B) of four digit products at the working base,
+// for a factor f below B/4: one multiply by the ratio r = ceil(f 2^34 / B),
+// which is then below 2^32. r exceeds f 2^34 / B by less than 1, which moves
+// x r / 2^34 above x f / B by less than B / 2^34, which is below 1/B since
+// B² < 2^34; x f / B is a whole number of B-ths, so the excess never reaches
+// the next integer.
+constexpr TDigit RatioFactorLimit = WorkingBase / 4;
+constexpr int RatioShift = 34;
+
+class TRatioHighParts {
+public:
+    AVX2_INLINE explicit TRatioHighParts(TDigit f)
+        : ratio_(_mm256_set1_epi64x(static_cast<TDigit>(
+              ((static_cast<std::uint64_t>(f) << RatioShift) + WorkingBase - 1) / WorkingBase))) {}
+    AVX2_INLINE __m256i operator()(__m256i x) const {
+        return _mm256_srli_epi64(_mm256_mul_epu32(x, ratio_), RatioShift);
+    }
+
+private:
+    __m256i ratio_;
+};
+
+// The same for any factor below B: the product divided as ProductQuotient
+// divides it.
+class TQuotientHighParts {
+public:
+    AVX2_INLINE explicit TQuotientHighParts(TDigit f)
+        : factor_(_mm256_set1_epi64x(f)),
+          reciprocal_(_mm256_set1_epi64x(static_cast<TDigit>(OddPartReciprocal))) {}
+    AVX2_INLINE __m256i operator()(__m256i x) const {
+        const __m256i t = _mm256_srli_epi64(_mm256_mul_epu32(x, factor_), WorkingBaseShift);
+        return _mm256_srli_epi64(_mm256_mul_epu32(t, reciprocal_), OddPartReciprocalShift);
+    }
+
+private:
+    __m256i factor_;
+    __m256i reciprocal_;
+};
+
+// What a chunk of four sums s (each below 2B) adds to make its digits, by
+// the carries around it: index bit j + 1 is set when sum j reaches B, which
+// gives B back, and bit j when the sum below sum j does, which adds 1; bit 0
+// is the top sum of the chunk below.
+struct TChunkCorrections {
+    alignas(32) TDigit lanes[1 << (ChunkDigits + 1)][ChunkDigits];
+};
+
+constexpr TChunkCorrections MakeChunkCorrections() {
+    TChunkCorrections c{};
+    for (std::size_t index = 0; index < std::size(c.lanes); ++index)
+        for (std::size_t j = 0; j < ChunkDigits; ++j)
+            c.lanes[index][j] = -WorkingBase * ((index >> (j + 1)) & 1) + ((index >> j) & 1);
+    return c;
+}
+
+constexpr TChunkCorrections ChunkCorrections = MakeChunkCorrections();
+
+// The digits of x × f at the working base, four at a time (every multiply
+// is 32 × 32 → 64 bits). Sum i is the low part of product i and the high
+// part of product i - 1, the latter formed again from x[i - 1] rather than
+// moved across the lanes. The carries into a chunk are read from the
+// compares of its sums as a bit mask and turned into its corrections through
+// ChunkCorrections. Each digit takes the carry out of the sum below it as
+// that sum stands without its own carry, so a digit can come out at exactly
+// B (rarely: the sum below must be B - 1 and take a carry).
+template <class High>
+class TChunkScaler {
+public:
+    AVX2_INLINE explicit TChunkScaler(TDigit f)
+        : high_(f), factor_(_mm256_set1_epi64x(f)), base_(_mm256_set1_epi64x(WorkingBase)),
+          largestDigit_(_mm256_set1_epi64x(WorkingBase - 1)), largest_(_mm256_setzero_si256()) {}
+
+    // The sums of the chunk x with its products from below: those of xBelow.
+    AVX2_INLINE __m256i Sums(__m256i x, __m256i xBelow) const {
+        const __m256i high = high_(x);
+        const __m256i low =
+            _mm256_sub_epi64(_mm256_mul_epu32(x, factor_), _mm256_mul_epu32(high, base_));
+        return _mm256_add_epi64(low, high_(xBelow));
+    }
+
+    // The sums of x[0..4), with x[-1..3) below.
+    AVX2_INLINE __m256i SumsAt(const TDigit* x) const {
+        return Sums(LoadChunk(x), LoadChunk(x - 1));
+    }
+
+    // The sums of x[0..4), the first chunk: digit 0 has no product below,
+    // so the chunk moved up a lane (lanes 0, 0, 1, 2) takes 0 into lane 0.
+    AVX2_INLINE __m256i FirstSums(const TDigit* x) const {
+        const __m256i chunk = LoadChunk(x);
+        const __m256i below =
+            _mm256_blend_epi32(_mm256_permute4x64_epi64(chunk, 0x90), _mm256_setzero_si256(), 0x03);
+        return Sums(chunk, below);
+    }
+
+    // The digits of the next chunk up from its sums.
+    AVX2_INLINE __m256i Digits(__m256i s) {
+        const auto reaches = static_cast<unsigned>(
+            _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(s, largestDigit_))));
+        carries_ = reaches << 1 | carries_ >> ChunkDigits;
+        const __m256i digits = _mm256_add_epi64(
+            s,
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(ChunkCorrections.lanes[carries_])));
+        largest_ = _mm256_max_epu32(largest_, digits); // digits stay below 2^32
+        return digits;
+    }
+
+    // The carry out of the top sum so far.
+    TDigit CarryOut() const { return carries_ >> ChunkDigits; }
+
+    // True when a digit so far came out at B.
+    AVX2_INLINE bool ReachedBase() const {
+        const __m256i atBase = _mm256_cmpgt_epi64(largest_, largestDigit_);
+        return !_mm256_testz_si256(atBase, atBase);
+    }
+
+private:
+    High high_;
+    __m256i factor_;
+    __m256i base_;
+    __m256i largestDigit_;
+    __m256i largest_;
+    unsigned carries_ = 0;
+};
+
 // out[i] := digit i of x × f at the working base for i below a multiple of
-// four, four digits at a time (every multiply is 32 × 32 → 64 bits); out may
-// be x. Each digit takes the carry out of the sum below it as that sum
-// stands without its own carry, so a digit can come out at exactly B (about
-// once in B digits): reachedBase tells. Gives the digits done and the split
-// carry into the next.
-__attribute__((target("avx2"))) std::size_t ScaleDigitsAvx2(const TDigit* x, std::size_t n,
+// four, two chunks at a time; out is x or does not overlap it. A chunk's
+// digits are stored only after the loads of the chunk above, which reads the
+// chunk's top digit. reachedBase tells whether a digit came out at B. Gives
+// the digits done and the split carry into the next.
+template <class High>
+__attribute__((target("avx2"))) std::size_t ScaleChunksAvx2(const TDigit* x, std::size_t n,
                                                             TDigit f, TDigit* out,
                                                             TSplitCarry& below, bool& reachedBase) {
-    const __m256i ff = _mm256_set1_epi64x(f);
-    const __m256i reciprocal = _mm256_set1_epi64x(static_cast<TDigit>(OddPartReciprocal));
-    const __m256i base = _mm256_set1_epi64x(WorkingBase);
-    const __m256i largestDigit = _mm256_set1_epi64x(WorkingBase - 1);
-    const __m256i lowMask = _mm256_set1_epi64x(static_cast<TDigit>(LowHalfMask));
-    // The splits of the chunk before, each high part above bit 32.
-    __m256i split = _mm256_setzero_si256();
-    __m256i reached = _mm256_setzero_si256();
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m256i t =
-            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), ff);
-        const __m256i high =
-            _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(t, WorkingBaseShift), reciprocal),
-                              OddPartReciprocalShift);
-        const __m256i low = _mm256_sub_epi64(t, _mm256_mul_epu32(high, base));
-        const __m256i nextSplit = _mm256_or_si256(_mm256_slli_epi64(high, HighHalfShift), low);
-        // The splits moved up by two lanes and by one, those of the chunk
-        // below entering.
-        const __m256i below2 = _mm256_permute2x128_si256(split, nextSplit, 0x21);
-        const __m256i below1 = _mm256_alignr_epi8(nextSplit, below2, 8);
-        const __m256i s = _mm256_add_epi64(low, _mm256_srli_epi64(below1, HighHalfShift));
-        const __m256i sBelow = _mm256_add_epi64(_mm256_and_si256(below1, lowMask),
-                                                _mm256_srli_epi64(below2, HighHalfShift));
-        const __m256i reaches = _mm256_cmpgt_epi64(s, largestDigit); // -1 where s >= B
-        const __m256i carryIn = _mm256_cmpgt_epi64(sBelow, largestDigit);
-        const __m256i digit =
-            _mm256_sub_epi64(_mm256_sub_epi64(s, _mm256_and_si256(reaches, base)), carryIn);
-        reached = _mm256_or_si256(reached, _mm256_cmpgt_epi64(digit, largestDigit));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), digit);
-        split = nextSplit;
+    constexpr std::size_t c = ChunkDigits;
+    if (n < c) return 0;
+    TChunkScaler<High> scaler(f);
+    __m256i pending = scaler.Digits(scaler.FirstSums(x));
+    std::size_t i = c;
+    for (; i + 2 * c <= n; i += 2 * c) {
+        const __m256i s1 = scaler.SumsAt(x + i), s2 = scaler.SumsAt(x + i + c);
+        StoreChunk(out + i - c, pending);
+        const __m256i d1 = scaler.Digits(s1);
+        pending = scaler.Digits(s2);
+        StoreChunk(out + i, d1);
     }
-    if (i > 0) {
-        const auto top = static_cast<std::uint64_t>(_mm256_extract_epi64(split, 3));
-        const auto next = static_cast<std::uint64_t>(_mm256_extract_epi64(split, 2));
-        const TDigit sum = static_cast<TDigit>((top & LowHalfMask) + (next >> HighHalfShift));
-        below = {static_cast<TDigit>(top >> HighHalfShift), sum >= WorkingBase};
+    if (i + c <= n) {
+        const __m256i s1 = scaler.SumsAt(x + i);
+        StoreChunk(out + i - c, pending);
+        pending = scaler.Digits(s1);
+        i += c;
     }
-    reachedBase = !_mm256_testz_si256(reached, reached);
+    below = {ProductQuotient(x[i - 1] * f, TWorkingBaseDivider{}), scaler.CarryOut()};
+    StoreChunk(out + i - c, pending);
+    reachedBase = scaler.ReachedBase();
     return i;
 }
 
 std::size_t ScaleDigitsFast(const TDigit* x, std::size_t n, TDigit f, TDigit* out,
                             TSplitCarry& below, bool& reachedBase, const TWorkingBaseDivider&) {
-    return HasAvx2() ? ScaleDigitsAvx2(x, n, f, out, below, reachedBase) : 0;
+    if (!HasAvx2()) return 0;
+    return f < RatioFactorLimit
+               ? ScaleChunksAvx2<TRatioHighParts>(x, n, f, out, below, reachedBase)
+               : ScaleChunksAvx2<TQuotientHighParts>(x, n, f, out, below, reachedBase);
 }
 #endif
 
@@ -709,9 +828,9 @@ std::size_t ScaleDigitsFast(const TDigit*, std::size_t, TDigit, TDigit*, TSplitC
     return 0;
 }
 
-// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B; out may be x
-// (with room for n + 1 digits). Past the vector form, only the carry of 0 or
-// 1 runs along the digits, so the products overlap.
+// out[0 .. n] := x[0 .. n-1] × f, for digits and 0 <= f < B; out is x (with
+// room for n + 1 digits) or does not overlap it. Past the vector form, only
+// the carry of 0 or 1 runs along the digits, so the products overlap.
 template <class D>
 void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
     const TDigit B = div.Base();

@@ -60,6 +60,11 @@ constexpr double ArcTolerance = 5e-14; // radians
 // the tolerance and the iteration can cycle between neighbouring doubles for
 // ever: this bound, never reached before, turns that into a fault.
 constexpr int MaxDirectPasses = 100;
+// The largest step of the arc y for which the sine and cosine of β + y are
+// turned by a short series rather than computed anew. After its first pass y
+// moves by at most about 2e-3 (the size of Q), and by a factor of about f less
+// in each pass after that.
+constexpr double RotationLimit = 0x1p-8;
 constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
 
 // ---- Rhumb lines ------------------------------------------------------------
@@ -101,6 +106,18 @@ double ToDouble(Extended x) {
 // +0 in place of -0, so that no bearing shows as "-0.0".
 Extended UnsignedZero(Extended x) {
     return x == 0 ? 0 : x;
+}
+
+// Δλ = λ2 − λ1 in radians for longitudes in degrees. Longitudes more than a
+// turn and a half apart (or too large for their radians) are first reduced to
+// at most half a turn exactly in degrees: the radians of a longitude of many
+// turns have lost the digits of the difference.
+Extended LongitudeDifference(Extended lon1, Extended lon2) {
+    const Extended dLambda = DegreesToRadians(lon2) - DegreesToRadians(lon1);
+    if (std::fabs(dLambda) <= 3 * Pi) return dLambda;
+    const Extended degrees = std::fmod(lon2, FullTurnDegrees) - std::fmod(lon1, FullTurnDegrees);
+    return DegreesToRadians(
+        std::fabs(degrees) > HalfTurnDegrees ? std::remainder(degrees, FullTurnDegrees) : degrees);
 }
 
 // ---- Extended sine, cosine, tangent and arctangent --------------------------
@@ -278,11 +295,71 @@ struct DirectPass {
     double sy, cy, cz, e;
 };
 
-// cos(β + y) comes first: the call of sincos would push β out of the x87
-// registers and the cosine would wait for it to be reloaded.
-DirectPass DirectTerms(Extended beta, double y) {
+// sin z and cos z in Extended for the angle z = β + y of the arc iteration,
+// with β = 2 atan2(t, cos α1) (0 when cos α1 = 0), carried from pass to pass.
+// β itself is never formed: its sine and cosine follow from t and cos α1 by
+// the double-angle formulae, and z moves with y by turning the pair. Once y
+// moves by less than RotationLimit a turn costs a fraction of a new cosine,
+// to the same Extended accuracy.
+class ArcAngle {
+public:
+    // z = β + y.
+    ArcAngle(double t, double cosAlpha1, double y) : y_(y) {
+        if (cosAlpha1 == 0) {
+            sinZ_ = 0;
+            cosZ_ = 1;
+        } else {
+            // sin 2θ and cos 2θ for tan θ = t / cos α1.
+            const Extended tt = Extended{t} * t, cc = Extended{cosAlpha1} * cosAlpha1;
+            sinZ_ = 2 * (Extended{t} * cosAlpha1) / (tt + cc);
+            cosZ_ = (cc - tt) / (tt + cc);
+        }
+        Turn(y);
+    }
+
+    // Moves z to β + y and gives cos z.
+    Extended CosAt(double y) {
+        Turn(Extended{y} - y_);
+        y_ = y;
+        return cosZ_;
+    }
+
+private:
+    // z := z + δ.
+    void Turn(Extended delta) {
+        if (std::fabs(delta) <= RotationLimit) {
+            TurnBySmall(delta);
+            return;
+        }
+        Extended sinDelta, cosDelta;
+        SinCos(delta, sinDelta, cosDelta);
+        const Extended s = sinZ_, c = cosZ_;
+        sinZ_ = s * cosDelta + c * sinDelta;
+        cosZ_ = c * cosDelta - s * sinDelta;
+    }
+
+    // z := z + δ for |δ| <= RotationLimit: sin δ = δ + τ and cos δ = 1 − h
+    // with τ = −δ³/6 + δ⁵/120 and h = δ²/2 − δ⁴/24 + δ⁶/720 in double (the
+    // terms dropped are below 2^-66); the products with sin z and cos z in
+    // Extended.
+    void TurnBySmall(Extended delta) {
+        constexpr double c3 = 1.0 / 6, c4 = 1.0 / 24, c5 = 1.0 / 120, c6 = 1.0 / 720;
+        const double d = static_cast<double>(delta), d2 = d * d;
+        const double tau = d * d2 * (d2 * c5 - c3);
+        const double h = d2 * (0.5 - d2 * (c4 - d2 * c6));
+        const Extended s = sinZ_, c = cosZ_;
+        sinZ_ = s + (c * delta + (c * tau - s * h));
+        cosZ_ = c - (s * delta + (s * tau + c * h));
+    }
+
+    double y_;
+    Extended sinZ_, cosZ_;
+};
+
+// The terms of one pass at the arc y, z turned to β + y.
+DirectPass DirectTerms(ArcAngle& z, double y) {
     DirectPass p;
-    p.cz = Cos(beta + y);
+    p.cz = z.CosAt(y);
     SinCos(y, p.sy, p.cy);
     p.e = 2 * p.cz * p.cz - 1;
     return p;
@@ -307,18 +384,13 @@ void CheckRhumbLatitude(Extended phi) {
     if (std::fabs(phi) > PoleLatitude()) ThrowInvalidOperation();
 }
 
-// Δλ = λ2 − λ1 in radians, the shorter way across the 180° meridian: a
-// difference of more than half a turn is taken one turn the other way, and
-// one of at most half a turn is kept. Longitudes more than a turn and a half
-// apart (or too large for their radians) are first reduced below a turn
-// exactly in degrees, so that 0 to 730 is 10° east, not more than once round.
+// Δλ the shorter way across the 180° meridian: a difference of more than half
+// a turn is taken one turn the other way, and one of at most half a turn is
+// kept.
 Extended ShorterLongitudeDifference(Extended lon1, Extended lon2) {
-    Extended dLambda = DegreesToRadians(lon2) - DegreesToRadians(lon1);
-    if (std::fabs(dLambda) > Pi) dLambda = dLambda > 0 ? dLambda - FullTurn : dLambda + FullTurn;
+    const Extended dLambda = LongitudeDifference(lon1, lon2);
     if (std::fabs(dLambda) <= Pi) return dLambda;
-    const Extended degrees = std::fmod(lon2, FullTurnDegrees) - std::fmod(lon1, FullTurnDegrees);
-    return DegreesToRadians(
-        std::fabs(degrees) > HalfTurnDegrees ? std::remainder(degrees, FullTurnDegrees) : degrees);
+    return dLambda > 0 ? dLambda - FullTurn : dLambda + FullTurn;
 }
 
 // A bearing in radians as degrees in (−180, 180].
@@ -334,8 +406,9 @@ Extended RhumbBearingDegrees(Extended theta) {
 Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                            DistanceUnit unit) {
     const Extended phi1 = DegreesToRadians(lat1), phi2 = DegreesToRadians(lat2);
-    const Extended L1 = DegreesToRadians(-lon1), L2 = DegreesToRadians(-lon2);
-    const Extended F = (phi1 + phi2) / 2, G = (phi1 - phi2) / 2, l = (L1 - L2) / 2;
+    // l = (L1 − L2) / 2 for the longitudes west positive, L = −lon: (λ2 − λ1) / 2.
+    const Extended F = (phi1 + phi2) / 2, G = (phi1 - phi2) / 2,
+                   l = LongitudeDifference(lon1, lon2) / 2;
     Extended sinF, cosF, sinG, cosG, sinL, cosL;
     SinCos(F, sinF, cosF);
     SinCos(G, sinG, cosG);
@@ -360,10 +433,9 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 
 Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                          Extended& initialBearing, Extended& finalBearing, DistanceUnit unit) {
-    const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
-    const Extended phi2 = DegreesToRadians(lat2), lambda2 = DegreesToRadians(lon2);
+    const Extended phi1 = DegreesToRadians(lat1), phi2 = DegreesToRadians(lat2);
     const ReducedLatitude u1 = Reduce(phi1), u2 = Reduce(phi2);
-    const Extended L = lambda2 - lambda1;
+    const Extended L = LongitudeDifference(lon1, lon2);
     const bool equatorial = phi1 == 0 && phi2 == 0;
     Extended lambda = L;
     for (int pass = 1; pass <= MaxInversePasses; ++pass) {
@@ -401,7 +473,6 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     SinCos(alpha1, sinAlpha1, cosAlpha1);
     const double t = PoleSigned(r * sinPhi1 / cosPhi1, phi1);
     const double sa = sinAlpha1, ca = cosAlpha1;
-    const Extended beta = ca == 0 ? 0 : 2 * Atan2(t, ca);
     const double cosU = 1 / std::sqrt(t * t + 1);
     const double sinU = t * cosU;
     const double sinAlpha = cosU * sa;
@@ -413,11 +484,12 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     const double sigma0 = s / r / a / P;
 
     double y = sigma0;
+    ArcAngle z(t, ca, y);
     DirectPass p;
     for (int pass = 1;; ++pass) {
         if (pass > MaxDirectPasses) [[unlikely]]
             ThrowInvalidOperation();
-        p = DirectTerms(beta, y);
+        p = DirectTerms(z, y);
         const double yPrev = y;
         y = (((4 * p.sy * p.sy - 3) * (2 * p.e - 1) * p.cz * Q / 6 + p.e * p.cy) * Q / 4 - p.cz) *
                 p.sy * Q +

@@ -39,8 +39,9 @@ inline constexpr Extended NoConvergence = -1;
 // Andoyer's approximation of the geodesic distance: the arc on a sphere of
 // radius EquatorialRadiusKm corrected by two first-order terms in Flattening.
 // Closed form, no iteration.
-//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any value (only
-//     the difference counts, so 170 to -170 is the same as 170 to 190).
+//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any finite value
+//     (only the difference modulo a turn counts, so 170 to -170 is the same
+//     as 170 to 190 or to 550).
 //   unit: 0 statute miles, 1 kilometres (x 1.609344), 2 nautical miles
 //     (x 0.8689724 per mile); any other value miles.
 // Returns the distance, >= 0. Against the geodesic on the same ellipsoid it
@@ -57,8 +58,8 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 // (f = (a - b) / a): the geodesic distance and the azimuths at both ends,
 // iterating on the longitude on the auxiliary sphere until it changes by less
 // than 1e-11 rad (at most 1000 passes; 4 or 5 on most lines).
-//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any value (only
-//     the difference counts).
+//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any finite value
+//     (only the difference modulo a turn counts).
 //   initialBearing: the azimuth at the first point, degrees in [0, 360).
 //   finalBearing: the azimuth at the second point in the direction of travel
 //     (not the bearing back to the first point), degrees in [0, 360).

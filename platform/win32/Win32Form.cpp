@@ -17,6 +17,9 @@ namespace {
 
 // The window class of the form and of every control that holds others.
 constexpr const wchar_t* ContainerClass = L"GeomarkWin32Container";
+// The program's own icon: the first icon resource of its executable, which
+// the shell shows for the file too. Programs without one get the stock icon.
+constexpr WORD ProgramIconResource = 1;
 
 // Left margin of the first column of a radio group's buttons.
 constexpr int RadioIndent = 8;
@@ -82,7 +85,8 @@ void RegisterContainerClass(HINSTANCE instance, WNDPROC procedure) {
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(ProgramIconResource));
+    if (windowClass.hIcon == nullptr) windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     windowClass.lpszClassName = ContainerClass;
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         throw std::runtime_error("cannot register the window class");

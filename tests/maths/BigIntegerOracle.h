@@ -41,6 +41,16 @@ inline mpz_class ToMpz(const TInteger& x) {
     return mpz_class(Text(x));
 }
 
+// The normalised form: digits below Base, no high zeros, Sign 0 for zero only.
+inline bool IsNormalised(const TInteger& x) {
+    if (x.Base != BigIntegers::CurrentBase || x.fDigits.empty()) return false;
+    for (auto d : x.fDigits)
+        if (d < 0 || d >= x.Base) return false;
+    const bool zero = x.fDigits.size() == 1 && x.fDigits[0] == 0;
+    if (x.fDigits.size() > 1 && x.fDigits.back() == 0) return false;
+    return zero ? x.Sign == 0 : (x.Sign == 1 || x.Sign == -1);
+}
+
 class TOperandSource {
 public:
     explicit TOperandSource(std::uint64_t seed) : generator_(seed) {}

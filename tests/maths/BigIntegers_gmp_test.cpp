@@ -1,6 +1,7 @@
 // TInteger against GMP through decimal text both ways, over random signed
 // operands with a fixed seed: at the working base and at the other bases,
 // whose small digits force every carry and borrow path.
+#include "BigIntegerOracle.h"
 #include "BigIntegers.h"
 #include "PlatformFixtures.h"
 
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+using BigIntegerOracle::IsNormalised;
 using BigIntegers::TInteger;
 using TestSupport::MessageRecorder;
 
@@ -82,16 +84,6 @@ TInteger Value(const std::string& text) {
     TInteger x(0);
     x.Assign(text);
     return x;
-}
-
-// The normalised form: digits below Base, no high zeros, Sign 0 for zero only.
-bool IsNormalised(const TInteger& x) {
-    if (x.Base != BigIntegers::CurrentBase || x.fDigits.empty()) return false;
-    for (auto d : x.fDigits)
-        if (d < 0 || d >= x.Base) return false;
-    const bool zero = x.fDigits.size() == 1 && x.fDigits[0] == 0;
-    if (x.fDigits.size() > 1 && x.fDigits.back() == 0) return false;
-    return zero ? x.Sign == 0 : (x.Sign == 1 || x.Sign == -1);
 }
 
 class BigIntegersAgainstGmp : public ::testing::TestWithParam<std::int32_t> {

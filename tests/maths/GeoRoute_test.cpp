@@ -29,6 +29,7 @@ constexpr Point NewYork{Degrees(40, 40, 11), -Degrees(73, 56, 38)};
 constexpr Point Zurich{Degrees(47, 22), Degrees(8, 32)};
 constexpr Point Sydney{-33.86L, 151.21L};
 constexpr Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
 constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
 constexpr int Metres = 5; // a DistanceUnit outside 0 to 2
 constexpr Extended Untouched = 123.25L;
@@ -99,7 +100,31 @@ TEST(EllipsoidDistance, CoincidentPointsGiveZero) {
 
 TEST(EllipsoidDistance, NonFiniteInputFaults) {
     EXPECT_EQ(FaultOf([] { EllipsoidDistance(NaN, 0, 10, 10, 1); }), InvalidOperation);
-    EXPECT_EQ(FaultOf([] { EllipsoidDistance(0, 1e4932L, 10, 10, 1); }), InvalidOperation);
+    EXPECT_EQ(FaultOf([] { EllipsoidDistance(0, Inf, 10, 10, 1); }), InvalidOperation);
+}
+
+// Longitudes of many turns, and each pair's equivalent from longitude 0.
+struct TurnsCase {
+    Extended lon1, lon2, sameAs;
+};
+constexpr Extended ManyTurns = 360 * 0x1p60L; // exactly 2^60 turns
+const TurnsCase TurnsCases[] = {
+    {0, 730, 10},
+    {0, -1000, 80},
+    {370, 0, -10},
+    {0, ManyTurns, 0},
+    {ManyTurns, 0, 0},
+    {0, ManyTurns + 2048, 2048 - 5 * 360},
+    {1e4930L, 10, 10 - std::fmod(1e4930L, 360)},
+};
+
+// Regression: the difference of longitudes of many turns was taken in
+// radians, where it had lost its digits, and gave any distance.
+TEST(EllipsoidDistance, LongitudesCountModuloOneTurn) {
+    for (const TurnsCase& c : TurnsCases)
+        EXPECT_NEAR(EllipsoidDistance(0, c.lon1, 10, c.lon2, 1),
+                    EllipsoidDistance(0, 0, 10, c.sameAs, 1), 1e-9L)
+            << c.lon1 << " to " << c.lon2;
 }
 
 // ---- VincentyInverse --------------------------------------------------------
@@ -145,6 +170,19 @@ TEST(VincentyInverse, LongitudeDifferenceBeyond180IsReduced) {
     EXPECT_NEAR(s1, s2, 1e-9L);
     EXPECT_NEAR(i1, i2, 1e-9L);
     EXPECT_NEAR(f1, f2, 1e-9L);
+}
+
+// Regression: as for the ellipsoid distance.
+TEST(VincentyInverse, LongitudesCountModuloOneTurn) {
+    for (const TurnsCase& c : TurnsCases) {
+        Extended i1, f1, i2, f2;
+        const Extended s1 = VincentyInverse(0, c.lon1, 10, c.lon2, i1, f1, 1);
+        const Extended s2 = VincentyInverse(0, 0, 10, c.sameAs, i2, f2, 1);
+        const std::string where = std::to_string(c.lon1) + " to " + std::to_string(c.lon2);
+        EXPECT_NEAR(s1, s2, 1e-9L) << where;
+        EXPECT_NEAR(i1, i2, 1e-9L) << where;
+        EXPECT_NEAR(f1, f2, 1e-9L) << where;
+    }
 }
 
 // Regression: coincident points made sin alpha a division of 0 by 0.

@@ -1,0 +1,106 @@
+// IsPrime, GetNextPrime, GetPrevPrime and the prime table against primesieve.
+#include "MathsLib.h"
+#include "PrimesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <primesieve.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+using MathsLib::Int64;
+using MathsLib::TPrimes;
+
+using PrimesTestSupport::Primes;
+using PrimesTestSupport::Seed;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int RandomCount = 100;
+#else
+constexpr int RandomCount = 400;
+#endif
+
+// primesieve's primes between lo and hi, which answer for the numbers far
+// enough inside that range to have their neighbouring primes in it.
+class ReferencePrimes {
+public:
+    ReferencePrimes(Int64 lo, Int64 hi) : lo_(std::max<Int64>(lo, 0)), hi_(hi) {
+        primesieve::generate_primes(static_cast<std::uint64_t>(lo_),
+                                    static_cast<std::uint64_t>(hi_), &primes_);
+    }
+
+    bool IsPrime(Int64 n) const { return std::binary_search(primes_.begin(), primes_.end(), n); }
+
+    Int64 NextPrime(Int64 n) const {
+        const auto above = std::upper_bound(primes_.begin(), primes_.end(), n);
+        EXPECT_TRUE(above != primes_.end()) << "reference range ends before the prime after " << n;
+        return above == primes_.end() ? 0 : *above;
+    }
+
+    Int64 PrevPrime(Int64 n) const {
+        const auto below = std::lower_bound(primes_.begin(), primes_.end(), n);
+        if (below != primes_.begin()) return *(below - 1);
+        EXPECT_EQ(lo_, 0) << "reference range starts after the prime before " << n;
+        return -1;
+    }
+
+private:
+    Int64 lo_, hi_;
+    std::vector<Int64> primes_;
+};
+
+// Every gap between primes below 10^13 is shorter than this.
+constexpr Int64 GapMargin = 2000;
+
+TEST(PrimeTable, EqualsPrimesieve) {
+    std::vector<Int64> expected{-1};
+    primesieve::generate_primes(Int64{1000003}, &expected);
+    EXPECT_EQ(Primes().Prime, expected);
+}
+
+// Differential: IsPrime, GetNextPrime and GetPrevPrime against primesieve.
+void ExpectAgreesWithPrimesieve(const ReferencePrimes& reference, Int64 n, const char* where) {
+    const TPrimes& primes = Primes();
+    EXPECT_EQ(primes.IsPrime(n), reference.IsPrime(n)) << where << ": IsPrime(" << n << ")";
+    EXPECT_EQ(primes.GetNextPrime(n), reference.NextPrime(n))
+        << where << ": GetNextPrime(" << n << ")";
+    EXPECT_EQ(primes.GetPrevPrime(n), reference.PrevPrime(n))
+        << where << ": GetPrevPrime(" << n << ")";
+}
+
+TEST(Primality, AgreesWithPrimesieveOnRandomNumbers) {
+    std::mt19937_64 random(Seed);
+    std::uniform_int_distribution<Int64> below13(2, 10000000000000);
+    for (int i = 0; i < RandomCount; ++i) {
+        const Int64 n = below13(random);
+        const ReferencePrimes reference(n - GapMargin, n + GapMargin);
+        ExpectAgreesWithPrimesieve(reference, n, "random up to 10^13, seed 20261222");
+    }
+}
+
+TEST(Primality, AgreesWithPrimesieveInWindows) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr Int64 Half = 400;
+#else
+    constexpr Int64 Half = 1000;
+#endif
+    const Int64 centres[] = {1000000, 1000003, 1000000000000, 1000006000009};
+    for (const Int64 centre : centres) {
+        const ReferencePrimes reference(centre - Half - GapMargin, centre + Half + GapMargin);
+        for (Int64 n = centre - Half; n <= centre + Half; ++n)
+            ExpectAgreesWithPrimesieve(reference, n, "window");
+    }
+}
+
+TEST(Primality, AgreesWithPrimesieveOnSmallNumbers) {
+    const ReferencePrimes reference(0, 200);
+    for (Int64 n = -3; n <= 100; ++n)
+        ExpectAgreesWithPrimesieve(reference, n, "small");
+}
+
+} // namespace
