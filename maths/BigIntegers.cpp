@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -533,6 +534,7 @@ constexpr std::size_t SmallProductWork =
 // to the nearest integer: the sum keeps the units place as its last bit on
 // either side of 0.
 constexpr double RoundingShift = 6755399441055744.0;
+static_assert(FLT_EVAL_METHOD == 0, "the rounding needs double arithmetic (SSE2), not x87's");
 inline double FloorQuotientOf(double x, double rb) {
     return ((x + 0.5) * rb - 0.5 + RoundingShift) - RoundingShift;
 }
