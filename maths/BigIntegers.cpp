@@ -581,13 +581,15 @@ VECTOR_CLONES TDigit JoinParts(const double* __restrict lo, const double* __rest
 // of a square, each pair of factors once. A block of four rows adds the
 // pairs whose column lies within its first seven one by one, and the rest as
 // four whole rows, whose factors all lie above the block.
-void AddSquareRows(const TFactors& twice, const TFactors& x, double* c) {
+void AddSquareRows(const TFactors& x, double* c) {
     const std::size_t n = x.size();
     for (std::size_t i = 0; i < n; ++i)
         c[2 * i] += x[i] * x[i];
     double block[BlockRows];
     for (std::size_t i = 0; i < n; i += BlockRows) {
-        BlockMultipliers(twice, i, n, block);
+        BlockMultipliers(x, i, n, block);
+        for (double& twice : block)
+            twice *= 2;
         for (std::size_t r = 0; r < BlockRows; ++r)
             for (std::size_t j = i + r + 1; j < std::min(n, i + 7 - r); ++j)
                 c[i + r + j] += block[r] * x[j];
@@ -610,7 +612,7 @@ void SmallProduct(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t 
     }
     const TFactors a(x, nx, 1);
     if (y == x) {
-        AddSquareRows(TFactors(x, nx, 2), a, c);
+        AddSquareRows(a, c);
     } else {
         const TFactors b(y, ny, 1);
         const bool xShorter = nx <= ny; // the shorter factor gives the rows
