@@ -1627,14 +1627,13 @@ struct TBlockTop {
 
 // The fixed values of one long division: the normalised divisor v (n + 1
 // digits, BlockRows - 1 zeros readable below v[0]), den = v[n-1] × B +
-// v[n-2] with its reciprocal, and spread, a bound on the carry between
+// v[n-2], and spread, a bound on the carry between
 // unsettled slots of the working remainder: a slot is in at most n rows and
 // loses less than B² in each.
 struct TDivisor {
     const TDigit* v;
     std::size_t n;
     TDigit den;
-    double reciprocal;
     TDigit spread;
     // v[n-4] × B + v[n-5], the row's part of the two slots below the window
     // top.
@@ -1997,15 +1996,44 @@ TDigit ShortDivideDigitsAtBase(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 // Division
 // ============================================================================
 
-TDigit TInteger::TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B) {
+// The reciprocal of a trial denominator 0 < den < B² <= 10^12. Where the
+// compiler has 128-bit products it is the multiplier m = ceil(2^p / den)
+// with p = 63 + floor(log2 den), below 2^63: for every num < 2^62 (num <
+// B³ <= 10^18), num × m / 2^p exceeds num / den by less than 1/den (num ×
+// den < 2^p), so its floor is floor(num / den) exactly, from one multiply.
+// Elsewhere it is the double reciprocal, whose quotient is within one.
+struct TTrialReciprocal {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using TWide = unsigned __int128;
+    explicit TTrialReciprocal(TDigit den)
+        : shift(63 + std::bit_width(static_cast<std::uint64_t>(den)) - 1),
+          multiplier(static_cast<std::uint64_t>(((TWide{1} << shift) + den - 1) / den)) {
+    }
+    int shift;
+    std::uint64_t multiplier;
+#else
+    explicit TTrialReciprocal(TDigit den) : reciprocal(1.0 / static_cast<double>(den)) {
+    }
+    double reciprocal;
+#endif
+};
+
+TDigit TInteger::TrialQuotient(TDigit num, TDigit den, const TTrialReciprocal& reciprocal,
+                               TDigit B) {
+#if defined(__SIZEOF_INT128__)
+    (void)den;
+    const auto q = static_cast<TDigit>(
+        (static_cast<TTrialReciprocal::TWide>(num) * reciprocal.multiplier) >> reciprocal.shift);
+#else
     // num div den through the floating-point quotient, which is within one
     // of it (num < B³ <= 10^18 loses at most a few units in a double). It
     // is off only where num lies within a few units of a multiple of den, so
     // the next digit goes on from the estimate while the check runs beside.
-    TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal);
+    TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal.reciprocal);
     const TDigit r = num - q * den;
     if (r < 0 || r >= den) [[unlikely]]
         q += r < 0 ? -1 : 1;
+#endif
     return std::min(q, B - 1);
 }
 
@@ -2026,13 +2054,9 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
         ScaleOrCopyDigits(U.fDigits.data(), m, f, W, div);
         ScaleOrCopyDigits(V.fDigits.data(), n, f, v, div);
         const TDigit den = v[n - 1] * B + v[n - 2];
-        const TDivisor divisor{v,
-                               n,
-                               den,
-                               1.0 / static_cast<double>(den),
-                               static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1,
+        const TDivisor divisor{v, n, den, static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1,
                                n >= BlockDivisionMinDigits ? v[n - 4] * B + v[n - 5] : 0};
-        const auto trial = [den, reciprocal = divisor.reciprocal, B](TDigit num) {
+        const auto trial = [den, reciprocal = TTrialReciprocal(den), B](TDigit num) {
             return TrialQuotient(num, den, reciprocal, B);
         };
         QuotientDigits(W, m, divisor, Q.fDigits.data(), trial, div);
