@@ -2063,6 +2063,7 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
         SettleRemainder(W, n + 1, div);
         if (f != 1) ShortDivideDigits(W, n + 1, f, div);
     });
+    R.SetDigitCount(n + 1); // the slots above are 0
     R.TrimDigits();
 }
 
