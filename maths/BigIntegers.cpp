@@ -1793,8 +1793,13 @@ SCALAR_CHAIN bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j,
         // was the smaller.
         const auto subtract = [&](TDigit times) {
             // The two slots below the top as one number, formed beside the
-            // slots themselves.
-            const TDigit joined = A[t + 1] * B + A[t + 2] - times * den2;
+            // slots themselves. It is read only where it fits 64 bits (at
+            // the working base, up to OneLevelCarryMaxDigits): elsewhere it
+            // may wrap, so it is formed in unsigned arithmetic.
+            const auto joined = static_cast<TDigit>(
+                static_cast<std::uint64_t>(A[t + 1]) * static_cast<std::uint64_t>(B) +
+                static_cast<std::uint64_t>(A[t + 2]) -
+                static_cast<std::uint64_t>(times) * static_cast<std::uint64_t>(den2));
 #pragma GCC unroll 8
             for (std::size_t d = t; d < g + 2; ++d)
                 A[d] -=
