@@ -225,6 +225,22 @@ TEST_F(DivisionTest, DivisorsAroundTheMethodLengths) {
     }
 }
 
+// Regression: at base 10^6 the two slots below the window top, read as one
+// number, overflowed 64 bits (signed overflow) for divisors of some 40
+// digits and more; that number is for the working base only.
+TEST_F(DivisionTest, LongDivisorsAtTheLargestBase) {
+    const std::uint64_t seed = 5305;
+    TOperandSource source(seed);
+    BigIntegers::SetDigitBase(1000000);
+    for (const std::int64_t digits : {40, 60, 120}) {
+        const std::string d = source.Digits(6 * digits, false);
+        const std::string n = source.Digits(6 * (digits + 30), false);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", divisor digits " + std::to_string(digits));
+        CheckAgainstGmp(Form::Trunc, n, d);
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
 // The other bases divide through the general quotient by the base.
 TEST_F(DivisionTest, OtherBasesAgainstGmp) {
     const std::uint64_t seed = 5105;
