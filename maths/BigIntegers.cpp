@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -73,6 +74,17 @@ constexpr std::size_t IdleScratchPadCapacity = 512;
 #define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VECTOR_CLONES
+#endif
+
+// The quotient digit chain of the long division is built of scalar steps: the
+// straight-line vectoriser would pack neighbouring slot updates into vector
+// registers and pass them through memory, and would turn the few zeros of
+// each step into a call; both lengthen every step.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SCALAR_CHAIN                                                                               \
+    __attribute__((optimize("no-tree-slp-vectorize", "no-tree-loop-distribute-patterns")))
+#else
+#define SCALAR_CHAIN
 #endif
 
 const char* const SubtractErrorText = "Subtract error";
@@ -210,11 +222,12 @@ VECTOR_CLONES void DoublesToSlots(const double* __restrict d, TDigit* __restrict
         w[i] = static_cast<TDigit>(std::bit_cast<std::uint64_t>(d[i] + TwoTo52) & SignificandBits);
 }
 
-// n doubles, held inline up to the sizes of the Karatsuba base case and on
-// the heap beyond.
-class TDoubles {
+// n doubles, held inline up to Local (by default the sizes of the Karatsuba
+// base case) and on the heap beyond.
+template <std::size_t Local = 2 * KaratsubaBaseCase + BlockRows>
+class TDoublesOf {
 public:
-    explicit TDoubles(std::size_t n) : n_(n) {
+    explicit TDoublesOf(std::size_t n) : n_(n) {
         if (n > local_.size()) heap_.resize(n);
     }
     double* data() { return n_ > local_.size() ? heap_.data() : local_.data(); }
@@ -224,9 +237,10 @@ public:
 
 private:
     std::size_t n_;
-    std::array<double, 2 * KaratsubaBaseCase + BlockRows> local_;
+    std::array<double, Local> local_;
     std::vector<double> heap_;
 };
+using TDoubles = TDoublesOf<>;
 
 // The slots w[0..n) held as doubles while a run of rows is added to them;
 // slots known to be 0 are not read.
@@ -312,19 +326,25 @@ void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
         block[r] = first + r < last ? a[first + r] : 0.0;
 }
 
-// w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
-// product, w[first..last + m - 1) (all 0 when zero is set) held as doubles
-// meanwhile.
-void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
-                   TDigit* w, bool zero) {
+// slots[i - first + j] += a[i] × b[j] for first <= i < last, j < b.size():
+// rows of a product in doubles, four at a time.
+void AddProductRows(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                    double* slots) {
     const std::size_t m = b.size();
-    TSlotWindow window(w + first, last - first + m - 1, zero);
-    double* slots = window.Slots(); // slots[k] stands for w[first + k]
     double block[BlockRows];
     for (std::size_t i = first; i < last; i += BlockRows) {
         BlockMultipliers(a, i, last, block);
         AddRowBlock(slots + (i - first), b.Values(), block, m + std::min(BlockRows, last - i) - 1);
     }
+}
+
+// w[i + j] += a[i] × b[j] for first <= i < last, j < m: a run of rows of a
+// product, w[first..last + m - 1) (all 0 when zero is set) held as doubles
+// meanwhile.
+void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
+                   TDigit* w, bool zero) {
+    TSlotWindow window(w + first, last - first + b.size() - 1, zero);
+    AddProductRows(a, b, first, last, window.Slots());
 }
 
 // w[i + j] += a[i] × b[j] for first <= i < last and i < j < n, with a = 2x
@@ -484,6 +504,127 @@ void DoCarry(TDigit* W, std::size_t m, const D& div, const char* errorText) {
         W[m - 1] += carry * div.Base();
         Platform::ShowMessage(errorText);
     }
+}
+
+// ---- Small products in exact doubles ----------------------------------------
+// At the working base, a product whose shorter factor has at most
+// SmallProductDigits digits has column sums Σ x[i] y[k-i] below
+// SmallProductDigits × B² < B³ (and 2^53): they are formed in exact doubles
+// with no carries between the rows. Each column sum then splits into three
+// base-B digits on its own, and each digit of the product is a sum of three
+// such parts (below 3B) whose own carry of 0, 1 or 2 goes one digit up; only
+// a digit that comes out at B or above (about twice in B digits) needs a
+// carry pass. No carry runs along the columns, so every pass is vectorised.
+
+constexpr std::size_t SmallProductDigits = 256;
+static_assert(SmallProductDigits * (WorkingBase - 1.0) * (WorkingBase - 1.0) <
+              1.0 * WorkingBase * WorkingBase * WorkingBase);
+// Zeros below the parts of the lowest column, read by the lowest digits.
+constexpr std::size_t PartPad = BlockRows;
+// The doubles of the column sums and the parts that a product of two factors
+// of SmallProductDigits takes, held on the stack.
+constexpr std::size_t SmallProductWork =
+    (2 * SmallProductDigits - 1) + 3 * (PartPad + 2 * SmallProductDigits + 1);
+
+// floor(x / b) for integers 0 <= x < B³ and b = B or B², with rb the
+// reciprocal of b: (x + 1/2) / b lies at least 1/(2b) from every integer,
+// far beyond the rounding of its product with rb, so rounding it less 1/2 to
+// the nearest integer gives the floor without a comparison.
+// Adding and taking off 1.5 × 2^52 rounds a double of magnitude below 2^51
+// to the nearest integer: the sum keeps the units place as its last bit on
+// either side of 0.
+constexpr double RoundingShift = 6755399441055744.0;
+static_assert(FLT_EVAL_METHOD == 0, "the rounding needs double arithmetic (SSE2), not x87's");
+inline double FloorQuotientOf(double x, double rb) {
+    return ((x + 0.5) * rb - 0.5 + RoundingShift) - RoundingShift;
+}
+
+// The three base-B digits of the column sums c[0..m): lo[i] + mid[i] × B +
+// high[i] × B².
+VECTOR_CLONES void SplitColumns(const double* __restrict c, std::size_t m, double B,
+                                double* __restrict lo, double* __restrict mid,
+                                double* __restrict high) {
+    const double B2 = B * B, rB = 1.0 / B, rB2 = 1.0 / B2;
+    for (std::size_t i = 0; i < m; ++i) {
+        const double h = FloorQuotientOf(c[i], rB2);
+        const double rest = c[i] - h * B2;
+        const double md = FloorQuotientOf(rest, rB);
+        high[i] = h;
+        mid[i] = md;
+        lo[i] = rest - md * B;
+    }
+}
+
+// w[k] := digit k of Σ (lo[i] + mid[i] B + high[i] B²) B^i for k < m, each
+// digit with the carry of the part sum below it but not its own; the parts
+// hold PartPad zeros below index 0. Gives the largest digit, which may be B
+// or more. The parts are read through signed offsets from index k.
+VECTOR_CLONES TDigit JoinParts(const double* __restrict lo, const double* __restrict mid,
+                               const double* __restrict high, std::size_t m, double B,
+                               TDigit* __restrict w) {
+    const double rB = 1.0 / B;
+    TDigit largest = 0;
+    for (std::size_t k = 0; k < m; ++k) {
+        const double* l = lo + k;
+        const double* md = mid + k;
+        const double* h = high + k;
+        const double s = l[0] + md[-1] + h[-2];
+        const double below = l[-1] + md[-2] + h[-3];
+        const double d = s - FloorQuotientOf(s, rB) * B + FloorQuotientOf(below, rB);
+        w[k] = static_cast<TDigit>(std::bit_cast<std::uint64_t>(d + TwoTo52) & SignificandBits);
+        largest = std::max(largest, w[k]);
+    }
+    return largest;
+}
+
+// c[2i] += x[i]² and c[i + j] += 2 x[i] x[j] for i < j < n: the column sums
+// of a square, each pair of factors once. A block of four rows adds the
+// pairs whose column lies within its first seven one by one, and the rest as
+// four whole rows, whose factors all lie above the block.
+void AddSquareRows(const TFactors& x, double* c) {
+    const std::size_t n = x.size();
+    for (std::size_t i = 0; i < n; ++i)
+        c[2 * i] += x[i] * x[i];
+    double block[BlockRows];
+    for (std::size_t i = 0; i < n; i += BlockRows) {
+        BlockMultipliers(x, i, n, block);
+        for (double& twice : block)
+            twice *= 2;
+        for (std::size_t r = 0; r < BlockRows; ++r)
+            for (std::size_t j = i + r + 1; j < std::min(n, i + 7 - r); ++j)
+                c[i + r + j] += block[r] * x[j];
+        if (n > i + 4) AddRowBlock(c + 2 * i + 7, x.Values() + i + 7, block, n - i - 4);
+    }
+}
+
+// w[0 .. nx+ny] := x[0..nx) × y[0..ny), normalised, at the working base, for
+// min(nx, ny) <= SmallProductDigits; y = x (the same digits) squares.
+void SmallProduct(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
+    const std::size_t columns = nx + ny - 1, digits = nx + ny + 1;
+    // The column sums, then the parts of every digit, PartPad zeros below.
+    const std::size_t size = PartPad + digits;
+    TDoublesOf<SmallProductWork> work(columns + 3 * size);
+    double* c = work.data();
+    std::fill_n(c, columns, 0.0);
+    for (double* part = c + columns; part < c + work.size(); part += size) {
+        std::fill_n(part, PartPad, 0.0);
+        std::fill_n(part + PartPad + columns, digits - columns, 0.0);
+    }
+    const TFactors a(x, nx, 1);
+    if (y == x) {
+        AddSquareRows(a, c);
+    } else {
+        const TFactors b(y, ny, 1);
+        const bool xShorter = nx <= ny; // the shorter factor gives the rows
+        AddProductRows(xShorter ? a : b, xShorter ? b : a, 0, std::min(nx, ny), c);
+    }
+    double* lo = c + columns + PartPad;
+    double* mid = lo + size;
+    double* high = mid + size;
+    constexpr double B = WorkingBase;
+    SplitColumns(c, columns, B, lo, mid, high);
+    if (JoinParts(lo, mid, high, digits, B, w) >= WorkingBase)
+        PropagateCarries(w, digits, TWorkingBaseDivider{});
 }
 
 // ---- Products by one digit --------------------------------------------------
@@ -935,8 +1076,9 @@ void TInteger::TrimDigits() {
         AssignZero();
         return;
     }
-    fDigits.resize(TopNonzero(fDigits.data(), fDigits.size()) + 1);
-    if (fDigits.size() == 1 && fDigits[0] == 0) Sign = 0;
+    const std::size_t length = TopNonzero(fDigits.data(), fDigits.size()) + 1;
+    if (length < fDigits.size()) fDigits.resize(length);
+    if (length == 1 && fDigits[0] == 0) Sign = 0;
 }
 
 std::int32_t TInteger::DigitsPerWord() const {
@@ -1068,10 +1210,14 @@ void TInteger::Mult(const TInteger& I2) {
     p->Sign = Sign * I2.Sign;
     p->fDigits.assign(L1 + L2 + 1, 0);
     TDigit* w = p->fDigits.data();
-    WithBaseDivider(Base, [&](const auto& div) {
-        SchoolRows(fDigits.data(), L1, I2.fDigits.data(), L2, w, div);
-        w[L1 + L2] = PropagateCarries(w, L1 + L2, div);
-    });
+    if (Base == WorkingBase && std::min(L1, L2) <= SmallProductDigits) {
+        SmallProduct(fDigits.data(), L1, I2.fDigits.data(), L2, w);
+    } else {
+        WithBaseDivider(Base, [&](const auto& div) {
+            SchoolRows(fDigits.data(), L1, I2.fDigits.data(), L2, w, div);
+            w[L1 + L2] = PropagateCarries(w, L1 + L2, div);
+        });
+    }
     Assign(*p);
 }
 
@@ -1120,6 +1266,11 @@ void TInteger::Square() {
     TScratchPad p(1);
     p->SetDigitCount(2 * L + 1);
     TDigit* w = p->fDigits.data();
+    if (Base == WorkingBase && L <= SmallProductDigits) {
+        SmallProduct(fDigits.data(), L, fDigits.data(), L, w);
+        Assign(*p);
+        return;
+    }
     WithBaseDivider(Base, [&](const auto& div) {
         SquareDiagonal(w, fDigits.data(), L, div);
         SchoolCrossRows(fDigits.data(), L, w, div);
@@ -1394,79 +1545,10 @@ TDigit FloorQuotient(TDigit x, const TWorkingBaseDivider&) {
            static_cast<TDigit>(shiftQuotient);
 }
 
-// A run of slots [first, last).
-struct TSlotRange {
-    std::size_t first = 0;
-    std::size_t last = 0;
-};
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// w[i] -= v[i] × q over the slots of w that fill whole 32-byte lines, four
-// at a time in AVX2 registers (digits and q are below 2^32, so each product
-// is one 32 × 32 → 64-bit multiply), from the top down: the top slots, which
-// the next quotient digit waits for, are ready first. The lines are fixed in
-// memory, so a division window that moves down by one slot per step loads
-// each line as the step before stored it, and the store is forwarded to the
-// load. Gives the slots covered.
-__attribute__((target("avx2"))) TSlotRange SubtractProductsAvx2(TDigit* w, const TDigit* v,
-                                                                std::size_t n, TDigit q) {
-    constexpr std::size_t line = sizeof(__m256i), perLine = line / sizeof(TDigit);
-    const std::size_t offset = reinterpret_cast<std::uintptr_t>(w) % line;
-    const std::size_t first = (line - offset) % line / sizeof(TDigit);
-    if (first + perLine > n) return {};
-    const std::size_t last = first + (n - first) / perLine * perLine;
-    const __m256i qq = _mm256_set1_epi64x(q);
-    for (std::size_t i = last; i > first; i -= perLine) {
-        const __m256i product = _mm256_mul_epu32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i - perLine)), qq);
-        __m256i* slot = reinterpret_cast<__m256i*>(w + i - perLine);
-        _mm256_store_si256(slot, _mm256_sub_epi64(_mm256_load_si256(slot), product));
-    }
-    return {first, last};
-}
-
-// The slots SubtractProductsAvx2 covers where the processor has AVX2, else
-// none.
-TSlotRange SubtractProductsFast(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    return HasAvx2() ? SubtractProductsAvx2(w, v, n, q) : TSlotRange{};
-}
-#else
-TSlotRange SubtractProductsFast(TDigit*, const TDigit*, std::size_t, TDigit) {
-    return {};
-}
-#endif
-
-// w[i] -= v[i] × q for i < n, whole digit products with no carries: each
-// slot only grows by less than B² in magnitude.
+// w[i] -= v[i] × q for i < n: whole digit products with no carries.
 void SubtractProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    const TSlotRange done = SubtractProductsFast(w, v, n, q);
-    for (std::size_t i = done.last; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i)
         w[i] -= v[i] * q;
-    for (std::size_t i = 0; i < done.first; ++i)
-        w[i] -= v[i] * q;
-}
-
-// The slots at the top of a division window that the settling of each step
-// reads and writes one by one: the carry into the slot three below the top
-// is read from the two slots below it.
-constexpr std::size_t WindowTopSlots = 5;
-
-// w[i] -= v[i] × q for i < n, the slots below the top ones in vector
-// registers and the top ones one by one: a vector load of a slot that a
-// scalar store of the step before wrote would wait for that store to land.
-void SubtractWindowProducts(TDigit* w, const TDigit* v, std::size_t n, TDigit q) {
-    const std::size_t top = n > WindowTopSlots ? n - WindowTopSlots : 0;
-    SubtractProducts(w, v, top, q);
-    for (std::size_t i = top; i < n; ++i)
-        w[i] -= v[i] * q;
-}
-
-// The carry from the slots w[u .. k) into slot k when cin comes into slot u.
-template <class D>
-TDigit CarryThrough(const TDigit* w, std::size_t u, std::size_t k, TDigit cin, const D& div) {
-    for (; u < k; ++u)
-        cin = FloorQuotient(w[u] + cin, div);
-    return cin;
 }
 
 // The carry out of the slots a and b above it when cin comes into a.
@@ -1475,18 +1557,317 @@ TDigit CarryThroughTwo(TDigit a, TDigit b, TDigit cin, const D& div) {
     return FloorQuotient(b + FloorQuotient(a + cin, div), div);
 }
 
-// The carry floor(L / B^k) into slot k of the value L of the slots
-// [from, k), given that the carry into slot from is 0 and that every carry
-// between these slots lies within ±spread. Each slot passed on the way up
-// divides the uncertainty of a carry by B, so the few slots below k decide
-// it; the depth doubles until both ends of the range agree.
-template <class D>
-TDigit CarryInto(const TDigit* w, std::size_t from, std::size_t k, TDigit spread, const D& div) {
-    for (std::size_t depth = 2; depth < k - from; depth *= 2) {
-        const TDigit low = CarryThrough(w, k - depth, k, -spread, div);
-        if (low == CarryThrough(w, k - depth, k, spread, div)) return low;
+// ---- Blocks of quotient digits ---------------------------------------------
+// The long division forms BlockRows quotient digits at a time from registers:
+// the exact top of the window (the trial numerator) and the few slots below
+// it that each trial remainder takes in. Only then do the block's rows of
+// digit products reach the rest of the working remainder, in one pass.
+
+// The quotient digits of one block with their rows: q[r] belongs to the row
+// that starts r - (BlockRows - 1) slots above the lowest row of the block;
+// rows missing from a short block have q 0.
+using TBlockQuotients = std::array<TDigit, BlockRows>;
+
+// Divisors of fewer digits divide one settled window at a time: the slots
+// of a block and the rows that reach them stay inside V' and the
+// BlockRows - 1 zeros below it from this length on.
+constexpr std::size_t BlockDivisionMinDigits = 3 * BlockRows;
+
+// w[i] -= Σ q[r] × v[i + r] over r < BlockRows, for i < count: the rows of a
+// block, each a whole digit product with no carries.
+void SubtractRowBlockScalar(TDigit* w, const TDigit* v, std::size_t count, const TBlockQuotients& q,
+                            std::size_t from) {
+    for (std::size_t i = from; i < count; ++i)
+        w[i] -= q[0] * v[i] + q[1] * v[i + 1] + q[2] * v[i + 2] + q[3] * v[i + 3];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same four slots at a time in AVX2 registers (digits and q are below
+// 2^32, so each product is one 32 × 32 → 64-bit multiply); gives the slots
+// done.
+__attribute__((target("avx2"))) std::size_t
+SubtractRowBlockAvx2(TDigit* w, const TDigit* v, std::size_t count, const TBlockQuotients& q) {
+    const __m256i q0 = _mm256_set1_epi64x(q[0]), q1 = _mm256_set1_epi64x(q[1]),
+                  q2 = _mm256_set1_epi64x(q[2]), q3 = _mm256_set1_epi64x(q[3]);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const auto* vi = reinterpret_cast<const __m256i_u*>(v + i);
+        const __m256i_u* wi = reinterpret_cast<__m256i_u*>(w + i);
+        const __m256i p01 = _mm256_add_epi64(
+            _mm256_mul_epu32(_mm256_loadu_si256(vi), q0),
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i_u*>(v + i + 1)),
+                             q1));
+        const __m256i p23 = _mm256_add_epi64(
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i_u*>(v + i + 2)), q2),
+            _mm256_mul_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i_u*>(v + i + 3)),
+                             q3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i_u*>(w + i),
+                            _mm256_sub_epi64(_mm256_loadu_si256(wi), _mm256_add_epi64(p01, p23)));
     }
-    return CarryThrough(w, from, k, 0, div);
+    return i;
+}
+
+void SubtractRowBlock(TDigit* w, const TDigit* v, std::size_t count, const TBlockQuotients& q) {
+    SubtractRowBlockScalar(w, v, count, q, HasAvx2() ? SubtractRowBlockAvx2(w, v, count, q) : 0);
+}
+#else
+void SubtractRowBlock(TDigit* w, const TDigit* v, std::size_t count, const TBlockQuotients& q) {
+    SubtractRowBlockScalar(w, v, count, q, 0);
+}
+#endif
+
+// The registers of a block that starts at quotient digit j: num, the exact
+// value of the window's top three digits W[j+n .. j+n-2] (no carry comes into
+// them from below), and A[d] = W[j+n-3-d] for d <= g + 1, the slots below
+// them, with the rows of the block before applied.
+struct TBlockTop {
+    TDigit num = 0;
+    std::array<TDigit, BlockRows + 2> A{};
+};
+
+// The fixed values of one long division: the normalised divisor v (n + 1
+// digits, BlockRows - 1 zeros readable below v[0]), den = v[n-1] × B +
+// v[n-2], and spread, a bound on the carry between
+// unsettled slots of the working remainder: a slot is in at most n rows and
+// loses less than B² in each.
+struct TDivisor {
+    const TDigit* v;
+    std::size_t n;
+    TDigit den;
+    TDigit spread;
+    // v[n-4] × B + v[n-5], the row's part of the two slots below the window
+    // top.
+    TDigit den2;
+};
+
+// At the working base, up to this many divisor digits the two slots below
+// the window top read as one number, (n + 2) B² (B + 1) at most, and the
+// spread stay below 2^62: the carry out of them is one floor division by B².
+constexpr std::size_t OneLevelCarryMaxDigits = 4000;
+static_assert((OneLevelCarryMaxDigits + 3) * 1.0 * WorkingBase * WorkingBase * (WorkingBase + 1.0) <
+              4.6e18);
+
+// floor(x / B²) at the working base without a branch, for |x| < 2^62, as
+// FloorQuotient does for B.
+TDigit FloorQuotientBySquare(TDigit x) {
+    constexpr std::uint64_t B2 = std::uint64_t{WorkingBase} * WorkingBase;
+    constexpr std::uint64_t shiftQuotient = (std::uint64_t{1} << 62) / B2;
+    return static_cast<TDigit>((static_cast<std::uint64_t>(x) + shiftQuotient * B2) / B2) -
+           static_cast<TDigit>(shiftQuotient);
+}
+
+// Normalises the slots w[0..m) of a division remainder and gives the carry
+// out of the top slot. The slots are within ±(m + 2) B², except the top
+// three of the last window, which may hold their digits whole in one slot
+// (below B³), and the slot under them, which gave up the carry they took in
+// (within twice that bound).
+template <class D>
+TDigit SettleRemainder(TDigit* w, std::size_t m, const D& div) {
+    return PropagateCarries(w, m, div);
+}
+
+// The slots of the last window's top and the one under them: a carry pass
+// settles these.
+constexpr std::size_t RemainderTopSlots = 5;
+
+// At the working base, the slots below the window top two at a time: read as
+// one number they stay below 2^62 for up to OneLevelCarryMaxDigits slots,
+// so the carry takes one floor division by B² per two slots, and the carry
+// between them is formed beside it.
+TDigit SettleRemainder(TDigit* w, std::size_t m, const TWorkingBaseDivider& div) {
+    if (m > OneLevelCarryMaxDigits || m < RemainderTopSlots) return PropagateCarries(w, m, div);
+    constexpr TDigit B = WorkingBase;
+    TDigit carry = 0;
+    std::size_t i = 0;
+    for (; i + 2 + RemainderTopSlots <= m; i += 2) {
+        const TDigit low = w[i] + carry;
+        const TDigit out = FloorQuotientBySquare(w[i + 1] * B + low);
+        const TDigit middle = FloorQuotient(low, div);
+        w[i] = low - middle * B;
+        w[i + 1] += middle - out * B;
+        carry = out;
+    }
+    w[i] += carry;
+    return PropagateCarries(w + i, m - i, div);
+}
+
+// The carry out of the two slots below the window top, below1 above
+// below2, when one between -spread and spread comes into below2, or
+// Undecided when the ends of that range disagree; joined = below1 × B +
+// below2.
+constexpr TDigit UndecidedCarry = std::numeric_limits<TDigit>::min();
+
+template <class D>
+TDigit CarryOutOfTwo(TDigit below2, TDigit below1, TDigit, const TDivisor& V, const D& div) {
+    const TDigit in = CarryThroughTwo(below2, below1, -V.spread, div);
+    return in == CarryThroughTwo(below2, below1, V.spread, div) ? in : UndecidedCarry;
+}
+
+TDigit CarryOutOfTwo(TDigit below2, TDigit below1, TDigit joined, const TDivisor& V,
+                     const TWorkingBaseDivider&) {
+    if (V.n > OneLevelCarryMaxDigits) [[unlikely]]
+        return CarryOutOfTwo<TGeneralBaseDivider>(below2, below1, joined, V,
+                                                  TGeneralBaseDivider(WorkingBase));
+    const TDigit in = FloorQuotientBySquare(joined - V.spread);
+    return in == FloorQuotientBySquare(joined + V.spread) ? in : UndecidedCarry;
+}
+
+// The carry floor(L / B^k) into slot k of the value L of the slots
+// [from, k), where slot(s) gives the value of slot s, no carry comes into
+// slot from and every carry between these slots lies within ±spread. Each
+// slot passed on the way up divides the uncertainty of a carry by B, so the
+// few slots below k decide it; the depth doubles until both ends of the range
+// agree.
+template <class Slot, class D>
+TDigit CarryInto(const Slot& slot, std::size_t from, std::size_t k, TDigit spread, const D& div) {
+    for (std::size_t depth = 4; depth < k - from; depth *= 2) {
+        TDigit low = -spread, high = spread;
+        for (std::size_t s = k - depth; s < k; ++s) {
+            low = FloorQuotient(slot(s) + low, div);
+            high = FloorQuotient(slot(s) + high, div);
+        }
+        if (low == high) return low;
+    }
+    TDigit carry = 0;
+    for (std::size_t s = from; s < k; ++s)
+        carry = FloorQuotient(slot(s) + carry, div);
+    return carry;
+}
+
+// The carry into slot k = j + n - 3 - t at step t of a block from digit j
+// on, when the two slots below it leave it open. The slots below k are W
+// (as the block found it) less the rows of q met so far, and no carry comes
+// into slot j - t, where the row of the step starts (the digits below it are
+// as U × f left them).
+template <class D>
+[[gnu::noinline, gnu::cold]] TDigit BlockCarryInto(const TDigit* W, std::size_t j, std::size_t t,
+                                                   const TDivisor& V, const TBlockQuotients& q,
+                                                   std::size_t g, const D& div) {
+    const auto slot = [&](std::size_t s) {
+        TDigit a = W[s];
+        for (std::size_t r = 0; r <= t; ++r) // the row of digit j - r, from slot j - r on
+            a -= q[BlockRows - g + r] *
+                 V.v[static_cast<std::ptrdiff_t>(s + r) - static_cast<std::ptrdiff_t>(j)];
+        return a;
+    };
+    return CarryInto(slot, j - t, j + V.n - 3 - t, V.spread, div);
+}
+
+// The carry into the slot below the window top at step t of a block from
+// digit j on, from the two slots under it when they decide it.
+template <class D>
+[[gnu::always_inline]] SCALAR_CHAIN inline TDigit
+BlockCarry(TDigit below2, TDigit below1, TDigit joined, const TDigit* W, std::size_t j,
+           std::size_t t, const TDivisor& V, const TBlockQuotients& q, std::size_t g,
+           const D& div) {
+    const TDigit in = CarryOutOfTwo(below2, below1, joined, V, div);
+    if (in != UndecidedCarry) [[likely]]
+        return in;
+    return BlockCarryInto(W, j, t, V, q, g, div);
+}
+
+// The quotient digits j, j-1, …, j-g+1 of a block into q (q[BlockRows - g + t]
+// for digit j - t), and top for the block after, from the registers alone
+// (g is a constant, so that the slots of A stay in registers); W is read only
+// where the two slots below the window top leave a carry open. False, with
+// top unchanged, when a trial quotient one below the estimate still leaves
+// the window short: the settled division then shows it.
+template <std::size_t g, class D, class Trial>
+SCALAR_CHAIN bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j, const TDivisor& V,
+                                 TBlockQuotients& q, const Trial& trial, const D& div) {
+    const TDigit B = div.Base();
+    const TDigit* vTop = V.v + V.n - 3; // vTop[t - d] meets A[d] in row t
+    const TDigit den = V.den, den2 = V.den2;
+    TDigit num = top.num;
+    std::array<TDigit, g + 2> A;
+#pragma GCC unroll 8
+    for (std::size_t d = 0; d < g + 2; ++d)
+        A[d] = top.A[d];
+    TBlockQuotients found{};
+#pragma GCC unroll 4
+    for (std::size_t t = 0; t < g; ++t) {
+        TDigit qhat = trial(num);
+        TDigit in = 0, next = 0;
+        // The window less qhat × V' (A[d] less times × row t, d >= t), over
+        // B^k for the slot k below its top three: negative when the window
+        // was the smaller.
+        const auto subtract = [&](TDigit times) {
+            // The two slots below the top as one number, formed beside the
+            // slots themselves. It is read only where it fits 64 bits (at
+            // the working base, up to OneLevelCarryMaxDigits): elsewhere it
+            // may wrap, so it is formed in unsigned arithmetic.
+            const auto joined = static_cast<TDigit>(
+                static_cast<std::uint64_t>(A[t + 1]) * static_cast<std::uint64_t>(B) +
+                static_cast<std::uint64_t>(A[t + 2]) -
+                static_cast<std::uint64_t>(times) * static_cast<std::uint64_t>(den2));
+#pragma GCC unroll 8
+            for (std::size_t d = t; d < g + 2; ++d)
+                A[d] -=
+                    times * vTop[static_cast<std::ptrdiff_t>(t) - static_cast<std::ptrdiff_t>(d)];
+            found[BlockRows - g + t] = qhat;
+            in = BlockCarry(A[t + 2], A[t + 1], joined, W, j, t, V, found, g, div);
+            next = (num - qhat * den) * B + A[t] + in;
+        };
+        subtract(qhat);
+        if (next < 0) [[unlikely]] {
+            // The one correction: qhat - 1 adds V' back.
+            --qhat;
+            subtract(-1);
+            if (next < 0) return false;
+        }
+        A[t + 1] -= in * B; // the carry it took in leaves the slot below
+        num = next;
+    }
+    q = found;
+    top.num = num;
+    top.A[0] = A[g];
+    top.A[1] = A[g + 1];
+    return true;
+}
+
+// BlockQuotients for a block of 1 <= g <= BlockRows digits.
+template <class D, class Trial>
+SCALAR_CHAIN bool BlockQuotients(std::size_t g, TBlockTop& top, const TDigit* W, std::size_t j,
+                                 const TDivisor& V, TBlockQuotients& q, const Trial& trial,
+                                 const D& div) {
+    static_assert(BlockRows == 4);
+    switch (g) {
+    case 4:
+        return BlockQuotients<4>(top, W, j, V, q, trial, div);
+    case 3:
+        return BlockQuotients<3>(top, W, j, V, q, trial, div);
+    case 2:
+        return BlockQuotients<2>(top, W, j, V, q, trial, div);
+    default:
+        return BlockQuotients<1>(top, W, j, V, q, trial, div);
+    }
+}
+
+// top.A[d] := W[k - d] minus the rows of q for 2 <= d <= g + 1, the slots of
+// the next block below the two that the block before kept in registers; the
+// lowest row of q starts at slot low.
+void LoadBlockSlots(TBlockTop& top, const TDigit* W, const TDivisor& V, std::size_t k,
+                    std::size_t g, std::size_t low, const TBlockQuotients& q) {
+    const TDigit* v = V.v - (BlockRows - 1); // v[s - low + r] meets row r at slot s
+    for (std::size_t d = 2; d <= g + 1; ++d) {
+        const std::size_t s = k - d;
+        TDigit a = W[s];
+        for (std::size_t r = 0; r < BlockRows; ++r)
+            a -= q[r] * v[s - low + r];
+        top.A[d] = a;
+    }
+}
+
+// out[0 .. n] := x[0 .. n-1] × f for digits and 1 <= f < B: a copy for f = 1,
+// the factor of every divisor whose top digit is at least B/2.
+template <class D>
+void ScaleOrCopyDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D& div) {
+    if (f != 1) {
+        ScaleDigits(x, n, f, out, div);
+        return;
+    }
+    std::copy_n(x, n, out);
+    out[n] = 0;
 }
 
 // The digits w[t], w[t-1], w[t-2] read as one number (digits below w[0]
@@ -1498,24 +1879,6 @@ TDigit TopDigits(const TDigit* w, std::size_t t, TDigit B) {
     return num;
 }
 
-// Σ w[i] × B^(i-k) over k <= i <= top, plus in, for a sum known to lie
-// within ±2^63 (intermediate terms may not): the sum is formed in wrapping
-// 64-bit arithmetic, which is exact modulo 2^64.
-TDigit SlotValue(const TDigit* w, std::size_t k, std::size_t top, TDigit in, TDigit B) {
-    std::uint64_t x = 0;
-    for (std::size_t i = top + 1; i-- > k;)
-        x = x * static_cast<std::uint64_t>(B) + static_cast<std::uint64_t>(w[i]);
-    return static_cast<TDigit>(x + static_cast<std::uint64_t>(in));
-}
-
-// w[k .. top] := x, held whole in slot k (0 <= x < B³ here) with zeros
-// above: the next steps read x from a register, and the slots take their
-// digits when a later carry pass settles them.
-void HoldWindowTop(TDigit* w, std::size_t k, std::size_t top, TDigit x) {
-    w[k] = x;
-    std::fill(w + k + 1, w + top + 1, 0);
-}
-
 // w[0 .. n-1] := w + v in base B; gives the carry out of the top digit.
 TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
     TDigit carry = 0;
@@ -1525,6 +1888,81 @@ TDigit AddDigits(TDigit* w, const TDigit* v, std::size_t n, TDigit B) {
         w[i] = s - carry * B;
     }
     return carry;
+}
+
+// top for a block from quotient digit j on (g digits), read from a settled
+// window W[j .. j+n].
+TBlockTop SettledBlockTop(const TDigit* W, std::size_t n, std::size_t j, std::size_t g, TDigit B) {
+    TBlockTop top;
+    top.num = TopDigits(W, j + n, B);
+    for (std::size_t d = 0; d <= g + 1; ++d)
+        top.A[d] = W[j + n - 3 - d];
+    return top;
+}
+
+// Quotient digit j of the settled window W[j .. j+n] into Q[j], the window
+// left settled. The one correction adds V' back; a borrow that the carry of
+// the addition does not cancel is left over after subtracting P.
+template <class D, class Trial>
+void SettledQuotientDigit(TDigit* W, const TDivisor& V, std::size_t j, TDigit* Q,
+                          const Trial& trial, const D& div) {
+    TDigit* w = W + j;
+    TDigit qhat = trial(TopDigits(w, V.n, div.Base()));
+    SubtractProducts(w, V.v, V.n, qhat);
+    const TDigit borrow = PropagateCarries(w, V.n + 1, div);
+    if (borrow < 0) {
+        --qhat;
+        if (AddDigits(w, V.v, V.n + 1, div.Base()) + borrow != 0)
+            Platform::ShowMessage(DifferenceOverflowText);
+    }
+    Q[j] = qhat;
+}
+
+// The quotient digits Q[0 .. m-n] of the normalised working remainder
+// W[0 .. m] by V', leaving the remainder, unsettled, in W[0 .. n] and zeros
+// above. The digits come in blocks from registers; a block with a
+// correction or an undecided carry is done again one settled window at a
+// time (the rows of the block start below the slots of the window only when
+// they are applied, so the window of its first digit is as the block found
+// it).
+template <class D, class Trial>
+SCALAR_CHAIN void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q,
+                                 const Trial& trial, const D& div) {
+    const std::size_t n = V.n;
+    const TDigit B = div.Base();
+    std::size_t left = m - n + 1; // digits left: left - 1 down to 0
+    if (n < BlockDivisionMinDigits) {
+        while (left-- > 0)
+            SettledQuotientDigit(W, V, left, Q, trial, div);
+        return;
+    }
+    TBlockTop top = SettledBlockTop(W, n, left - 1, std::min(BlockRows, left), B);
+    while (left > 0) {
+        const std::size_t first = left - 1, g = std::min(BlockRows, left), low = left - g;
+        const std::size_t gNext = std::min(BlockRows, low);
+        TBlockQuotients q;
+        if (BlockQuotients(g, top, W, first, V, q, trial, div)) {
+            for (std::size_t t = 0; t < g; ++t)
+                Q[first - t] = q[BlockRows - g + t];
+            // The top three digits of the next window are held whole in
+            // slot k, the two slots below it come from the registers, and
+            // the block's rows reach the slots under them.
+            const std::size_t k = low + n - 3;
+            W[k - 2] = top.A[1];
+            W[k - 1] = top.A[0];
+            W[k] = top.num;
+            for (std::size_t d = k + 1; d <= first + n; ++d)
+                W[d] = 0;
+            if (low > 0) LoadBlockSlots(top, W, V, k - 1, gNext, low, q);
+            SubtractRowBlock(W + low, V.v - (BlockRows - 1), n - 5, q);
+        } else {
+            PropagateCarries(W + first, n + 1, div);
+            for (std::size_t t = 0; t < g; ++t)
+                SettledQuotientDigit(W, V, first - t, Q, trial, div);
+            if (low > 0) top = SettledBlockTop(W, n, low - 1, gNext, B);
+        }
+        left = low;
+    }
 }
 
 // x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
@@ -1563,14 +2001,44 @@ TDigit ShortDivideDigitsAtBase(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 // Division
 // ============================================================================
 
-TDigit TInteger::TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B) {
+// The reciprocal of a trial denominator 0 < den < B² <= 10^12. Where the
+// compiler has 128-bit products it is the multiplier m = ceil(2^p / den)
+// with p = 63 + floor(log2 den), below 2^63: for every num < 2^62 (num <
+// B³ <= 10^18), num × m / 2^p exceeds num / den by less than 1/den (num ×
+// den < 2^p), so its floor is floor(num / den) exactly, from one multiply.
+// Elsewhere it is the double reciprocal, whose quotient is within one.
+struct TTrialReciprocal {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using TWide = unsigned __int128;
+    explicit TTrialReciprocal(TDigit den)
+        : shift(63 + std::bit_width(static_cast<std::uint64_t>(den)) - 1),
+          multiplier(static_cast<std::uint64_t>(((TWide{1} << shift) + den - 1) / den)) {
+    }
+    int shift;
+    std::uint64_t multiplier;
+#else
+    explicit TTrialReciprocal(TDigit den) : reciprocal(1.0 / static_cast<double>(den)) {
+    }
+    double reciprocal;
+#endif
+};
+
+TDigit TInteger::TrialQuotient(TDigit num, TDigit den, const TTrialReciprocal& reciprocal,
+                               TDigit B) {
+#if defined(__SIZEOF_INT128__)
+    (void)den;
+    const auto q = static_cast<TDigit>(
+        (static_cast<TTrialReciprocal::TWide>(num) * reciprocal.multiplier) >> reciprocal.shift);
+#else
     // num div den through the floating-point quotient, which is within one
-    // of it (num < B³ <= 10^18 loses at most a few units in a double).
-    // The correction is formed without a branch: its direction is as good
-    // as random.
-    TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal);
+    // of it (num < B³ <= 10^18 loses at most a few units in a double). It
+    // is off only where num lies within a few units of a multiple of den, so
+    // the next digit goes on from the estimate while the check runs beside.
+    TDigit q = static_cast<TDigit>(static_cast<double>(num) * reciprocal.reciprocal);
     const TDigit r = num - q * den;
-    q += static_cast<TDigit>(r >= den) - static_cast<TDigit>(r < 0);
+    if (r < 0 || r >= den) [[unlikely]]
+        q += r < 0 ? -1 : 1;
+#endif
     return std::min(q, B - 1);
 }
 
@@ -1581,74 +2049,26 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
     TScratchPad Vn;
     R.Base = CurrentBase;
     R.SetDigitCount(m + 1);
-    Vn->SetDigitCount(n + 1);
+    // V' (n + 1 digits) above BlockRows - 1 zeros, which the rows of a block
+    // read where they start above the slot in hand.
+    Vn->SetDigitCount(n + BlockRows);
     Q.fDigits.assign(m - n + 1, 0);
     TDigit* W = R.fDigits.data();
-    const TDigit* v = Vn->fDigits.data();
-    // The working remainder W keeps the exact value of the top slots of each
-    // window (num, the three-digit numerator of the trial quotient), from
-    // which the quotient digits are estimated; the slots below them take
-    // whole digit products with their carries unsettled. A slot is
-    // in at most n + 1 windows and loses less than B² in each, which bounds
-    // the carries between unsettled slots.
-    const TDigit spread = static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1;
+    TDigit* v = Vn->fDigits.data() + (BlockRows - 1);
     WithBaseDivider(B, [&](const auto& div) {
-        ScaleDigits(U.fDigits.data(), m, f, W, div);
-        ScaleDigits(V.fDigits.data(), n, f, Vn->fDigits.data(), div);
+        ScaleOrCopyDigits(U.fDigits.data(), m, f, W, div);
+        ScaleOrCopyDigits(V.fDigits.data(), n, f, v, div);
         const TDigit den = v[n - 1] * B + v[n - 2];
-        const double reciprocal = 1.0 / static_cast<double>(den);
-        TDigit num = TopDigits(W, m, B);
-        for (std::size_t j = m - n + 1; j-- > 0;) {
-            TDigit qhat = TrialQuotient(num, den, reciprocal, B);
-            // X = floor((window - P) / B^k), P = V' × q̂ and k three slots
-            // below the window's top, from the top slots and the carry from
-            // the slots below: negative when the window was the smaller.
-            // Since q̂ is at most one above the true digit, |X| < B³ <= 10^18.
-            const std::size_t top = j + n, k = top >= 3 ? top - 3 : 0;
-            TDigit in = 0, X = 0;
-            if (n > WindowTopSlots) {
-                // The three top slots hold num, so X is the trial remainder
-                // num - q̂ × den shifted up one slot, plus slot k after the
-                // subtraction and the carry into it: formed from the slots
-                // as they stand before the subtraction, so that the next
-                // trial quotient need not wait for the subtraction.
-                const TDigit atK = W[k] - v[n - 3] * qhat;
-                const TDigit below1 = W[k - 1] - v[n - 4] * qhat;
-                const TDigit below2 = W[k - 2] - v[n - 5] * qhat;
-                SubtractWindowProducts(W + j, v, n, qhat);
-                const TDigit low = CarryThroughTwo(below2, below1, -spread, div);
-                in = low == CarryThroughTwo(below2, below1, spread, div)
-                         ? low
-                         : CarryInto(W, j, k, spread, div);
-                X = (num - qhat * den) * B + atK + in;
-            } else {
-                SubtractWindowProducts(W + j, v, n, qhat);
-                in = k > j ? CarryInto(W, j, k, spread, div) : 0;
-                X = SlotValue(W, k, top, in, B);
-            }
-            if (X >= 0) {
-                // X replaces the top slots, and the carry it took in leaves
-                // the slot below.
-                HoldWindowTop(W, k, top, X);
-                if (k > j) W[k - 1] -= in * B;
-                num = X;
-            } else {
-                // The one correction q̂ - 1 settles the window and adds V'
-                // back; a borrow that the carry of the addition does not
-                // cancel is left over after subtracting P.
-                const TDigit borrow = PropagateCarries(W + j, n + 1, div);
-                --qhat;
-                if (AddDigits(W + j, v, n + 1, B) + borrow != 0)
-                    Platform::ShowMessage(DifferenceOverflowText);
-                num = TopDigits(W, top - 1, B);
-            }
-            Q.fDigits[j] = qhat;
-        }
-        // Every step leaves 0 in the top slot of its window, so the
-        // remainder lies in W[0 .. n].
-        PropagateCarries(W, n + 1, div);
-        ShortDivideDigits(W, n + 1, f, div);
+        const TDivisor divisor{v, n, den, static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1,
+                               n >= BlockDivisionMinDigits ? v[n - 4] * B + v[n - 5] : 0};
+        const auto trial = [den, reciprocal = TTrialReciprocal(den), B](TDigit num) {
+            return TrialQuotient(num, den, reciprocal, B);
+        };
+        QuotientDigits(W, m, divisor, Q.fDigits.data(), trial, div);
+        SettleRemainder(W, n + 1, div);
+        if (f != 1) ShortDivideDigits(W, n + 1, f, div);
     });
+    R.SetDigitCount(n + 1); // the slots above are 0
     R.TrimDigits();
 }
 

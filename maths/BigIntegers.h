@@ -50,6 +50,9 @@ void Initialize();
 // scratch pool.
 void Finalize();
 
+// The reciprocal of the trial quotient's denominator (in BigIntegers.cpp).
+struct TTrialReciprocal;
+
 class TInteger {
 public:
     std::int32_t Sign = 0; // +1 positive, -1 negative, 0 zero
@@ -321,7 +324,8 @@ private:
     // V'[n-2] of the normalised divisor (the same for every digit of one
     // division, given with its reciprocal); capped at B - 1, at most one
     // above the true digit.
-    static TDigit TrialQuotient(TDigit num, TDigit den, double reciprocal, TDigit B);
+    static TDigit TrialQuotient(TDigit num, TDigit den, const TTrialReciprocal& reciprocal,
+                                TDigit B);
     // Self := Self / d truncated toward zero, r := the remainder (sign of the
     // dividend); d = 0 and d = 1 leave Self unchanged with r = 0.
     void DivideRemSmall(std::int64_t d, std::int64_t& r);

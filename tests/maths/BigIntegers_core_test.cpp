@@ -1,5 +1,6 @@
 // TInteger representation, scratch pool, text, addition and multiplication:
-// known cases at the working base 100000.
+// known cases at the working base 100000; the long division checked by
+// reassembling its dividend.
 #include "BigIntegers.h"
 #include "PlatformFixtures.h"
 
@@ -574,6 +575,43 @@ TEST_F(BigIntegersCore, ProductsPastTheSlotLimit) {
         EXPECT_EQ(Text(square), expected) << digits;
         EXPECT_EQ(Text(fast), expected) << digits;
         EXPECT_EQ(Text(fastSquare), expected) << digits;
+    }
+}
+
+// ---- Division without an oracle ----------------------------------------------
+
+// Decimal text of groups base-100000 digits, most significant first and
+// nonzero: runs of 0, of 99999 and of mixed digits, chosen by a fixed
+// linear congruential sequence from seed.
+std::string StructuredText(std::size_t groups, std::uint32_t seed) {
+    std::string text = "99999";
+    for (std::size_t g = 1; g < groups; ++g) {
+        seed = seed * 1664525u + 1013904223u;
+        const std::uint32_t kind = (seed >> 24) % 3;
+        const std::string mixed = std::to_string(10000 + (seed >> 8) % 90000);
+        text += kind == 0 ? "00000" : kind == 1 ? "99999" : mixed;
+    }
+    return text;
+}
+
+// The long division for divisors on both sides of the lengths at which it
+// changes its inner method (12 digits), also in builds without the GMP
+// tests: quotient × divisor + remainder gives the dividend back, and the
+// remainder lies below the divisor.
+TEST_F(BigIntegersCore, LongDivisionReassemblesTheDividend) {
+    for (const std::size_t n : {2u, 11u, 12u, 13u, 62u, 124u}) {
+        for (const std::size_t extra : {0u, 3u, 63u}) {
+            const TInteger d = Value(StructuredText(n, static_cast<std::uint32_t>(7 * n + extra)));
+            const TInteger u = Value(StructuredText(n + extra, static_cast<std::uint32_t>(n)));
+            TInteger q = u, r = u;
+            q.Divide(d);
+            r.Modulo(d);
+            EXPECT_FALSE(r.IsNegative()) << n << " + " << extra;
+            EXPECT_LT(r.Compare(d), 0) << n << " + " << extra;
+            q.Mult(d);
+            q.Add(r);
+            EXPECT_EQ(Text(q), Text(u)) << n << " + " << extra;
+        }
     }
 }
 

@@ -206,6 +206,41 @@ TEST_F(DivisionTest, AllFormsAgainstGmp) {
     }
 }
 
+// Divisors around the lengths at which the long division changes its inner
+// method: 12 base digits (quotient digits formed in blocks from registers)
+// and 4000 (the carry below the window top taken in one floor division), with
+// dividends a few dozen digits longer, structured so that carries stay open
+// and trial quotients need their correction.
+TEST_F(DivisionTest, DivisorsAroundTheMethodLengths) {
+    const std::uint64_t seed = 5205;
+    TOperandSource source(seed);
+    for (const std::int64_t digits : {11, 12, 13, 3999, 4000, 4001}) {
+        for (int i = 0; i < 2; ++i) {
+            const std::string d = source.Digits(5 * digits, true);
+            const std::string n = source.Digits(5 * (digits + source.Uniform(0, 40)), true);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", divisor digits " +
+                         std::to_string(digits));
+            CheckAgainstGmp(Form::Trunc, n, d);
+        }
+    }
+}
+
+// Regression: at base 10^6 the two slots below the window top, read as one
+// number, overflowed 64 bits (signed overflow) for divisors of some 40
+// digits and more; that number is for the working base only.
+TEST_F(DivisionTest, LongDivisorsAtTheLargestBase) {
+    const std::uint64_t seed = 5305;
+    TOperandSource source(seed);
+    BigIntegers::SetDigitBase(1000000);
+    for (const std::int64_t digits : {40, 60, 120}) {
+        const std::string d = source.Digits(6 * digits, false);
+        const std::string n = source.Digits(6 * (digits + 30), false);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", divisor digits " + std::to_string(digits));
+        CheckAgainstGmp(Form::Trunc, n, d);
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
 // The other bases divide through the general quotient by the base.
 TEST_F(DivisionTest, OtherBasesAgainstGmp) {
     const std::uint64_t seed = 5105;

@@ -31,9 +31,10 @@ constexpr int PairDivisor = 1;
 
 constexpr std::size_t LongestRandomText = 3000;
 // Lengths in base-100000 digits around the Karatsuba thresholds (300), the
-// schoolbook base case (100) and powers of two (512, 1024).
-constexpr std::size_t StructuredLengths[] = {99,  100, 101, 299,  300, 301,
-                                             511, 512, 513, 1023, 1024};
+// schoolbook base case (100), the longest factor of the products summed in
+// doubles (256) and powers of two (512, 1024).
+constexpr std::size_t StructuredLengths[] = {99,  100, 101, 255, 256, 257,  299,
+                                             300, 301, 511, 512, 513, 1023, 1024};
 
 // Operand texts: random decimal digits, or base-100000 digits that are
 // mostly 0 and 99999 so that sums carry and differences borrow in long runs.
