@@ -60,10 +60,9 @@ constexpr double ArcTolerance = 5e-14; // radians
 // the tolerance and the iteration can cycle between neighbouring doubles for
 // ever: this bound, never reached before, turns that into a fault.
 constexpr int MaxDirectPasses = 100;
-// The largest step of the arc y for which the sine and cosine of β + y are
-// turned by a short series rather than computed anew. After its first pass y
-// moves by at most about 2e-3 (the size of Q), and by a factor of about f less
-// in each pass after that.
+// The largest distance of the arc y from the first arc σ0 for which cos(β + y)
+// comes from β + σ0 by a short series rather than from a new sine and cosine.
+// Every arc of the iteration lies within about 2e-3 of σ0 (the size of Q).
 constexpr double RotationLimit = 0x1p-8;
 constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
 
@@ -295,69 +294,56 @@ struct DirectPass {
     double sy, cy, cz, e;
 };
 
-// sin z and cos z in Extended for the angle z = β + y of the arc iteration,
-// with β = 2 atan2(t, cos α1) (0 when cos α1 = 0), carried from pass to pass.
-// β itself is never formed: its sine and cosine follow from t and cos α1 by
-// the double-angle formulae, and z moves with y by turning the pair. Once y
-// moves by less than RotationLimit a turn costs a fraction of a new cosine,
+// cos z in Extended for the angle z = β + y of the arc iteration, with β =
+// 2 atan2(t, cos α1) (0 when cos α1 = 0). β itself is never formed: its sine
+// and cosine follow from t and cos α1 by the double-angle formulae, and those
+// of z0 = β + σ0 from one turn by the first arc σ0. Every later arc y lies
+// within about 2e-3 of σ0 (the size of Q), so cos z comes from z0 by a turn
+// through δ = y − σ0, a short series that costs a fraction of a new cosine,
 // to the same Extended accuracy.
 class ArcAngle {
 public:
-    // z = β + y.
-    ArcAngle(double t, double cosAlpha1, double y) : y_(y) {
-        if (cosAlpha1 == 0) {
-            sinZ_ = 0;
-            cosZ_ = 1;
-        } else {
+    // z0 = β + y0.
+    ArcAngle(double t, double cosAlpha1, double y0) : y0_(y0) {
+        Extended sinBeta = 0, cosBeta = 1;
+        if (cosAlpha1 != 0) {
             // sin 2θ and cos 2θ for tan θ = t / cos α1.
             const Extended tt = Extended{t} * t, cc = Extended{cosAlpha1} * cosAlpha1;
-            sinZ_ = 2 * (Extended{t} * cosAlpha1) / (tt + cc);
-            cosZ_ = (cc - tt) / (tt + cc);
+            sinBeta = 2 * (Extended{t} * cosAlpha1) / (tt + cc);
+            cosBeta = (cc - tt) / (tt + cc);
         }
-        Turn(y);
+        Extended sinY0, cosY0;
+        SinCos(Extended{y0}, sinY0, cosY0);
+        sinZ0_ = sinBeta * cosY0 + cosBeta * sinY0;
+        cosZ0_ = cosBeta * cosY0 - sinBeta * sinY0;
     }
 
-    // Moves z to β + y and gives cos z.
-    Extended CosAt(double y) {
-        Turn(Extended{y} - y_);
-        y_ = y;
-        return cosZ_;
+    // cos(β + y).
+    Extended CosAt(double y) const {
+        // Exact: y and y0 are within a factor of two of each other.
+        const double delta = y - y0_;
+        if (std::fabs(delta) > RotationLimit) [[unlikely]] {
+            Extended sinDelta, cosDelta;
+            SinCos(Extended{delta}, sinDelta, cosDelta);
+            return cosZ0_ * cosDelta - sinZ0_ * sinDelta;
+        }
+        // sin δ = δ + τ and cos δ = 1 − h with τ = −δ³/6 + δ⁵/120 and h = δ²/2 −
+        // δ⁴/24 + δ⁶/720 in double (the terms dropped are below 2^-66); the
+        // products with sin z0 and cos z0 in Extended.
+        constexpr double c3 = 1.0 / 6, c4 = 1.0 / 24, c5 = 1.0 / 120, c6 = 1.0 / 720;
+        const double d2 = delta * delta;
+        const double tau = delta * d2 * (d2 * c5 - c3);
+        const double h = d2 * (0.5 - d2 * (c4 - d2 * c6));
+        return cosZ0_ - (sinZ0_ * delta + (sinZ0_ * tau + cosZ0_ * h));
     }
 
 private:
-    // z := z + δ.
-    void Turn(Extended delta) {
-        if (std::fabs(delta) <= RotationLimit) {
-            TurnBySmall(delta);
-            return;
-        }
-        Extended sinDelta, cosDelta;
-        SinCos(delta, sinDelta, cosDelta);
-        const Extended s = sinZ_, c = cosZ_;
-        sinZ_ = s * cosDelta + c * sinDelta;
-        cosZ_ = c * cosDelta - s * sinDelta;
-    }
-
-    // z := z + δ for |δ| <= RotationLimit: sin δ = δ + τ and cos δ = 1 − h
-    // with τ = −δ³/6 + δ⁵/120 and h = δ²/2 − δ⁴/24 + δ⁶/720 in double (the
-    // terms dropped are below 2^-66); the products with sin z and cos z in
-    // Extended.
-    void TurnBySmall(Extended delta) {
-        constexpr double c3 = 1.0 / 6, c4 = 1.0 / 24, c5 = 1.0 / 120, c6 = 1.0 / 720;
-        const double d = static_cast<double>(delta), d2 = d * d;
-        const double tau = d * d2 * (d2 * c5 - c3);
-        const double h = d2 * (0.5 - d2 * (c4 - d2 * c6));
-        const Extended s = sinZ_, c = cosZ_;
-        sinZ_ = s + (c * delta + (c * tau - s * h));
-        cosZ_ = c - (s * delta + (s * tau + c * h));
-    }
-
-    double y_;
-    Extended sinZ_, cosZ_;
+    double y0_;
+    Extended sinZ0_, cosZ0_;
 };
 
-// The terms of one pass at the arc y, z turned to β + y.
-DirectPass DirectTerms(ArcAngle& z, double y) {
+// The terms of one pass at the arc y.
+DirectPass DirectTerms(const ArcAngle& z, double y) {
     DirectPass p;
     p.cz = z.CosAt(y);
     SinCos(y, p.sy, p.cy);
@@ -484,7 +470,7 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     const double sigma0 = s / r / a / P;
 
     double y = sigma0;
-    ArcAngle z(t, ca, y);
+    const ArcAngle z(t, ca, y);
     DirectPass p;
     for (int pass = 1;; ++pass) {
         if (pass > MaxDirectPasses) [[unlikely]]
