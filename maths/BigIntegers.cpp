@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -2042,34 +2043,76 @@ TDigit TInteger::TrialQuotient(TDigit num, TDigit den, const TTrialReciprocal& r
     return std::min(q, B - 1);
 }
 
-void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
+// A divisor of n >= 2 digits at CurrentBase made ready for the long division
+// once, for a run of divisions by it (ModPow reduces by one modulus after
+// every product): V' = V × f, its trial denominator with its reciprocal, and
+// the bound on the carries of the working remainder.
+class TLongDivisor {
+public:
+    explicit TLongDivisor(const TInteger& V)
+        : n_(V.DigitArrayLength()), f_(CurrentBase / (V.fDigits[n_ - 1] + 1)),
+          divisor_(Normalise(V)), reciprocal_(divisor_.den) {}
+
+    // Q := U div V and R := U mod V (at CurrentBase) for a magnitude U of at
+    // least n digits.
+    void Divide(const TInteger& U, TDigits& Q, TInteger& R) const;
+    // x := x mod V with the dividend's sign, as x.Modulo(V) gives it, for x at
+    // CurrentBase.
+    void Reduce(TInteger& x, const TInteger& V) const;
+
+private:
+    // V' into Vn_ above BlockRows - 1 zeros, which the rows of a block read
+    // where they start above the slot in hand; f = B div (V's top digit + 1)
+    // lifts the top digit to at least B / 2.
+    TDivisor Normalise(const TInteger& V) {
+        const TDigit B = CurrentBase;
+        Vn_->SetDigitCount(n_ + BlockRows);
+        TDigit* v = Vn_->fDigits.data() + (BlockRows - 1);
+        WithBaseDivider(
+            B, [&](const auto& div) { ScaleOrCopyDigits(V.fDigits.data(), n_, f_, v, div); });
+        return {v, n_, v[n_ - 1] * B + v[n_ - 2], static_cast<TDigit>(n_ + 2) * B * B / (B - 1) + 1,
+                n_ >= BlockDivisionMinDigits ? v[n_ - 4] * B + v[n_ - 5] : 0};
+    }
+
+    TScratchPad Vn_, quotient_, remainder_;
+    std::size_t n_;
+    TDigit f_;
+    TDivisor divisor_;
+    TTrialReciprocal reciprocal_;
+};
+
+void TLongDivisor::Divide(const TInteger& U, TDigits& Q, TInteger& R) const {
     const TDigit B = CurrentBase;
-    const std::size_t m = U.DigitArrayLength(), n = V.DigitArrayLength();
-    const TDigit f = B / (V.fDigits[n - 1] + 1);
-    TScratchPad Vn;
+    const std::size_t m = U.DigitArrayLength(), n = n_;
     R.Base = CurrentBase;
     R.SetDigitCount(m + 1);
-    // V' (n + 1 digits) above BlockRows - 1 zeros, which the rows of a block
-    // read where they start above the slot in hand.
-    Vn->SetDigitCount(n + BlockRows);
-    Q.fDigits.assign(m - n + 1, 0);
+    Q.assign(m - n + 1, 0);
     TDigit* W = R.fDigits.data();
-    TDigit* v = Vn->fDigits.data() + (BlockRows - 1);
     WithBaseDivider(B, [&](const auto& div) {
-        ScaleOrCopyDigits(U.fDigits.data(), m, f, W, div);
-        ScaleOrCopyDigits(V.fDigits.data(), n, f, v, div);
-        const TDigit den = v[n - 1] * B + v[n - 2];
-        const TDivisor divisor{v, n, den, static_cast<TDigit>(n + 2) * B * B / (B - 1) + 1,
-                               n >= BlockDivisionMinDigits ? v[n - 4] * B + v[n - 5] : 0};
-        const auto trial = [den, reciprocal = TTrialReciprocal(den), B](TDigit num) {
-            return TrialQuotient(num, den, reciprocal, B);
+        ScaleOrCopyDigits(U.fDigits.data(), m, f_, W, div);
+        const auto trial = [this, B](TDigit num) {
+            return TInteger::TrialQuotient(num, divisor_.den, reciprocal_, B);
         };
-        QuotientDigits(W, m, divisor, Q.fDigits.data(), trial, div);
+        QuotientDigits(W, m, divisor_, Q.data(), trial, div);
         SettleRemainder(W, n + 1, div);
-        if (f != 1) ShortDivideDigits(W, n + 1, f, div);
+        if (f_ != 1) ShortDivideDigits(W, n + 1, f_, div);
     });
     R.SetDigitCount(n + 1); // the slots above are 0
     R.TrimDigits();
+}
+
+void TLongDivisor::Reduce(TInteger& x, const TInteger& V) const {
+    if (x.CompareAbs(V) < 0) return;
+    const std::int32_t sign = x.Sign;
+    Divide(x, quotient_->fDigits, *remainder_);
+    x.fDigits.swap(remainder_->fDigits);
+    x.Sign = sign;
+    x.TrimDigits();
+}
+
+void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
+    const TLongDivisor divisor(V);
+    divisor.Divide(U, Q.fDigits, R);
 }
 
 void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
@@ -2279,31 +2322,56 @@ void TInteger::Pow(std::int64_t exponent) {
     Sign = s;
 }
 
+std::vector<bool> TInteger::BinaryDigits() const {
+    TScratchPad q(*this);
+    q->AbsoluteValue();
+    // Each short division takes off as many bits as the largest power of two
+    // below the base holds.
+    const int chunkBits = std::bit_width(static_cast<std::uint64_t>(q->Base) - 1) - 1;
+    std::vector<bool> bits;
+    while (!q->IsZero()) {
+        std::int64_t r = 0;
+        q->DivideRemSmall(std::int64_t{1} << chunkBits, r);
+        for (int i = 0; i < chunkBits; ++i)
+            bits.push_back(((r >> i) & 1) != 0);
+    }
+    while (!bits.empty() && !bits.back())
+        bits.pop_back();
+    return bits;
+}
+
 void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
     if (I2.IsZero()) {
         AssignOne();
         return;
     }
     if (I2.IsNegative() || m.IsZero()) return;
-    TScratchPad one(1);
+    // The exponent's bits, lowest first, as halving it would give them.
+    const std::vector<bool> e = I2.BinaryDigits();
     TScratchPad acc(1);
-    TScratchPad e(I2);
     TScratchPad modulus(m); // m may be Self, which changes below
-    if (e->Compare(*one) == 0) {
-        Modulo(*modulus);
+    std::optional<TLongDivisor> divisor;
+    if (modulus->DigitArrayLength() >= 2) divisor.emplace(*modulus);
+    const auto reduce = [&](TInteger& x) {
+        if (divisor && x.Base == CurrentBase)
+            divisor->Reduce(x, *modulus);
+        else
+            x.Modulo(*modulus);
+    };
+    if (e.size() == 1) {
+        reduce(*this);
         acc->Assign(*this);
     } else {
-        do {
-            if (e->IsOdd()) {
+        for (std::size_t i = 0; i + 1 < e.size(); ++i) {
+            if (e[i]) {
                 acc->Mult(*this);
-                acc->Modulo(*modulus);
+                reduce(*acc);
             }
-            e->Halve();
             Square();
-            Modulo(*modulus);
-        } while (e->Compare(*one) != 0);
+            reduce(*this);
+        }
         acc->Mult(*this);
-        acc->Modulo(*modulus);
+        reduce(*acc);
     }
     Assign(*acc);
 }

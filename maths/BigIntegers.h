@@ -52,6 +52,8 @@ void Finalize();
 
 // The reciprocal of the trial quotient's denominator (in BigIntegers.cpp).
 struct TTrialReciprocal;
+// A divisor made ready for a run of long divisions (in BigIntegers.cpp).
+class TLongDivisor;
 
 class TInteger {
 public:
@@ -289,6 +291,8 @@ public:
     friend bool operator>=(const TInteger& a, const TInteger& b);
 
 private:
+    friend class TLongDivisor;
+
     // Resizes the digit array to n digits; kept digits unchanged, new high
     // digits 0.
     void SetDigitCount(std::size_t n);
@@ -331,6 +335,8 @@ private:
     void DivideRemSmall(std::int64_t d, std::int64_t& r);
     // Self := Self / 2 truncated toward zero.
     void Halve();
+    // The binary digits of |Self|, lowest first (none for zero).
+    std::vector<bool> BinaryDigits() const;
     // Trial division of Self (11 <= Self < 10^6, not divisible by 2, 3, 5, 7)
     // by 6k ± 1 up to its square root.
     bool SmallPrimeTest() const;

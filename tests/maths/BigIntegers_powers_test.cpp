@@ -153,6 +153,30 @@ TEST_F(PowersTest, ModPowAgainstGmp) {
     }
 }
 
+// The exponent's bits come off a few at a time (as many as the largest power
+// of two below the base holds): exponents around those chunks, at every base,
+// with moduli of one digit (the short remainder) and of many.
+TEST_F(PowersTest, ModPowExponentsAroundBitChunksAtEveryBase) {
+    const char* const exponents[] = {
+        "1",     "2",      "7",      "8",      "9",          "65535",          "65536",
+        "65537", "524287", "524288", "524289", "4294967297", "281474976710655"};
+    const char* const moduli[] = {"7", "99991", "1000000000000000000000000000000000000000007"};
+    for (const std::int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        for (const char* e : exponents) {
+            for (const char* m : moduli) {
+                TInteger x = FromText("-123456789012345678901234567890");
+                x.ModPow(FromText(e), FromText(m));
+                EXPECT_EQ(Text(x), GmpModPow(mpz_class("-123456789012345678901234567890"),
+                                             mpz_class(e), mpz_class(m))
+                                       .get_str())
+                    << "base " << base << ": ^ " << e << " mod " << m;
+            }
+        }
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
 struct RootCase {
     std::string value;
     std::int64_t root;
