@@ -2001,49 +2001,78 @@ TDigit ReciprocalQuotient(TDigit num, const TTrialReciprocal& reciprocal) {
 #endif
 
 // The divisor 2 <= v < B of a short division, for quotients t / v of 0 <= t
-// < v × B²: through the trial reciprocal where that is exact (128-bit
+// < 2^62: through the trial reciprocal where that is exact (128-bit
 // products), through libdivide's else.
 class TShortDivisor {
 public:
     explicit TShortDivisor(TDigit v) : reciprocal_(v) {}
 #if defined(__SIZEOF_INT128__)
-    TDigit Quotient(TDigit t) const { return ReciprocalQuotient(t, reciprocal_); }
+    TDigit Quotient(TDigit t) const {
+        return ReciprocalQuotient(t, reciprocal_);
+    }
 
 private:
     TTrialReciprocal reciprocal_;
 #else
-    TDigit Quotient(TDigit t) const { return t / reciprocal_; }
+    TDigit Quotient(TDigit t) const {
+        return t / reciprocal_;
+    }
 
 private:
     libdivide::divider<TDigit> reciprocal_;
 #endif
 };
 
+// x[0 .. k-1] := the digits of (running × B^k + x) div v, for the remainder
+// running of the digits above; gives the remainder of these k digits. The
+// running remainder enters through one product, so that the chain of
+// dependent steps has one division per k digits.
+template <std::size_t k, class D>
+TDigit ShortDivideGroup(TDigit* x, TDigit running, TDigit v, const TShortDivisor& byV,
+                        const D& div) {
+    const TDigit B = div.Base();
+    TDigit shift = 1, group = 0;
+    for (std::size_t d = k; d-- > 0;) {
+        shift *= B;
+        group = group * B + x[d];
+    }
+    const TDigit t = running * shift + group;
+    TDigit q = byV.Quotient(t);
+    const TDigit remainder = t - q * v;
+    for (std::size_t d = 0; d + 1 < k; ++d) {
+        const TDigit above = div.Quotient(q);
+        x[d] = q - above * B;
+        q = above;
+    }
+    x[k - 1] = q;
+    return remainder;
+}
+
+// ShortDivideDigits k digits at a time, where v × B^k stays below 2^62.
+template <std::size_t k, class D>
+TDigit ShortDivideGroups(TDigit* x, std::size_t n, TDigit v, const D& div) {
+    const TShortDivisor byV(v);
+    TDigit running = 0;
+    std::size_t i = n;
+    for (; i >= k; i -= k)
+        running = ShortDivideGroup<k>(x + i - k, running, v, byV, div);
+    while (i-- > 0)
+        running = ShortDivideGroup<1>(x + i, running, v, byV, div);
+    return running;
+}
+
 // x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
 // remainder. The divisor's reciprocal is formed once for the whole run, and
-// the digits are taken two at a time (the running remainder times B² stays
-// below v × B² <= 10^18), which halves the chain of dependent divisions.
-// The digits of x are settled, so they are their own quotient by 1.
+// the digits are taken three at a time where the running remainder times B³
+// stays below 2^62 (at the working base, for v < 4611), two at a time else
+// (v × B² <= 10^18), which divides the chain of dependent divisions. The
+// digits of x are settled, so they are their own quotient by 1.
 template <class D>
 TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const D& div) {
     if (v == 1) return 0;
     const TDigit B = div.Base();
-    const TShortDivisor byV(v);
-    TDigit running = 0;
-    std::size_t i = n;
-    for (; i >= 2; i -= 2) {
-        const TDigit t = running * B * B + (x[i - 1] * B + x[i - 2]);
-        const TDigit q = byV.Quotient(t);
-        running = t - q * v;
-        x[i - 1] = div.Quotient(q);
-        x[i - 2] = q - x[i - 1] * B;
-    }
-    if (i == 1) {
-        const TDigit t = running * B + x[0];
-        x[0] = byV.Quotient(t);
-        running = t - x[0] * v;
-    }
-    return running;
+    if (v < (TDigit{1} << 62) / (B * B * B)) return ShortDivideGroups<3>(x, n, v, div);
+    return ShortDivideGroups<2>(x, n, v, div);
 }
 
 // The same for digits of base B.
@@ -2056,7 +2085,6 @@ TDigit ShortDivideDigitsAtBase(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 // ============================================================================
 // Division
 // ============================================================================
-
 
 TDigit TInteger::TrialQuotient(TDigit num, TDigit den, const TTrialReciprocal& reciprocal,
                                TDigit B) {
