@@ -1525,6 +1525,29 @@ void Finalize() {
 // ============================================================================
 // Raw digit runs of one base B, least significant first.
 
+// The reciprocal of a trial denominator 2 <= den < B² <= 10^12. Where the
+// compiler has 128-bit products it is the multiplier m = ceil(2^p / den)
+// with p = 63 + floor(log2 den), at most 2^63: for every 0 <= num < 2^62
+// (num < B³ <= 10^18), num × m / 2^p exceeds num / den by less than 1/den
+// (num × den < 2^p), so its floor is floor(num / den) exactly, from one
+// multiply. Elsewhere it is the double reciprocal, whose quotient is within
+// one where den is large (a trial denominator is at least B² / 4).
+struct TTrialReciprocal {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using TWide = unsigned __int128;
+    explicit TTrialReciprocal(TDigit den)
+        : highShift(std::bit_width(static_cast<std::uint64_t>(den)) - 2),
+          multiplier(static_cast<std::uint64_t>(((TWide{1} << (64 + highShift)) + den - 1) / den)) {
+    }
+    int highShift;
+    std::uint64_t multiplier;
+#else
+    explicit TTrialReciprocal(TDigit den) : reciprocal(1.0 / static_cast<double>(den)) {
+    }
+    double reciprocal;
+#endif
+};
+
 namespace {
 
 const char* const DivisionOverflowText = "Division Overflow";
@@ -1966,29 +1989,91 @@ SCALAR_CHAIN void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TD
     }
 }
 
-// x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
-// remainder. The divisor's reciprocal is formed once for the whole run, and
-// the digits are taken two at a time (the running remainder times B² stays
-// below v × B² <= 10^18), which halves the chain of dependent divisions.
-template <class D>
-TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const D& div) {
+#if defined(__SIZEOF_INT128__)
+// floor(num / den) for 0 <= num < 2^62 from the reciprocal of den: p is at
+// least 64, so it is the high word of num × m shifted by p - 64.
+TDigit ReciprocalQuotient(TDigit num, const TTrialReciprocal& reciprocal) {
+    const auto high = static_cast<std::uint64_t>(
+        (static_cast<TTrialReciprocal::TWide>(static_cast<std::uint64_t>(num)) *
+         reciprocal.multiplier) >>
+        64);
+    return static_cast<TDigit>(high >> reciprocal.highShift);
+}
+#endif
+
+// The divisor 2 <= v < B of a short division, for quotients t / v of 0 <= t
+// < 2^62: through the trial reciprocal where that is exact (128-bit
+// products), through libdivide's else.
+class TShortDivisor {
+public:
+    explicit TShortDivisor(TDigit v) : reciprocal_(v) {}
+#if defined(__SIZEOF_INT128__)
+    TDigit Quotient(TDigit t) const {
+        return ReciprocalQuotient(t, reciprocal_);
+    }
+
+private:
+    TTrialReciprocal reciprocal_;
+#else
+    TDigit Quotient(TDigit t) const {
+        return t / reciprocal_;
+    }
+
+private:
+    libdivide::divider<TDigit> reciprocal_;
+#endif
+};
+
+// x[0 .. k-1] := the digits of (running × B^k + x) div v, for the remainder
+// running of the digits above; gives the remainder of these k digits. The
+// running remainder enters through one product, so that the chain of
+// dependent steps has one division per k digits.
+template <std::size_t k, class D>
+TDigit ShortDivideGroup(TDigit* x, TDigit running, TDigit v, const TShortDivisor& byV,
+                        const D& div) {
     const TDigit B = div.Base();
-    const libdivide::divider<TDigit> byV(v);
+    TDigit shift = 1, group = 0;
+    for (std::size_t d = k; d-- > 0;) {
+        shift *= B;
+        group = group * B + x[d];
+    }
+    const TDigit t = running * shift + group;
+    TDigit q = byV.Quotient(t);
+    const TDigit remainder = t - q * v;
+    for (std::size_t d = 0; d + 1 < k; ++d) {
+        const TDigit above = div.Quotient(q);
+        x[d] = q - above * B;
+        q = above;
+    }
+    x[k - 1] = q;
+    return remainder;
+}
+
+// ShortDivideDigits k digits at a time, where v × B^k stays below 2^62.
+template <std::size_t k, class D>
+TDigit ShortDivideGroups(TDigit* x, std::size_t n, TDigit v, const D& div) {
+    const TShortDivisor byV(v);
     TDigit running = 0;
     std::size_t i = n;
-    for (; i >= 2; i -= 2) {
-        const TDigit t = running * B * B + (x[i - 1] * B + x[i - 2]);
-        const TDigit q = t / byV;
-        running = t - q * v;
-        x[i - 1] = div.Quotient(q);
-        x[i - 2] = q - x[i - 1] * B;
-    }
-    if (i == 1) {
-        const TDigit t = running * B + x[0];
-        x[0] = t / byV;
-        running = t - x[0] * v;
-    }
+    for (; i >= k; i -= k)
+        running = ShortDivideGroup<k>(x + i - k, running, v, byV, div);
+    while (i-- > 0)
+        running = ShortDivideGroup<1>(x + i, running, v, byV, div);
     return running;
+}
+
+// x[0 .. n-1] := x div v from the top digit down, for 1 <= v < B; gives the
+// remainder. The divisor's reciprocal is formed once for the whole run, and
+// the digits are taken three at a time where the running remainder times B³
+// stays below 2^62 (at the working base, for v < 4611), two at a time else
+// (v × B² <= 10^18), which divides the chain of dependent divisions. The
+// digits of x are settled, so they are their own quotient by 1.
+template <class D>
+TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const D& div) {
+    if (v == 1) return 0;
+    const TDigit B = div.Base();
+    if (v < (TDigit{1} << 62) / (B * B * B)) return ShortDivideGroups<3>(x, n, v, div);
+    return ShortDivideGroups<2>(x, n, v, div);
 }
 
 // The same for digits of base B.
@@ -2002,34 +2087,11 @@ TDigit ShortDivideDigitsAtBase(TDigit* x, std::size_t n, TDigit v, TDigit B) {
 // Division
 // ============================================================================
 
-// The reciprocal of a trial denominator 0 < den < B² <= 10^12. Where the
-// compiler has 128-bit products it is the multiplier m = ceil(2^p / den)
-// with p = 63 + floor(log2 den), below 2^63: for every num < 2^62 (num <
-// B³ <= 10^18), num × m / 2^p exceeds num / den by less than 1/den (num ×
-// den < 2^p), so its floor is floor(num / den) exactly, from one multiply.
-// Elsewhere it is the double reciprocal, whose quotient is within one.
-struct TTrialReciprocal {
-#if defined(__SIZEOF_INT128__)
-    __extension__ using TWide = unsigned __int128;
-    explicit TTrialReciprocal(TDigit den)
-        : shift(63 + std::bit_width(static_cast<std::uint64_t>(den)) - 1),
-          multiplier(static_cast<std::uint64_t>(((TWide{1} << shift) + den - 1) / den)) {
-    }
-    int shift;
-    std::uint64_t multiplier;
-#else
-    explicit TTrialReciprocal(TDigit den) : reciprocal(1.0 / static_cast<double>(den)) {
-    }
-    double reciprocal;
-#endif
-};
-
 TDigit TInteger::TrialQuotient(TDigit num, TDigit den, const TTrialReciprocal& reciprocal,
                                TDigit B) {
 #if defined(__SIZEOF_INT128__)
     (void)den;
-    const auto q = static_cast<TDigit>(
-        (static_cast<TTrialReciprocal::TWide>(num) * reciprocal.multiplier) >> reciprocal.shift);
+    const TDigit q = ReciprocalQuotient(num, reciprocal);
 #else
     // num div den through the floating-point quotient, which is within one
     // of it (num < B³ <= 10^18 loses at most a few units in a double). It
@@ -2040,7 +2102,11 @@ TDigit TInteger::TrialQuotient(TDigit num, TDigit den, const TTrialReciprocal& r
     if (r < 0 || r >= den) [[unlikely]]
         q += r < 0 ? -1 : 1;
 #endif
-    return std::min(q, B - 1);
+    // A quotient of B or more is rare (the window's top digit meets the
+    // divisor's): a branch keeps the clamp off the chain of digits.
+    if (q >= B) [[unlikely]]
+        return B - 1;
+    return q;
 }
 
 // A divisor of n >= 2 digits at CurrentBase made ready for the long division

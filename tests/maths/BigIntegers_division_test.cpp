@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using BigIntegerOracle::FromText;
 using BigIntegerOracle::Scaled;
 using BigIntegerOracle::Text;
@@ -253,6 +256,42 @@ TEST_F(DivisionTest, OtherBasesAgainstGmp) {
             const std::string d = source.Signed(source.Uniform(1, 200), structured);
             SCOPED_TRACE("base " + std::to_string(base) + ", seed " + std::to_string(seed));
             CheckAgainstGmp(Form::Trunc, n, d);
+        }
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
+// The reciprocals at the edges of their range, against GMP: one-digit
+// divisors 1, 2, powers of two (whose multiplier is exactly 2^63), B/2,
+// B - 1 and those on either side of the largest that takes three digits at
+// a time (4610 at base 10^5, 3 at base 10^6), which also unnormalise
+// remainders, and long divisors whose trial denominator v[n-1] × B + v[n-2]
+// is a power of two (2^33 at base 10^5, 2^39 at base 10^6), under dividends
+// of top digits only and random ones of lengths 0, 1 and 2 modulo three
+// digits.
+TEST_F(DivisionTest, ReciprocalEdgesAgainstGmp) {
+    const std::uint64_t seed = 5405;
+    TOperandSource source(seed);
+    const struct {
+        std::int32_t base;
+        std::vector<std::string> divisors;
+    } cases[] = {
+        {100000,
+         {"1", "2", "4", "1024", "4610", "4611", "32768", "50000", "99999", "8589934592",
+          "858993459200000" + std::string(60, '7')}},
+        {1000000,
+         {"1", "2", "3", "4", "262144", "500000", "999999", "549755813888" + std::string(72, '3')}},
+    };
+    for (const auto& c : cases) {
+        BigIntegers::SetDigitBase(c.base);
+        const std::int32_t places = c.base == 100000 ? 5 : 6;
+        for (const std::string& d : c.divisors) {
+            for (const std::int32_t digits : {138, 139, 140}) {
+                SCOPED_TRACE("base " + std::to_string(c.base) + ", seed " + std::to_string(seed) +
+                             ", d = " + d + ", digits " + std::to_string(digits));
+                CheckAgainstGmp(Form::Trunc, std::string(places * digits, '9'), d);
+                CheckAgainstGmp(Form::Trunc, source.Digits(places * digits, true), d);
+            }
         }
     }
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
