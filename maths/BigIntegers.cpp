@@ -515,6 +515,9 @@ void DoCarry(TDigit* W, std::size_t m, const D& div, const char* errorText) {
 // such parts (below 3B) whose own carry of 0, 1 or 2 goes one digit up; only
 // a digit that comes out at B or above (about twice in B digits) needs a
 // carry pass. No carry runs along the columns, so every pass is vectorised.
+// Where the processor has AVX2 and FMA, sixteen columns at a time are summed
+// in registers and turned into digits at once, and a square forms each pair
+// of factors once.
 
 constexpr std::size_t SmallProductDigits = 256;
 static_assert(SmallProductDigits * (WorkingBase - 1.0) * (WorkingBase - 1.0) <
@@ -728,6 +731,8 @@ AVX2_FMA_INLINE TColumnSums HalfSquareSums(const double* x, std::size_t n, std::
 
 // floor(v / B) for integers 0 <= v < 2^42: v / B + 1/(2B), computed to
 // within 2^-27, lies at least 1/(2B) from the integers.
+static_assert(SmallProductDigits * (WorkingBase - 1.0) * (WorkingBase - 1.0) < 0x1p42,
+              "the column sums stay below 2^42");
 AVX2_FMA_INLINE __m256d FloorByBase(__m256d v) {
     const __m256d rB = _mm256_set1_pd(1.0 / WorkingBase);
     const __m256d halfRB = _mm256_set1_pd(0.5 / WorkingBase);
