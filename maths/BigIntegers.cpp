@@ -664,25 +664,75 @@ AVX2_FMA_INLINE TColumnSums ZeroSums() {
     return s;
 }
 
-AVX2_FMA_INLINE void AddRow(TColumnSums& s, double a, const double* y) {
-    const __m256d factor = _mm256_set1_pd(a);
+// The four vectors y[-i + 4m .. -i + 4m + 4) (m < 4) that row i multiplies.
+struct TRowWindow {
+    __m256d v[ColumnVectors];
+};
+
+AVX2_FMA_INLINE TRowWindow LoadWindow(const double* y, std::size_t i) {
+    TRowWindow w;
     for (std::size_t m = 0; m < ColumnVectors; ++m)
-        s.v[m] = _mm256_fmadd_pd(factor, _mm256_loadu_pd(y + ColumnLanes * m), s.v[m]);
+        w.v[m] = _mm256_loadu_pd(y - i + ColumnLanes * m);
+    return w;
 }
 
+AVX2_FMA_INLINE void AddRow(TColumnSums& s, double a, const TRowWindow& y) {
+    const __m256d factor = _mm256_set1_pd(a);
+    for (std::size_t m = 0; m < ColumnVectors; ++m)
+        s.v[m] = _mm256_fmadd_pd(factor, y.v[m], s.v[m]);
+}
+
+// Rows first <= i < last of RowSums, into even and odd by turns.
+AVX2_FMA_INLINE void AddAdjacentRows(TColumnSums& even, TColumnSums& odd, const double* a,
+                                     const double* y, std::size_t first, std::size_t last) {
+    std::size_t i = first;
+    for (; i + 2 <= last; i += 2) {
+        AddRow(even, a[i], LoadWindow(y, i));
+        AddRow(odd, a[i + 1], LoadWindow(y, i + 1));
+    }
+    if (i < last) AddRow(even, a[i], LoadWindow(y, i));
+}
+
+// The window of row i + 4 from that of row i: vector m of row i is vector
+// m + 1 of row i + 4, so only the lowest is loaded.
+AVX2_FMA_INLINE void SlideWindow(TRowWindow& w, const double* y, std::size_t i) {
+    for (std::size_t m = ColumnVectors - 1; m > 0; --m)
+        w.v[m] = w.v[m - 1];
+    w.v[0] = _mm256_loadu_pd(y - i);
+}
+
+// Rows i, i + 4, i + 8, ... below last of RowSums, into even and odd by
+// turns.
+AVX2_FMA_INLINE void AddStridedRows(TColumnSums& even, TColumnSums& odd, const double* a,
+                                    const double* y, std::size_t i, std::size_t last) {
+    if (i >= last) return;
+    TRowWindow w = LoadWindow(y, i);
+    for (;;) {
+        AddRow(even, a[i], w);
+        if ((i += ColumnLanes) >= last) return;
+        SlideWindow(w, y, i);
+        AddRow(odd, a[i], w);
+        if ((i += ColumnLanes) >= last) return;
+        SlideWindow(w, y, i);
+    }
+}
+
+// From this many rows on, RowSums takes them four apart.
+constexpr std::size_t StridedRowsMin = 32;
+
 // Column k0 + l (l < 16) takes a[i] × y[-i + l] for first <= i < last, with
-// y standing at column k0 of the other factor. Even and odd rows go to
-// separate sums, so that two chains of multiply-adds overlap.
+// y standing at column k0 of the other factor, in two sums by turns, so that
+// two chains of multiply-adds overlap. Many rows are taken four apart, each
+// multiplying the vectors of the row four before it moved up one: a load
+// per row rather than four.
 AVX2_FMA_INLINE TColumnSums RowSums(const double* a, const double* y, std::size_t first,
                                     std::size_t last) {
     TColumnSums even = ZeroSums(), odd = ZeroSums();
-    const double* factor = a + first;
-    const double* column = y - first; // y - i for row i
-    for (std::size_t rows = last - first; rows >= 2; rows -= 2, factor += 2, column -= 2) {
-        AddRow(even, factor[0], column);
-        AddRow(odd, factor[1], column - 1);
-    }
-    if ((last - first) % 2 != 0) AddRow(even, factor[0], column);
+    if (last - first < StridedRowsMin)
+        AddAdjacentRows(even, odd, a, y, first, last);
+    else
+        for (std::size_t r = 0; r < ColumnLanes; ++r)
+            AddStridedRows(even, odd, a, y, first + r, last);
     for (std::size_t m = 0; m < ColumnVectors; ++m)
         even.v[m] = _mm256_add_pd(even.v[m], odd.v[m]);
     return even;
@@ -722,8 +772,8 @@ AVX2_FMA_INLINE TColumnSums BandSums(const double* x, std::size_t k0, std::index
 // wholly above the diagonal. Doubling makes the sums exact integers.
 AVX2_FMA_INLINE TColumnSums HalfSquareSums(const double* x, std::size_t n, std::size_t k0) {
     const std::size_t lowest = k0 + 1 > n ? k0 + 1 - n : 0, band = k0 / 2;
-    TColumnSums s = BandSums(x, k0, std::make_index_sequence<BlockColumns / 2>());
     const TColumnSums below = RowSums(x, x + k0, lowest, std::max(lowest, band));
+    TColumnSums s = BandSums(x, k0, std::make_index_sequence<BlockColumns / 2>());
     for (std::size_t m = 0; m < ColumnVectors; ++m)
         s.v[m] = _mm256_add_pd(s.v[m], below.v[m]);
     return s;

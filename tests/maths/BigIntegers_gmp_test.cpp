@@ -248,11 +248,12 @@ TEST_P(BigIntegersAgainstGmp, DigitMultipliers) {
 }
 
 // Products and squares summed in double columns at the working base, sixteen
-// columns a block (the square weighs the eight rows of its diagonal band):
-// every length up to 40 digits and the lengths around 64, 128 and the
-// longest shorter factor (256), against partners of about the same length
-// and longer ones, with digits of B - 1 (the largest column sums), runs of 0
-// and B - 1, and random digits.
+// columns a block (the square weighs the eight rows of its diagonal band;
+// blocks of 32 rows or more take them four apart): every length up to 40
+// digits and the lengths around 64, 128 and the longest shorter factor
+// (256), against partners of about the same length and longer ones, with
+// digits of B - 1 (the largest column sums), runs of 0 and B - 1, and random
+// digits.
 TEST_P(BigIntegersAgainstGmp, SmallProductBlocks) {
     if (GetParam() != BigIntegers::WorkingBase) return;
     std::mt19937_64 random(Seed * 7);
