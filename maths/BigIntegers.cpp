@@ -760,10 +760,14 @@ AVX2_FMA_INLINE void AddBandRow(TColumnSums& s, const double* x, std::size_t k0)
         s.v[m] = _mm256_fmadd_pd(factor, _mm256_loadu_pd(y + ColumnLanes * m), s.v[m]);
 }
 
+// s with the band added, its even and odd rows in two chains.
 template <std::size_t... r>
-AVX2_FMA_INLINE TColumnSums BandSums(const double* x, std::size_t k0, std::index_sequence<r...>) {
-    TColumnSums s = ZeroSums();
-    (AddBandRow<r>(s, x, k0), ...);
+AVX2_FMA_INLINE TColumnSums AddBand(TColumnSums s, const double* x, std::size_t k0,
+                                    std::index_sequence<r...>) {
+    TColumnSums odd = ZeroSums();
+    (AddBandRow<r>(r % 2 == 0 ? s : odd, x, k0), ...);
+    for (std::size_t m = 0; m < ColumnVectors; ++m)
+        s.v[m] = _mm256_add_pd(s.v[m], odd.v[m]);
     return s;
 }
 
@@ -772,11 +776,8 @@ AVX2_FMA_INLINE TColumnSums BandSums(const double* x, std::size_t k0, std::index
 // wholly above the diagonal. Doubling makes the sums exact integers.
 AVX2_FMA_INLINE TColumnSums HalfSquareSums(const double* x, std::size_t n, std::size_t k0) {
     const std::size_t lowest = k0 + 1 > n ? k0 + 1 - n : 0, band = k0 / 2;
-    const TColumnSums below = RowSums(x, x + k0, lowest, std::max(lowest, band));
-    TColumnSums s = BandSums(x, k0, std::make_index_sequence<BlockColumns / 2>());
-    for (std::size_t m = 0; m < ColumnVectors; ++m)
-        s.v[m] = _mm256_add_pd(s.v[m], below.v[m]);
-    return s;
+    return AddBand(RowSums(x, x + k0, lowest, std::max(lowest, band)), x, k0,
+                   std::make_index_sequence<BlockColumns / 2>());
 }
 
 // floor(v / B) for integers 0 <= v < 2^42: v / B + 1/(2B), computed to
