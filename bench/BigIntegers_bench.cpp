@@ -170,9 +170,9 @@ bool RegisterRows(const std::string& operation, std::initializer_list<Run> runs,
     }
 
 const bool Registered =
-    RegisterRows("Mult", PEER_OPERATIONS(Product, Mult), {1000, 10000, 100000}) &&
+    RegisterRows("Mult", PEER_OPERATIONS(Product, Mult), {310, 1000, 10000, 100000}) &&
     RegisterRows("FastMult", PEER_OPERATIONS(Product, FastMult), {1000, 10000, 100000}) &&
-    RegisterRows("Square", PEER_OPERATIONS(SquareOf, Square), {1000, 10000, 100000}) &&
+    RegisterRows("Square", PEER_OPERATIONS(SquareOf, Square), {310, 1000, 10000, 100000}) &&
     RegisterRows("FastSquare", PEER_OPERATIONS(SquareOf, FastSquare), {1000, 10000, 100000}) &&
     RegisterRows("AssignText", PEERS(AssignText), {100000, 1000000}) &&
     RegisterRows("DecimalString", PEERS(DecimalString), {100000, 1000000});

@@ -516,6 +516,9 @@ void DoCarry(TDigit* W, std::size_t m, const D& div, const char* errorText) {
 // such parts (below 3B) whose own carry of 0, 1 or 2 goes one digit up; only
 // a digit that comes out at B or above (about twice in B digits) needs a
 // carry pass. No carry runs along the columns, so every pass is vectorised.
+// Where the processor has AVX2 and FMA, sixteen columns at a time are summed
+// in registers and turned into digits at once, and a square forms each pair
+// of factors once.
 
 constexpr std::size_t SmallProductDigits = 256;
 static_assert(SmallProductDigits * (WorkingBase - 1.0) * (WorkingBase - 1.0) <
@@ -598,9 +601,341 @@ void AddSquareRows(const TFactors& x, double* c) {
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The vector form of the small products: AVX2 with fused multiply-adds.
+bool HasAvx2Fma() {
+    static const bool avx2Fma = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return avx2Fma;
+}
+
+#define AVX2_FMA __attribute__((target("avx2,fma")))
+#define AVX2_FMA_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
+
+// The columns are summed sixteen at a time, in four vectors of four held in
+// registers, and turned into digits before the next sixteen.
+constexpr std::size_t ColumnLanes = 4;
+constexpr std::size_t ColumnVectors = 4;
+constexpr std::size_t BlockColumns = ColumnLanes * ColumnVectors;
+// Zeros on either side of the factors, so that every row reads whole vectors.
+constexpr std::size_t ColumnPad = BlockColumns;
+
+// Digits as doubles with ColumnPad zeros before and after, on the stack for
+// the factors of a small product.
+class TPaddedFactors {
+public:
+    AVX2_FMA_INLINE TPaddedFactors(const TDigit* x, std::size_t n) : d_(n + 2 * ColumnPad) {
+        double* v = Values();
+        ZeroPad(v - ColumnPad);
+        std::size_t i = 0;
+        for (; i + ColumnLanes <= n; i += ColumnLanes) {
+            const __m256i digits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i));
+            const __m256i bits = _mm256_or_si256(digits, _mm256_set1_epi64x(TwoTo52Bits));
+            _mm256_storeu_pd(v + i,
+                             _mm256_sub_pd(_mm256_castsi256_pd(bits), _mm256_set1_pd(TwoTo52)));
+        }
+        for (; i < n; ++i)
+            v[i] = static_cast<double>(x[i]);
+        ZeroPad(v + n);
+    }
+    const double* Values() const { return d_.data() + ColumnPad; }
+
+private:
+    double* Values() { return d_.data() + ColumnPad; }
+    // Four stores, where a loop would become a call of memset.
+    AVX2_FMA_INLINE static void ZeroPad(double* pad) {
+        static_assert(ColumnPad == 4 * ColumnLanes);
+        const __m256d zero = _mm256_setzero_pd();
+        _mm256_storeu_pd(pad, zero);
+        _mm256_storeu_pd(pad + ColumnLanes, zero);
+        _mm256_storeu_pd(pad + 2 * ColumnLanes, zero);
+        _mm256_storeu_pd(pad + 3 * ColumnLanes, zero);
+    }
+    TDoublesOf<SmallProductDigits + 2 * ColumnPad> d_;
+};
+
+// The sums of a block of columns.
+struct TColumnSums {
+    __m256d v[ColumnVectors];
+};
+
+AVX2_FMA_INLINE TColumnSums ZeroSums() {
+    TColumnSums s;
+    for (__m256d& v : s.v)
+        v = _mm256_setzero_pd();
+    return s;
+}
+
+// The four vectors y[-i + 4m .. -i + 4m + 4) (m < 4) that row i multiplies.
+struct TRowWindow {
+    __m256d v[ColumnVectors];
+};
+
+AVX2_FMA_INLINE TRowWindow LoadWindow(const double* y, std::size_t i) {
+    TRowWindow w;
+    for (std::size_t m = 0; m < ColumnVectors; ++m)
+        w.v[m] = _mm256_loadu_pd(y - i + ColumnLanes * m);
+    return w;
+}
+
+AVX2_FMA_INLINE void AddRow(TColumnSums& s, double a, const TRowWindow& y) {
+    const __m256d factor = _mm256_set1_pd(a);
+    for (std::size_t m = 0; m < ColumnVectors; ++m)
+        s.v[m] = _mm256_fmadd_pd(factor, y.v[m], s.v[m]);
+}
+
+// Rows first <= i < last of RowSums, into even and odd by turns.
+AVX2_FMA_INLINE void AddAdjacentRows(TColumnSums& even, TColumnSums& odd, const double* a,
+                                     const double* y, std::size_t first, std::size_t last) {
+    std::size_t i = first;
+    for (; i + 2 <= last; i += 2) {
+        AddRow(even, a[i], LoadWindow(y, i));
+        AddRow(odd, a[i + 1], LoadWindow(y, i + 1));
+    }
+    if (i < last) AddRow(even, a[i], LoadWindow(y, i));
+}
+
+// The window of row i + 4 from that of row i: vector m of row i is vector
+// m + 1 of row i + 4, so only the lowest is loaded.
+AVX2_FMA_INLINE void SlideWindow(TRowWindow& w, const double* y, std::size_t i) {
+    for (std::size_t m = ColumnVectors - 1; m > 0; --m)
+        w.v[m] = w.v[m - 1];
+    w.v[0] = _mm256_loadu_pd(y - i);
+}
+
+// Rows i, i + 4, i + 8, ... below last of RowSums, into even and odd by
+// turns.
+AVX2_FMA_INLINE void AddStridedRows(TColumnSums& even, TColumnSums& odd, const double* a,
+                                    const double* y, std::size_t i, std::size_t last) {
+    if (i >= last) return;
+    TRowWindow w = LoadWindow(y, i);
+    for (;;) {
+        AddRow(even, a[i], w);
+        if ((i += ColumnLanes) >= last) return;
+        SlideWindow(w, y, i);
+        AddRow(odd, a[i], w);
+        if ((i += ColumnLanes) >= last) return;
+        SlideWindow(w, y, i);
+    }
+}
+
+// From this many rows on, RowSums takes them four apart.
+constexpr std::size_t StridedRowsMin = 32;
+
+// Column k0 + l (l < 16) takes a[i] × y[-i + l] for first <= i < last, with
+// y standing at column k0 of the other factor, in two sums by turns, so that
+// two chains of multiply-adds overlap. Many rows are taken four apart, each
+// multiplying the vectors of the row four before it moved up one: a load
+// per row rather than four.
+AVX2_FMA_INLINE TColumnSums RowSums(const double* a, const double* y, std::size_t first,
+                                    std::size_t last) {
+    TColumnSums even = ZeroSums(), odd = ZeroSums();
+    if (last - first < StridedRowsMin)
+        AddAdjacentRows(even, odd, a, y, first, last);
+    else
+        for (std::size_t r = 0; r < ColumnLanes; ++r)
+            AddStridedRows(even, odd, a, y, first + r, last);
+    for (std::size_t m = 0; m < ColumnVectors; ++m)
+        even.v[m] = _mm256_add_pd(even.v[m], odd.v[m]);
+    return even;
+}
+
+// Adds to half the column sums k0 .. k0 + 15 of the square of x[0..n) row r
+// of the band of eight, i = k0 / 2 + r, whose rows reach the diagonal
+// within the block: each pair x[i] x[k - i] counts once above the diagonal
+// (k > 2i), the square x[i]² half on it, the pairs below not at all (they
+// count from their other row). Vector m meets the diagonal in rows 2m and
+// 2m + 1, whose lanes are weighed, and takes the rows before them whole.
+// Rows at or above n, and rows whose partners lie at or above n, read the
+// zeros around x.
+template <std::size_t r>
+AVX2_FMA_INLINE void AddBandRow(TColumnSums& s, const double* x, std::size_t k0) {
+    constexpr std::size_t meeting = r / 2;
+    const __m256d weights =
+        r % 2 == 0 ? _mm256_setr_pd(0.5, 1, 1, 1) : _mm256_setr_pd(0, 0, 0.5, 1);
+    const std::size_t i = k0 / 2 + r;
+    const double* y = x + k0 - i;
+    const __m256d factor = _mm256_set1_pd(x[i]);
+    s.v[meeting] = _mm256_fmadd_pd(_mm256_mul_pd(factor, weights),
+                                   _mm256_loadu_pd(y + ColumnLanes * meeting), s.v[meeting]);
+    for (std::size_t m = meeting + 1; m < ColumnVectors; ++m)
+        s.v[m] = _mm256_fmadd_pd(factor, _mm256_loadu_pd(y + ColumnLanes * m), s.v[m]);
+}
+
+// s with the band added, its even and odd rows in two chains.
+template <std::size_t... r>
+AVX2_FMA_INLINE TColumnSums AddBand(TColumnSums s, const double* x, std::size_t k0,
+                                    std::index_sequence<r...>) {
+    TColumnSums odd = ZeroSums();
+    (AddBandRow<r>(r % 2 == 0 ? s : odd, x, k0), ...);
+    for (std::size_t m = 0; m < ColumnVectors; ++m)
+        s.v[m] = _mm256_add_pd(s.v[m], odd.v[m]);
+    return s;
+}
+
+// Half the column sums k0 .. k0 + 15 of the square of x[0..n): the band,
+// and the rows below it from the lowest with a partner below n, which lie
+// wholly above the diagonal. Doubling makes the sums exact integers.
+AVX2_FMA_INLINE TColumnSums HalfSquareSums(const double* x, std::size_t n, std::size_t k0) {
+    const std::size_t lowest = k0 + 1 > n ? k0 + 1 - n : 0, band = k0 / 2;
+    return AddBand(RowSums(x, x + k0, lowest, std::max(lowest, band)), x, k0,
+                   std::make_index_sequence<BlockColumns / 2>());
+}
+
+// floor(v / B) for integers 0 <= v < 2^42: v / B + 1/(2B), computed to
+// within 2^-27, lies at least 1/(2B) from the integers.
+static_assert(SmallProductDigits * (WorkingBase - 1.0) * (WorkingBase - 1.0) < 0x1p42,
+              "the column sums stay below 2^42");
+AVX2_FMA_INLINE __m256d FloorByBase(__m256d v) {
+    const __m256d rB = _mm256_set1_pd(1.0 / WorkingBase);
+    const __m256d halfRB = _mm256_set1_pd(0.5 / WorkingBase);
+    return _mm256_round_pd(_mm256_fmadd_pd(v, rB, halfRB),
+                           _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
+
+// Lanes (below[3], v[0], v[1], v[2]): v moved up one column.
+AVX2_FMA_INLINE __m256d UpOne(__m256d v, __m256d below) {
+    return _mm256_shuffle_pd(_mm256_permute2f128_pd(below, v, 0x21), v, 0b0101);
+}
+
+// Lanes (below[2], below[3], v[0], v[1]): v moved up two columns.
+AVX2_FMA_INLINE __m256d UpTwo(__m256d v, __m256d below) {
+    return _mm256_permute2f128_pd(below, v, 0x21);
+}
+
+// The digits of column sums (below 2^42) taken four at a time from the
+// bottom, as JoinParts forms them: each sum splits into three base-B parts,
+// digit k is the sum s of the low part of column k, the middle part of
+// column k - 1 and the high part of column k - 2, reduced below B, plus the
+// carry out of the sum below it. A digit can so reach B + 1.
+class TColumnDigits {
+public:
+    AVX2_FMA_INLINE TColumnDigits()
+        : mid_(_mm256_setzero_pd()), high_(_mm256_setzero_pd()), carry_(_mm256_setzero_pd()),
+          largest_(_mm256_setzero_pd()) {}
+
+    AVX2_FMA_INLINE __m256i Digits(__m256d c) {
+        const __m256d B = _mm256_set1_pd(WorkingBase);
+        const __m256d upper = FloorByBase(c);
+        const __m256d high = FloorByBase(upper);
+        const __m256d mid = _mm256_fnmadd_pd(high, B, upper);
+        const __m256d low = _mm256_fnmadd_pd(upper, B, c);
+        const __m256d s = _mm256_add_pd(_mm256_add_pd(low, UpOne(mid, mid_)), UpTwo(high, high_));
+        const __m256d carry = FloorByBase(s);
+        const __m256d d = _mm256_add_pd(_mm256_fnmadd_pd(carry, B, s), UpOne(carry, carry_));
+        mid_ = mid;
+        high_ = high;
+        carry_ = carry;
+        largest_ = _mm256_max_pd(largest_, d);
+        const __m256d shifted = _mm256_add_pd(d, _mm256_set1_pd(TwoTo52));
+        return _mm256_and_si256(_mm256_castpd_si256(shifted),
+                                _mm256_set1_epi64x(static_cast<TDigit>(SignificandBits)));
+    }
+
+    // True when a digit so far came out at B or above.
+    AVX2_FMA_INLINE bool ReachedBase() const {
+        const __m256d atBase =
+            _mm256_cmp_pd(largest_, _mm256_set1_pd(WorkingBase - 1.0), _CMP_GT_OQ);
+        return _mm256_movemask_pd(atBase) != 0;
+    }
+
+private:
+    __m256d mid_;
+    __m256d high_;
+    __m256d carry_;
+    __m256d largest_;
+};
+
+// Digits k0 .. k0 + 15 of the joiner's next block into w[0..digits).
+AVX2_FMA_INLINE void StoreDigitBlock(TColumnDigits& joiner, const TColumnSums& s, std::size_t k0,
+                                     std::size_t digits, TDigit* w) {
+    if (k0 + BlockColumns <= digits) {
+        for (std::size_t m = 0; m < ColumnVectors; ++m)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + k0 + ColumnLanes * m),
+                                joiner.Digits(s.v[m]));
+        return;
+    }
+    alignas(32) TDigit block[BlockColumns];
+    for (std::size_t m = 0; m < ColumnVectors; ++m)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(block + ColumnLanes * m),
+                           joiner.Digits(s.v[m]));
+    std::copy(block, block + (digits - k0), w + k0);
+}
+
+// w[0..digits) := the normalised digits of the column sums that columns(k0)
+// gives for the blocks of sixteen from k0 = 0; the columns at and above
+// digits must sum to 0, so that no carry leaves digit digits - 1.
+template <class Columns>
+AVX2_FMA_INLINE void ColumnDigits(const Columns& columns, std::size_t digits, TDigit* w) {
+    TColumnDigits joiner;
+    for (std::size_t k0 = 0; k0 < digits; k0 += BlockColumns)
+        StoreDigitBlock(joiner, columns(k0), k0, digits, w);
+    if (joiner.ReachedBase()) PropagateCarries(w, digits, TWorkingBaseDivider{});
+}
+
+// The column sums of the square of x[0..n).
+class TSquareColumns {
+public:
+    AVX2_FMA_INLINE TSquareColumns(const TDigit* x, std::size_t n) : x_(x, n), n_(n) {}
+    AVX2_FMA_INLINE TColumnSums operator()(std::size_t k0) const {
+        TColumnSums s = HalfSquareSums(x_.Values(), n_, k0);
+        for (__m256d& c : s.v)
+            c = _mm256_add_pd(c, c);
+        return s;
+    }
+
+private:
+    TPaddedFactors x_;
+    std::size_t n_;
+};
+
+// The column sums of a[0..na) × b[0..nb), the rows led by the digits of a.
+class TProductColumns {
+public:
+    AVX2_FMA_INLINE TProductColumns(const TDigit* a, std::size_t na, const TDigit* b,
+                                    std::size_t nb)
+        : a_(a, na), b_(b, nb), na_(na), nb_(nb) {}
+    AVX2_FMA_INLINE TColumnSums operator()(std::size_t k0) const {
+        const std::size_t first = k0 + 1 > nb_ ? k0 + 1 - nb_ : 0;
+        const std::size_t last = std::max(first, std::min(na_, k0 + BlockColumns));
+        return RowSums(a_.Values(), b_.Values() + k0, first, last);
+    }
+
+private:
+    TPaddedFactors a_, b_;
+    std::size_t na_, nb_;
+};
+
+AVX2_FMA void SmallSquareAvx2(const TDigit* x, std::size_t n, TDigit* w) {
+    ColumnDigits(TSquareColumns(x, n), 2 * n + 1, w);
+}
+
+// The shorter factor a leads the rows.
+AVX2_FMA void SmallProductAvx2(const TDigit* a, std::size_t na, const TDigit* b, std::size_t nb,
+                               TDigit* w) {
+    ColumnDigits(TProductColumns(a, na, b, nb), na + nb + 1, w);
+}
+
+// The product in vectors where the processor has them.
+bool SmallProductFast(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
+    if (!HasAvx2Fma()) return false;
+    if (y == x)
+        SmallSquareAvx2(x, nx, w);
+    else if (nx <= ny)
+        SmallProductAvx2(x, nx, y, ny, w);
+    else
+        SmallProductAvx2(y, ny, x, nx, w);
+    return true;
+}
+#else
+bool SmallProductFast(const TDigit*, std::size_t, const TDigit*, std::size_t, TDigit*) {
+    return false;
+}
+#endif
+
 // w[0 .. nx+ny] := x[0..nx) × y[0..ny), normalised, at the working base, for
 // min(nx, ny) <= SmallProductDigits; y = x (the same digits) squares.
 void SmallProduct(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
+    if (SmallProductFast(x, nx, y, ny, w)) return;
     const std::size_t columns = nx + ny - 1, digits = nx + ny + 1;
     // The column sums, then the parts of every digit, PartPad zeros below.
     const std::size_t size = PartPad + digits;

@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using BigIntegerOracle::IsNormalised;
 using BigIntegers::TInteger;
@@ -244,6 +245,62 @@ TEST_P(BigIntegersAgainstGmp, DigitMultipliers) {
             r.Mult(std::int64_t{3});
             EXPECT_TRUE(Agrees("Mult by 3", a, "3", r, mpz_class(a) * 3));
         }
+}
+
+// Products and squares summed in double columns at the working base, sixteen
+// columns a block (the square weighs the eight rows of its diagonal band;
+// blocks of 32 rows or more take them four apart): every length up to 40
+// digits and the lengths around 64, 128 and the longest shorter factor
+// (256), against partners of about the same length and longer ones, with
+// digits of B - 1 (the largest column sums), runs of 0 and B - 1, and random
+// digits.
+TEST_P(BigIntegersAgainstGmp, SmallProductBlocks) {
+    if (GetParam() != BigIntegers::WorkingBase) return;
+    std::mt19937_64 random(Seed * 7);
+    // n base-100000 digits, the top one nonzero: kind 0 all 99999, kind 1
+    // runs of 00000 and 99999 with a few random digits, kind 2 random.
+    const auto digits = [&](std::size_t n, int kind) {
+        std::string text = kind == 2 ? std::to_string(1 + random() % 99999) : "99999";
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::uint64_t pick = kind == 0 ? 9 : kind == 1 ? random() % 10 : 0;
+            const std::string digit = std::to_string(random() % 100000);
+            text += pick < 4   ? "00000"
+                    : pick < 9 ? "99999"
+                               : std::string(5 - digit.size(), '0') + digit;
+        }
+        return text;
+    };
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 1; n <= 40; ++n)
+        lengths.push_back(n);
+    for (std::size_t n : {60, 61, 62, 63, 64, 65, 66, 124, 127, 128, 129, 250, 255, 256})
+        lengths.push_back(n);
+    for (std::size_t n : lengths)
+        for (int kind = 0; kind < 3; ++kind) {
+            const std::string a = digits(n, kind);
+            TInteger r = Value(a);
+            r.Square();
+            EXPECT_TRUE(Agrees("Square", a, a, r, mpz_class(a) * mpz_class(a)));
+            for (std::size_t m : {n - 1, n, n + 1, n + 15, std::size_t{300}}) {
+                if (m == 0) continue;
+                const std::string b = digits(m, (kind + static_cast<int>(m)) % 3);
+                r = Value(a);
+                r.Mult(Value(b));
+                EXPECT_TRUE(Agrees("Mult", a, b, r, mpz_class(a) * mpz_class(b)));
+            }
+            if (HasFailure()) return;
+        }
+    // 3 × [..., 66667, 33333, 33333] (lowest first) as a product of two
+    // integers: the second 33333 comes out at B (see DigitMultipliers), at
+    // every lane and block position that the low digits move it to.
+    for (std::size_t low = 0; low < 2 * 16; ++low) {
+        std::string a = "333333333366667";
+        for (std::size_t k = 0; k < low; ++k)
+            a += std::to_string(10000 + random() % 90000);
+        TInteger r = Value(a);
+        r.Mult(Value("3"));
+        EXPECT_TRUE(Agrees("Mult by the integer 3", a, "3", r, mpz_class(a) * 3));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Base, BigIntegersAgainstGmp, ::testing::Values(100000, 10, 1000, 1000000));
