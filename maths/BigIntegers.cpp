@@ -1554,7 +1554,7 @@ void TInteger::Mult(const TInteger& I2) {
             w[L1 + L2] = PropagateCarries(w, L1 + L2, div);
         });
     }
-    Assign(*p);
+    TakeDigitsOf(*p);
 }
 
 void TInteger::Mult(std::int64_t I2) {
@@ -1604,15 +1604,14 @@ void TInteger::Square() {
     TDigit* w = p->fDigits.data();
     if (Base == WorkingBase && L <= SmallProductDigits) {
         SmallProduct(fDigits.data(), L, fDigits.data(), L, w);
-        Assign(*p);
-        return;
+    } else {
+        WithBaseDivider(Base, [&](const auto& div) {
+            SquareDiagonal(w, fDigits.data(), L, div);
+            SchoolCrossRows(fDigits.data(), L, w, div);
+            w[2 * L] = PropagateCarries(w, 2 * L, div);
+        });
     }
-    WithBaseDivider(Base, [&](const auto& div) {
-        SquareDiagonal(w, fDigits.data(), L, div);
-        SchoolCrossRows(fDigits.data(), L, w, div);
-        w[2 * L] = PropagateCarries(w, 2 * L, div);
-    });
-    Assign(*p);
+    TakeDigitsOf(*p);
 }
 
 // Karatsuba works on copies padded with high zeros to the working size, so
@@ -1647,6 +1646,12 @@ void TInteger::FastSquare() {
         DoCarry(W.data(), 2 * N, div, FastSquareCarryErrorText);
     });
     TakeProduct(W, 2 * N, Sign * Sign);
+}
+
+void TInteger::TakeDigitsOf(TInteger& product) {
+    fDigits.swap(product.fDigits);
+    Sign = product.Sign;
+    TrimDigits();
 }
 
 void TInteger::TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign) {
@@ -2386,8 +2391,8 @@ TDigit ShortDivideGroup(TDigit* x, TDigit running, TDigit v, const TShortDivisor
 
 // ShortDivideDigits k digits at a time, where v × B^k stays below 2^62.
 template <std::size_t k, class D>
-TDigit ShortDivideGroups(TDigit* x, std::size_t n, TDigit v, const D& div) {
-    const TShortDivisor byV(v);
+TDigit ShortDivideGroups(TDigit* x, std::size_t n, TDigit v, const TShortDivisor& byV,
+                         const D& div) {
     TDigit running = 0;
     std::size_t i = n;
     for (; i >= k; i -= k)
@@ -2404,11 +2409,18 @@ TDigit ShortDivideGroups(TDigit* x, std::size_t n, TDigit v, const D& div) {
 // (v × B² <= 10^18), which divides the chain of dependent divisions. The
 // digits of x are settled, so they are their own quotient by 1.
 template <class D>
-TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const D& div) {
+TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const TShortDivisor& byV,
+                         const D& div) {
     if (v == 1) return 0;
     const TDigit B = div.Base();
-    if (v < (TDigit{1} << 62) / (B * B * B)) return ShortDivideGroups<3>(x, n, v, div);
-    return ShortDivideGroups<2>(x, n, v, div);
+    if (v < (TDigit{1} << 62) / (B * B * B)) return ShortDivideGroups<3>(x, n, v, byV, div);
+    return ShortDivideGroups<2>(x, n, v, byV, div);
+}
+
+// The same with the divisor's reciprocal formed here.
+template <class D>
+TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const D& div) {
+    return ShortDivideDigits(x, n, v, TShortDivisor(v), div);
 }
 
 // The same for digits of base B.
@@ -2452,7 +2464,7 @@ class TLongDivisor {
 public:
     explicit TLongDivisor(const TInteger& V)
         : n_(V.DigitArrayLength()), f_(CurrentBase / (V.fDigits[n_ - 1] + 1)),
-          divisor_(Normalise(V)), reciprocal_(divisor_.den) {}
+          divisor_(Normalise(V)), reciprocal_(divisor_.den), byF_(f_) {}
 
     // Q := U div V and R := U mod V (at CurrentBase) for a magnitude U of at
     // least n digits.
@@ -2480,6 +2492,7 @@ private:
     TDigit f_;
     TDivisor divisor_;
     TTrialReciprocal reciprocal_;
+    TShortDivisor byF_; // takes the factor f out of the remainder
 };
 
 void TLongDivisor::Divide(const TInteger& U, TDigits& Q, TInteger& R) const {
@@ -2487,7 +2500,7 @@ void TLongDivisor::Divide(const TInteger& U, TDigits& Q, TInteger& R) const {
     const std::size_t m = U.DigitArrayLength(), n = n_;
     R.Base = CurrentBase;
     R.SetDigitCount(m + 1);
-    Q.assign(m - n + 1, 0);
+    Q.resize(m - n + 1); // every quotient digit is written below
     TDigit* W = R.fDigits.data();
     WithBaseDivider(B, [&](const auto& div) {
         ScaleOrCopyDigits(U.fDigits.data(), m, f_, W, div);
@@ -2496,7 +2509,7 @@ void TLongDivisor::Divide(const TInteger& U, TDigits& Q, TInteger& R) const {
         };
         QuotientDigits(W, m, divisor_, Q.data(), trial, div);
         SettleRemainder(W, n + 1, div);
-        if (f_ != 1) ShortDivideDigits(W, n + 1, f_, div);
+        ShortDivideDigits(W, n + 1, f_, byF_, div);
     });
     R.SetDigitCount(n + 1); // the slots above are 0
     R.TrimDigits();

@@ -319,6 +319,9 @@ private:
     void ScaleBySmallMultiplier(TDigit m);
     // Self := the normalised product in W[0..slots) with productSign.
     void TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign);
+    // Self := product, a value whose digits are of Self's base, by taking over
+    // its digit array (product gets Self's old one).
+    void TakeDigitsOf(TInteger& product);
 
     // Q := U div V and R := U mod V for magnitudes U of m digits and V of
     // n >= 2 digits, m >= n (Knuth's algorithm D in base CurrentBase).
