@@ -99,10 +99,12 @@ Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended l
 // exceeds the tolerance, may let the iteration cycle: after 100 passes it
 // throws FloatFault::InvalidOperation; so does a distance beyond the range of
 // double.
-// Cost: dominated by the Extended steps, which run on the x87 unit: the sine
-// and cosine of the start latitude and azimuth, one cosine per pass and three
-// arctangents take about half of the call (one Extended arctangent costs as
-// much as four double sincos calls).
+// Cost: dominated by the Extended steps, which run on the x87 unit: the sines
+// and cosines of the start latitude, the azimuth and the first arc, and the
+// arctangents of the end latitude and the back azimuth take about half of the
+// call (an x87 sine and cosine takes about three times as long as a double
+// sincos, an x87 arctangent a little more). Each pass of the arc iteration
+// costs one double sincos and a short series.
 void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
                     DistanceUnit unit, Extended& lat2, Extended& lon2, Extended& backAzimuth);
 
