@@ -2463,15 +2463,15 @@ TDigit TInteger::TrialQuotient(TDigit num, TDigit den, const TTrialReciprocal& r
 class TLongDivisor {
 public:
     explicit TLongDivisor(const TInteger& V)
-        : n_(V.DigitArrayLength()), f_(CurrentBase / (V.fDigits[n_ - 1] + 1)),
+        : V_(V), n_(V.DigitArrayLength()), f_(CurrentBase / (V.fDigits[n_ - 1] + 1)),
           divisor_(Normalise(V)), reciprocal_(divisor_.den), byF_(f_) {}
 
     // Q := U div V and R := U mod V (at CurrentBase) for a magnitude U of at
     // least n digits.
     void Divide(const TInteger& U, TDigits& Q, TInteger& R) const;
     // x := x mod V with the dividend's sign, as x.Modulo(V) gives it, for x at
-    // CurrentBase.
-    void Reduce(TInteger& x, const TInteger& V) const;
+    // CurrentBase; quotient and remainder are scratch values for the division.
+    void Reduce(TInteger& x, TInteger& quotient, TInteger& remainder) const;
 
 private:
     // V' into Vn_ above BlockRows - 1 zeros, which the rows of a block read
@@ -2487,7 +2487,8 @@ private:
                 n_ >= BlockDivisionMinDigits ? v[n_ - 4] * B + v[n_ - 5] : 0};
     }
 
-    TScratchPad Vn_, quotient_, remainder_;
+    const TInteger& V_;
+    TScratchPad Vn_;
     std::size_t n_;
     TDigit f_;
     TDivisor divisor_;
@@ -2515,11 +2516,11 @@ void TLongDivisor::Divide(const TInteger& U, TDigits& Q, TInteger& R) const {
     R.TrimDigits();
 }
 
-void TLongDivisor::Reduce(TInteger& x, const TInteger& V) const {
-    if (x.CompareAbs(V) < 0) return;
+void TLongDivisor::Reduce(TInteger& x, TInteger& quotient, TInteger& remainder) const {
+    if (x.CompareAbs(V_) < 0) return;
     const std::int32_t sign = x.Sign;
-    Divide(x, quotient_->fDigits, *remainder_);
-    x.fDigits.swap(remainder_->fDigits);
+    Divide(x, quotient.fDigits, remainder);
+    x.fDigits.swap(remainder.fDigits);
     x.Sign = sign;
     x.TrimDigits();
 }
@@ -2766,9 +2767,10 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
     TScratchPad modulus(m); // m may be Self, which changes below
     std::optional<TLongDivisor> divisor;
     if (modulus->DigitArrayLength() >= 2) divisor.emplace(*modulus);
+    TScratchPad quotient, remainder;
     const auto reduce = [&](TInteger& x) {
         if (divisor && x.Base == CurrentBase)
-            divisor->Reduce(x, *modulus);
+            divisor->Reduce(x, *quotient, *remainder);
         else
             x.Modulo(*modulus);
     };
