@@ -36,7 +36,8 @@ namespace Controls {
 // ---- Design: what a stored layout says about one control -----------------------
 
 enum class Kind {
-    Form,        // the window itself: Text is its caption, Place its client area
+    Form,        // the window itself: Text is its caption, Place its client area,
+                 // which keeps its designed size (minimise and close, no maximise)
     PageControl, // tabbed pages; its children are the TabSheets in tab order
     TabSheet,    // one page; Text is the tab caption ("&&" shows one "&")
     Label,       // static caption
@@ -100,6 +101,9 @@ struct ControlDesign {
     bool WordWrap = false;          // labels and buttons: break the caption into lines
     bool HandCursor = false;        // a hand-shaped mouse pointer over the control
     bool VerticalScrollBar = false; // memos
+    // Edits holding a decimal number: Text is written with a full stop and
+    // shown with the regional decimal mark in force when the form is built.
+    bool DecimalNumber = false;
     EventWiring Events;
 };
 
@@ -140,6 +144,12 @@ public:
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
+
+    // True when the user can see the control: it and every control holding
+    // it are visible, each tab sheet holding it is its page control's page
+    // shown, and no visible sibling stacked in front of it, or of a control
+    // holding it, covers its whole place.
+    bool Showing() const;
 
     // Moves the control in front of, or behind, all its siblings.
     void BringToFront();
@@ -274,6 +284,18 @@ public:
     std::vector<TControl*> All() const;
     // The control of that name, or nullptr.
     TControl* Find(std::string_view name) const;
+
+    // The controls that the Tab key visits, in order: siblings by TabOrder,
+    // each container's own stops in its place, a page control followed by the
+    // stops of its page shown, a radio group once (a front end focuses its
+    // selected item). Labels, frames and the credit line are no stops, and
+    // a control that is not Showing() is left out.
+    std::vector<TControl*> TabStops() const;
+
+    // The stop after (or before) from in TabStops(), wrapping round; the
+    // first (or last) stop when from is none of them; nullptr when there are
+    // no stops.
+    TControl* NextTabStop(const TControl* from, bool forward = true) const;
 
 protected:
     // The control of that name as type T; throws DesignError when there is

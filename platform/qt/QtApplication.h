@@ -14,17 +14,22 @@ class QApplication;
 namespace QtFrontEnd {
 
 // The Qt side of the platform services while an object of this class lives:
-// ShowMessage as a modal QMessageBox with one button, ProcessMessages as
-// processing pending Qt events, and OpenUrl through QDesktopServices (http
-// and https only). The previous services come back when it is destroyed,
-// which must happen before the QApplication goes.
+// ShowMessage as a modal QMessageBox with one button, centred on the main
+// window (FormWindow::MainWindow()), ProcessMessages as processing pending
+// Qt events, and OpenUrl through QDesktopServices (http and https only; a
+// failure is shown as Platform::UrlNotOpenedMessage). The previous services
+// come back when it is destroyed, which must happen before the QApplication
+// goes.
 class PlatformServices : public Platform::FrontEndServices {
 public:
     PlatformServices();
 };
 
 // The application object: Qt's application with the program's name and
-// icon, and the Qt platform services while it lives.
+// icon, and the Qt platform services while it lives. The name is no display
+// name, which Qt would append to every window title: the caption is the
+// form's own. The icon is the one built into the program as the Qt resource
+// files :/icons/<name in lower case>-<size>.png, else the desktop theme's.
 class Application {
 public:
     // argc and argv are the program's own; they must outlive the object.

@@ -109,15 +109,10 @@ QString JoinLines(const std::vector<std::string>& lines) {
     return joined.join('\n');
 }
 
-// Children that are tab stops, in their keyboard order.
-std::vector<TControl*> TabStops(const TControl& parent) {
-    std::vector<TControl*> stops;
-    for (TControl* child : parent.Children())
-        if (child->Design().TabOrder >= 0) stops.push_back(child);
-    std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
-        return a->Design().TabOrder < b->Design().TabOrder;
-    });
-    return stops;
+// The FormWindows that live, in the order they were made.
+std::vector<FormWindow*>& LivingWindows() {
+    static std::vector<FormWindow*> windows;
+    return windows;
 }
 
 } // namespace
@@ -127,12 +122,17 @@ std::vector<TControl*> TabStops(const TControl& parent) {
 FormWindow::FormWindow(Controls::TForm& form) : form_(form) {
     InstallFontFallbacks();
     Realise(form.Root(), nullptr);
-    SetTabOrder();
+    LivingWindows().push_back(this);
 }
 
 FormWindow::~FormWindow() {
+    std::erase(LivingWindows(), this);
     for (TControl* control : form_.All())
         control->SetObserver({});
+}
+
+FormWindow* FormWindow::MainWindow() {
+    return LivingWindows().empty() ? nullptr : LivingWindows().front();
 }
 
 QWidget* FormWindow::WidgetOf(const TControl& control) const {
@@ -193,6 +193,9 @@ QWidget* FormWindow::MakeWidget(TControl& control, QWidget* parent) {
     switch (design.Kind) {
     case Kind::Form: {
         setWindowTitle(text);
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
         setFixedSize(design.Place.Width, design.Place.Height);
         move(design.Place.Left, design.Place.Top);
         return this;
@@ -299,28 +302,30 @@ void FormWindow::MakeRadioGroup(Controls::TRadioGroup& group, QWidget* box) {
     });
 }
 
-// Chains the focusable widgets in the design's tab order: within each parent
-// by TabOrder, each container's own stops right after the container, the
-// pages of a tab control in page order.
-void FormWindow::SetTabOrder() {
-    std::vector<QWidget*> chain;
-    std::function<void(const TControl&)> visit = [&](const TControl& parent) {
-        const std::vector<TControl*> next =
-            parent.Kind() == Kind::PageControl ? parent.Children() : TabStops(parent);
-        for (TControl* stop : next) {
-            if (const auto group = radioButtons_.find(stop); group != radioButtons_.end()) {
-                for (QAbstractButton* button : group->second->buttons())
-                    chain.push_back(button);
-            } else if (stop->Kind() == Kind::Edit || stop->Kind() == Kind::Memo ||
-                       stop->Kind() == Kind::Button || stop->Kind() == Kind::PageControl) {
-                chain.push_back(WidgetOf(*stop));
-            }
-            visit(*stop);
-        }
-    };
-    visit(form_.Root());
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+// ---- Keyboard focus ------------------------------------------------------------------
+
+bool FormWindow::focusNextPrevChild(bool next) {
+    const TControl* stop = form_.NextTabStop(ControlOf(QApplication::focusWidget()), next);
+    if (stop) FocusTarget(*stop)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+// The control that widget, or the nearest widget holding it, shows.
+const TControl* FormWindow::ControlOf(const QWidget* widget) const {
+    for (; widget; widget = widget->parentWidget())
+        for (const auto& [control, shown] : widgets_)
+            if (shown == widget) return control;
+    return nullptr;
+}
+
+// The widget that takes the focus for a tab stop: a radio group's selected
+// item (the first when none is), or the control's own widget.
+QWidget* FormWindow::FocusTarget(const TControl& stop) const {
+    if (const auto group = radioButtons_.find(&stop); group != radioButtons_.end()) {
+        const int selected = static_cast<const Controls::TRadioGroup&>(stop).ItemIndex();
+        return group->second->button(std::max(selected, 0));
+    }
+    return WidgetOf(stop);
 }
 
 // ---- Following the model -------------------------------------------------------------
@@ -356,7 +361,12 @@ void FormWindow::ShowText(TControl& control) {
     QWidget* widget = WidgetOf(control);
     const QString text = Q(control.Text());
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (edit->text() != text) edit->setText(text);
+        // A text written into a box shows its start, as a native edit does
+        // (setText leaves the cursor, and the view, at its end).
+        if (edit->text() != text) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
     } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {

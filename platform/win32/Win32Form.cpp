@@ -103,7 +103,9 @@ NativeStyle StyleOf(const Controls::ControlDesign& design) {
     const DWORD readOnly = design.ReadOnly ? ES_READONLY : 0;
     switch (design.Kind) {
     case Kind::Form:
-        return {ContainerClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN};
+        // A fixed border: the minimise and close buttons, no maximise.
+        return {ContainerClass,
+                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN};
     case Kind::PageControl:
         return {WC_TABCONTROLW, child | WS_CLIPCHILDREN | WS_TABSTOP};
     case Kind::TabSheet:
@@ -577,50 +579,6 @@ void TWin32Form::Paint(Native& native) {
 
 // ---- Keyboard focus ------------------------------------------------------------------------
 
-// The focusable windows below parent in the layout's tab order: siblings by
-// their tab order, a container's own stops in its place, the page control's
-// tab strip and then its page shown, a radio group by its selected button.
-void TWin32Form::CollectTabStops(const TControl& parent, std::vector<HWND>& stops) const {
-    std::vector<const TControl*> children(parent.Children().begin(), parent.Children().end());
-    std::erase_if(children, [](const TControl* child) {
-        return !child->Visible() || child->Design().TabOrder < 0;
-    });
-    std::stable_sort(children.begin(), children.end(), [](const TControl* a, const TControl* b) {
-        return a->Design().TabOrder < b->Design().TabOrder;
-    });
-    for (const TControl* child : children) {
-        const Native& native = Of(*child);
-        switch (child->Kind()) {
-        case Kind::Edit:
-        case Kind::Memo:
-        case Kind::Button:
-            stops.push_back(native.handle);
-            break;
-        case Kind::RadioGroup:
-            if (!native.items.empty()) {
-                const int selected = static_cast<const Controls::TRadioGroup*>(child)->ItemIndex();
-                stops.push_back(native.items[static_cast<std::size_t>(std::max(selected, 0))]);
-            }
-            break;
-        case Kind::PageControl: {
-            stops.push_back(native.handle);
-            const auto* pages = static_cast<const Controls::TPageControl*>(child);
-            if (!pages->Children().empty())
-                CollectTabStops(
-                    *pages->Children()[static_cast<std::size_t>(pages->ActivePageIndex())], stops);
-            break;
-        }
-        case Kind::GroupBox:
-        case Kind::Panel:
-        case Kind::TabSheet:
-            CollectTabStops(*child, stops);
-            break;
-        default:
-            break;
-        }
-    }
-}
-
 // The keys the window handles before the focused control: Tab and Shift+Tab,
 // and the arrow keys on a radio button.
 bool TWin32Form::PreviewKey(const MSG& msg) {
@@ -641,20 +599,21 @@ bool TWin32Form::PreviewKey(const MSG& msg) {
 }
 
 // Moves the focus from the window from (the one the Tab key went to) to the
-// next control of the layout's tab order, or the previous one.
+// next stop of the model's tab order, or the previous one: a radio group's
+// selected item, or the window of any other control.
 bool TWin32Form::Tab(HWND from, bool backwards) {
-    std::vector<HWND> stops;
-    CollectTabStops(form_.Root(), stops);
-    if (stops.empty()) return true;
-    const auto at = std::find(stops.begin(), stops.end(), from);
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
-    std::ptrdiff_t next = at == stops.end() ? 0 : (at - stops.begin()) + (backwards ? -1 : 1);
-    next = (next + count) % count;
-    HWND target = stops[static_cast<std::size_t>(next)];
+    const auto found = targets_.find(from);
+    const TControl* current = found == targets_.end() ? nullptr : found->second.native->model;
+    const TControl* next = form_.NextTabStop(current, !backwards);
+    if (!next) return true;
+    const Native& native = Of(*next);
+    HWND target = native.handle;
+    if (next->Kind() == Kind::RadioGroup) {
+        const int selected = static_cast<const Controls::TRadioGroup*>(next)->ItemIndex();
+        target = native.items[static_cast<std::size_t>(std::max(selected, 0))];
+    }
     SetFocus(target);
-    const auto found = targets_.find(target);
-    if (found != targets_.end() && IsEditor(found->second.native->model->Kind()))
-        SendMessageW(target, EM_SETSEL, 0, -1);
+    if (IsEditor(next->Kind())) SendMessageW(target, EM_SETSEL, 0, -1);
     return true;
 }
 
