@@ -60,7 +60,7 @@ private:
                                                   name.c_str()),
                                   nullptr),
             &std::free);
-        return reply ? reply->atom : XCB_ATOM_NONE;
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
     xcb_connection_t* connection_;
