@@ -33,8 +33,9 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-// The program's own application object, as the program body makes it.
-QApplication& Application() {
+// The program's own application object, as the program body makes it, for
+// the whole run.
+QtFrontEnd::Application& Application() {
     static int argc = 1;
     static char name[] = "formwindow_test";
     static char* argv[] = {name, nullptr};
@@ -42,8 +43,7 @@ QApplication& Application() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return new QtFrontEnd::Application(argc, argv, "Geomark");
     }();
-    (void)application;
-    return *qApp;
+    return *application;
 }
 
 // Answers every message box that opens while it lives, keeping its text and
@@ -75,7 +75,7 @@ private:
 
 class FormWindowTest : public ::testing::Test {
 protected:
-    QApplication& application = Application();
+    QtFrontEnd::Application& application = Application();
     RegionalScope regional{"."};
     QtFrontEnd::PlatformServices services;
     u_Geomark::TForm1 form;

@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
-// Fontconfig keeps its configuration until the process ends; under
-// LeakSanitizer that reads as a leak of the font library, not of ours.
+// Fontconfig keeps its configuration, and D-Bus (which Qt asks for the
+// desktop's settings on X) a buffer, until the process ends; under
+// LeakSanitizer that reads as leaks of those libraries, not of ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 namespace {
