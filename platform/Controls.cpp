@@ -134,6 +134,30 @@ void TRadioGroup::SetItemIndex(int index) {
     Raise(OnClick, this);
 }
 
+namespace {
+
+// Inside a radio group, in pixels: the margin on each side and below the last
+// row, and the gap between the caption's line and the first row.
+constexpr int RadioMargin = 8;
+constexpr int RadioBottom = 4;
+constexpr int RadioCaptionGap = 2;
+
+} // namespace
+
+Rect TRadioGroup::ItemPlace(int index, int textHeight) const {
+    const int count = static_cast<int>(Items().size());
+    const int columns = std::max(Columns(), 1);
+    const int rows = std::max((count + columns - 1) / columns, 1);
+    const Rect& group = Design().Place;
+    const int captionHeight = textHeight + RadioCaptionGap;
+    const int columnWidth = (group.Width - 2 * RadioMargin) / columns;
+    const int rowHeight = (group.Height - captionHeight - RadioBottom) / rows;
+    const int itemHeight = std::max(rowHeight, textHeight);
+    return {RadioMargin + (index / rows) * columnWidth,
+            captionHeight + (index % rows) * rowHeight + (rowHeight - itemHeight) / 2, columnWidth,
+            itemHeight};
+}
+
 TPageControl::TPageControl(ControlDesign design)
     : TControl(std::move(design)), activePage_(std::max(Design().ItemIndex, 0)) {
 }
@@ -271,6 +295,29 @@ TControl* TForm::NextTabStop(const TControl* from, bool forward) const {
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
     const std::ptrdiff_t next = ((at - stops.begin()) + (forward ? 1 : -1) + count) % count;
     return stops[static_cast<std::size_t>(next)];
+}
+
+// ---- Memo text ------------------------------------------------------------------
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineBreak) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += lineBreak;
+        text += lines[i];
+    }
+    return text;
 }
 
 // ---- Event dispatch -------------------------------------------------------------

@@ -18,7 +18,11 @@
 // copy every Change into its widget. Deliver each user action (typed text,
 // a click, a radio selection, a tab switch) by calling the matching setter or
 // Click() inside DispatchEvent, and ignore the widget's own change
-// notifications while copying a model change into it.
+// notifications while copying a model change into it. What both front ends
+// would otherwise work out each in its own way comes from here: the places
+// of a radio group's items (TRadioGroup::ItemPlace), a memo's text as lines
+// and back (SplitLines, JoinLines), and the controls that the Tab key visits
+// (TForm::TabStops, NextTabStop).
 #pragma once
 
 #include <cstdint>
@@ -218,6 +222,15 @@ public:
     // An index outside the items selects none.
     void SetItemIndex(int index);
 
+    // The place of item index within the group, from its top-left corner.
+    // The items fill Columns() columns top to bottom, as many rows as the
+    // longest column needs, below the caption and inside the frame's margins;
+    // each row is an equal share of the height left, and each item is as
+    // high as its row or as textHeight, the height in pixels of one line of
+    // the group's text (which only the front end can measure), whichever is
+    // more, centred on its row.
+    Rect ItemPlace(int index, int textHeight) const;
+
 private:
     int itemIndex_;
 };
@@ -309,6 +322,17 @@ protected:
 private:
     std::vector<std::unique_ptr<TControl>> controls_;
 };
+
+// ---- Memo text ------------------------------------------------------------------
+
+// Text as memo lines, split at each line break (CR LF or a lone LF). A final
+// line break ends the last line rather than starting an empty one, and empty
+// text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The lines as one text, with lineBreak between them and none after the last;
+// SplitLines gives them back unless the last line is empty.
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineBreak);
 
 // Runs one event delivery from the front end. A standard exception that
 // escapes the handler ends it and is shown with Platform::ShowMessage, so

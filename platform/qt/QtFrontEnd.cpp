@@ -27,13 +27,6 @@ using Controls::TControl;
 
 namespace {
 
-// Gaps of a radio group, in design pixels: the inner margin on each side and
-// below the last row, and the room left above the first row beside the
-// caption's own height.
-constexpr int RadioMargin = 8;
-constexpr int RadioBottom = 4;
-constexpr int RadioCaptionGap = 2;
-
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -94,19 +87,13 @@ void Deliver(const std::function<void()>& change) {
     Controls::DispatchEvent(change);
 }
 
-std::vector<std::string> SplitLines(const QString& text) {
-    std::vector<std::string> lines;
-    if (text.isEmpty()) return lines;
-    for (const QString& line : text.split('\n'))
-        lines.push_back(line.toStdString());
-    return lines;
+// A memo's lines as the text of its widget, and back.
+QString JoinLines(const std::vector<std::string>& lines) {
+    return Q(Controls::JoinLines(lines, "\n"));
 }
 
-QString JoinLines(const std::vector<std::string>& lines) {
-    QStringList joined;
-    for (const std::string& line : lines)
-        joined.push_back(Q(line));
-    return joined.join('\n');
+std::vector<std::string> SplitLines(const QString& text) {
+    return Controls::SplitLines(text.toStdString());
 }
 
 // The FormWindows that live, in the order they were made.
@@ -275,25 +262,16 @@ QWidget* FormWindow::MakeWidget(TControl& control, QWidget* parent) {
     return new QWidget(parent);
 }
 
-// Lays the items out in columns filled top to bottom, as many rows as the
-// longest column needs, each row an equal share of the height below the
-// caption.
+// One radio button per item, at the place the model gives it.
 void FormWindow::MakeRadioGroup(Controls::TRadioGroup& group, QWidget* box) {
     auto* buttons = new QButtonGroup(box);
     radioButtons_[&group] = buttons;
-    const int count = static_cast<int>(group.Items().size());
-    const int columns = std::max(group.Columns(), 1);
-    const int rows = std::max((count + columns - 1) / columns, 1);
-    const int captionHeight = box->fontMetrics().height() + RadioCaptionGap;
-    const int columnWidth = (box->width() - 2 * RadioMargin) / columns;
-    const int rowHeight = (box->height() - captionHeight - RadioBottom) / rows;
-    const int buttonHeight = std::max(rowHeight, box->fontMetrics().height());
-    for (int i = 0; i < count; ++i) {
+    const int textHeight = box->fontMetrics().height();
+    for (int i = 0; i < static_cast<int>(group.Items().size()); ++i) {
         auto* button = new QRadioButton(Q(group.Items()[i]), box);
         button->setObjectName(Q(group.Name() + "Item" + std::to_string(i)));
-        button->setGeometry(RadioMargin + (i / rows) * columnWidth,
-                            captionHeight + (i % rows) * rowHeight + (rowHeight - buttonHeight) / 2,
-                            columnWidth, buttonHeight);
+        const Controls::Rect place = group.ItemPlace(i, textHeight);
+        button->setGeometry(place.Left, place.Top, place.Width, place.Height);
         buttons->addButton(button, i);
     }
     ShowSelection(group);
@@ -383,10 +361,12 @@ void FormWindow::ShowText(TControl& control) {
     }
 }
 
+// The text the user typed stays as typed where it holds the model's lines
+// already (a final line break is no line of its own).
 void FormWindow::ShowLines(Controls::TMemo& memo) {
     auto* widget = static_cast<QPlainTextEdit*>(WidgetOf(memo));
-    const QString text = JoinLines(memo.Lines());
-    if (widget->toPlainText() != text) widget->setPlainText(text);
+    if (SplitLines(widget->toPlainText()) != memo.Lines())
+        widget->setPlainText(JoinLines(memo.Lines()));
 }
 
 void FormWindow::ShowSelection(TControl& control) {

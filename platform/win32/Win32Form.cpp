@@ -21,17 +21,10 @@ constexpr const wchar_t* ContainerClass = L"GeomarkWin32Container";
 // the shell shows for the file too. Programs without one get the stock icon.
 constexpr WORD ProgramIconResource = 1;
 
-// Left margin of the first column of a radio group's buttons.
-constexpr int RadioIndent = 8;
-
 // Text of a model control as one native string: memo lines joined by CR LF.
 std::wstring NativeText(const TControl& control) {
     if (control.Kind() != Kind::Memo) return Widen(control.Text());
-    const auto& lines = static_cast<const Controls::TMemo&>(control).Lines();
-    std::wstring text;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        text += (i > 0 ? L"\r\n" : L"") + Widen(lines[i]);
-    return text;
+    return Widen(Controls::JoinLines(static_cast<const Controls::TMemo&>(control).Lines(), "\r\n"));
 }
 
 // The control's own font, or the nearest enclosing control's where the
@@ -41,22 +34,6 @@ const Controls::Font& EffectiveFont(const TControl& control) {
     while (owner->Design().Font.Family.empty() && owner->Parent())
         owner = owner->Parent();
     return owner->Design().Font;
-}
-
-// A memo's text split into lines at CR LF (or a lone LF); a final line break
-// ends the last line rather than starting an empty one.
-std::vector<std::string> SplitLines(const std::wstring& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        std::size_t stop = end;
-        if (stop > start && text[stop - 1] == L'\r') --stop;
-        lines.push_back(Narrow(std::wstring_view(text).substr(start, stop - start)));
-        start = end + 1;
-    }
-    return lines;
 }
 
 std::wstring WindowText(HWND window) {
@@ -267,15 +244,9 @@ void TWin32Form::CreateFrame(Native& native) {
     targets_[native.frame] = {&native, -1};
 }
 
-// Lays the radio buttons out in the group's columns, filled top to bottom,
-// below the caption and spread evenly over the height that is left.
+// One auto radio button per item, at the place the model gives it.
 void TWin32Form::CreateRadioItems(Native& native) {
     const auto& group = static_cast<const Controls::TRadioGroup&>(*native.model);
-    const int count = static_cast<int>(group.Items().size());
-    if (count == 0) return;
-    const int columns = std::max(group.Columns(), 1);
-    const int perColumn = (count + columns - 1) / columns;
-
     HDC dc = GetDC(native.handle);
     HGDIOBJ previous = SelectObject(dc, native.font);
     TEXTMETRICW metrics;
@@ -283,17 +254,13 @@ void TWin32Form::CreateRadioItems(Native& native) {
     SelectObject(dc, previous);
     ReleaseDC(native.handle, dc);
 
-    const int width = (group.Design().Place.Width - 10) / columns;
-    const int room = group.Design().Place.Height - metrics.tmHeight - 5;
-    const int height = room / perColumn;
-    const int top = metrics.tmHeight + 1 + (room % perColumn) / 2;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < static_cast<int>(group.Items().size()); ++i) {
         const DWORD first = i == 0 ? WS_GROUP | WS_TABSTOP : 0;
-        HWND button =
-            CreateWindowExW(0, L"BUTTON", Widen(group.Items()[static_cast<std::size_t>(i)]).c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_AUTORADIOBUTTON | first,
-                            RadioIndent + (i / perColumn) * width, top + (i % perColumn) * height,
-                            width, height, native.handle, nullptr, instance_, nullptr);
+        const Controls::Rect place = group.ItemPlace(i, metrics.tmHeight);
+        HWND button = CreateWindowExW(
+            0, L"BUTTON", Widen(group.Items()[static_cast<std::size_t>(i)]).c_str(),
+            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_AUTORADIOBUTTON | first, place.Left,
+            place.Top, place.Width, place.Height, native.handle, nullptr, instance_, nullptr);
         if (!button) throw std::runtime_error("cannot create the items of " + group.Name());
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);
         SendMessageW(button, BM_SETCHECK, i == group.ItemIndex() ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -531,7 +498,8 @@ void TWin32Form::Command(HWND child, UINT code) {
     case Kind::Memo:
         if (code == EN_CHANGE)
             copyInput([&] {
-                static_cast<Controls::TMemo&>(control).SetLines(SplitLines(WindowText(child)));
+                static_cast<Controls::TMemo&>(control).SetLines(
+                    Controls::SplitLines(Narrow(WindowText(child))));
             });
         break;
     case Kind::RadioGroup:

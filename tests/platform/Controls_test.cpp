@@ -266,3 +266,53 @@ TEST(DecimalNumber, DesignedNumberTakesTheRegionalDecimalMark) {
     TestSupport::RegionalScope fullStop(".");
     EXPECT_EQ(TForm(design, none).Find("Distance")->Text(), "3937.945");
 }
+
+TEST(MemoText, LinesSplitAtEitherLineBreakAndJoinBack) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\r\ntwo", {"one", "two"}},
+        {"one\ntwo", {"one", "two"}},
+        {"one\r\n", {"one"}}, // a final line break starts no line
+        {"one\r\n\r\nx", {"one", "", "x"}},
+        {"\n", {""}},
+        {"a\rb", {"a\rb"}}, // a lone CR is no line break
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+        if (c.lines.empty() || !c.lines.back().empty()) { // else the final break is lost
+            EXPECT_EQ(SplitLines(JoinLines(c.lines, "\r\n")), c.lines) << c.text;
+        }
+    }
+    EXPECT_EQ(JoinLines({"one", "", "x"}, "\n"), "one\n\nx");
+    EXPECT_EQ(JoinLines({}, "\n"), "");
+}
+
+TEST(RadioGroup, ItemsFillTheirColumnsTopToBottomInsideTheFrame) {
+    const auto placesOf = [](int width, int height, int columns, int count) {
+        ControlDesign design{.Name = "Group",
+                             .Kind = Kind::RadioGroup,
+                             .Place = {0, 0, width, height},
+                             .Columns = columns};
+        for (int i = 0; i < count; ++i)
+            design.Items.push_back(std::to_string(i));
+        const TRadioGroup group(design);
+        std::vector<Rect> places;
+        for (int i = 0; i < count; ++i)
+            places.push_back(group.ItemPlace(i, 16));
+        return places;
+    };
+    // StepsGrp: four items in three columns take two rows.
+    EXPECT_EQ(
+        placesOf(173, 65, 3, 4),
+        (std::vector<Rect>{{8, 18, 52, 21}, {8, 39, 52, 21}, {60, 18, 52, 21}, {60, 39, 52, 21}}));
+    // UnitsGrp: one column of three.
+    EXPECT_EQ(placesOf(185, 73, 1, 3),
+              (std::vector<Rect>{{8, 18, 169, 17}, {8, 35, 169, 17}, {8, 52, 169, 17}}));
+    // A group too low for its rows: each item keeps one line of text.
+    EXPECT_EQ(placesOf(100, 30, 1, 2), (std::vector<Rect>{{8, 12, 84, 16}, {8, 16, 84, 16}}));
+}
