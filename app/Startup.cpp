@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#include "Startup.h"
+
+#include "BigIntegers.h"
+#include "MathsLib.h"
+#include "Platform.h"
+
+namespace Geomark {
+
+TStartup::TStartup() {
+    Platform::LoadRegionalSettings();
+    BigIntegers::Initialize();
+    MathsLib::Initialize();
+}
+
+TStartup::~TStartup() {
+    MathsLib::Finalize();
+    BigIntegers::Finalize();
+}
+
+} // namespace Geomark
