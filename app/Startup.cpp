@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Startup: the units started in link order and finished in the reverse.
 #include "Startup.h"
 
 #include "BigIntegers.h"

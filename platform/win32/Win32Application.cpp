@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Win32Application: a form run as the main window of the Windows program.
 #include "Win32Application.h"
 
 #include "Win32Form.h"

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,9 +68,24 @@ private:
     xcb_connection_t* connection_;
 };
 
+// A property of 32-bit items as those items.
+std::vector<std::uint32_t> Words(const std::string& bytes) {
+    std::vector<std::uint32_t> words(bytes.size() / sizeof(std::uint32_t));
+    std::memcpy(words.data(), bytes.data(), words.size() * sizeof(std::uint32_t));
+    return words;
+}
+
+// The Motif window manager hints: which of them are set, and the functions
+// the window allows.
+constexpr std::size_t MotifFlags = 0, MotifFunctions = 1;
+constexpr std::uint32_t MotifFunctionsSet = 1, MotifMinimise = 1 << 3, MotifMaximise = 1 << 4;
+// The ICCCM size hints: which of them are set, then the minimum and maximum
+// sizes at words 5 to 8.
+constexpr std::uint32_t MinimumSizeSet = 1 << 4, MaximumSizeSet = 1 << 5;
+
 } // namespace
 
-TEST(FormWindowOnX11, TheWindowManagerGetsTheExactCaptionAndTheBuiltInIcon) {
+TEST(FormWindowOnX11, TheWindowManagerGetsTheCaptionIconAndFixedSize) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     qputenv("QT_QPA_PLATFORM", "xcb");
     int argc = 1;
@@ -89,4 +105,17 @@ TEST(FormWindowOnX11, TheWindowManagerGetsTheExactCaptionAndTheBuiltInIcon) {
     EXPECT_EQ(x.Read(id, "_NET_WM_NAME"), "Geomark   V4.0");
     // Regression: the icon was found only once installed into the theme.
     EXPECT_FALSE(x.Read(id, "_NET_WM_ICON").empty());
+
+    // Regression: the window manager was offered to maximise the window of
+    // fixed size; like the Windows program it may only minimise it.
+    const std::vector<std::uint32_t> motif = Words(x.Read(id, "_MOTIF_WM_HINTS"));
+    ASSERT_GE(motif.size(), 2u);
+    EXPECT_TRUE(motif[MotifFlags] & MotifFunctionsSet);
+    EXPECT_TRUE(motif[MotifFunctions] & MotifMinimise);
+    EXPECT_FALSE(motif[MotifFunctions] & MotifMaximise);
+    const std::vector<std::uint32_t> size = Words(x.Read(id, "WM_NORMAL_HINTS"));
+    ASSERT_GE(size.size(), 9u);
+    EXPECT_EQ(size[0] & (MinimumSizeSet | MaximumSizeSet), MinimumSizeSet | MaximumSizeSet);
+    EXPECT_EQ((std::vector<std::uint32_t>(size.begin() + 5, size.begin() + 9)),
+              (std::vector<std::uint32_t>{944, 572, 944, 572}));
 }
