@@ -334,6 +334,25 @@ std::vector<std::string> SplitLines(std::string_view text);
 // SplitLines gives them back unless the last line is empty.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineBreak);
 
+// ---- Application ----------------------------------------------------------------
+
+// The shape of every front end's application object (QtFrontEnd::Application,
+// Win32Front::Application): a program body makes it, then the form, and runs
+// the form with it.
+class TApplication {
+public:
+    virtual ~TApplication() = default;
+
+    // Shows form as the main window and runs the message loop until the
+    // window is closed or Quit is called; returns the loop's exit status.
+    // onFirstPaint, when given, runs once the window has first been painted.
+    virtual int Run(TForm& form, const std::function<void()>& onFirstPaint) = 0;
+    int Run(TForm& form) { return Run(form, {}); }
+
+    // Ends the message loop once the current event has been handled.
+    virtual void Quit() = 0;
+};
+
 // Runs one event delivery from the front end. A standard exception that
 // escapes the handler ends it and is shown with Platform::ShowMessage, so
 // the window stays usable with whatever the handler had written.
