@@ -337,6 +337,7 @@ std::vector<ControlDesign> BuildDesign() {
          .Place = {120, 160, 121, 26},
          .Text = "3937.945",
          .TabOrder = 5,
+         .DecimalNumber = true,
          .Events = {.OnChange = "VDInputChange"}},
         {.Name = "VDUnits",
          .Kind = Kind::RadioGroup,

@@ -5,10 +5,8 @@
 // With the environment variable GEOMARK_MEASURE_STARTUP set, the program
 // writes to standard error how long it took from the process's start to the
 // window's first paint, and closes.
-#include "BigIntegers.h"
-#include "MathsLib.h"
-#include "Platform.h"
 #include "QtApplication.h"
+#include "Startup.h"
 #include "u_Geomark.h"
 
 #include <chrono>
@@ -47,28 +45,18 @@ double MillisecondsSinceProcessStart() {
 
 int main(int argc, char* argv[]) {
     const auto mainEntered = std::chrono::steady_clock::now();
-    Platform::LoadRegionalSettings();
-    BigIntegers::Initialize();
-    MathsLib::Initialize();
-
-    int status = 0;
-    {
-        QtFrontEnd::Application application(argc, argv, "Geomark");
-        u_Geomark::TForm1 Form1;
-        std::function<void()> reportStartup;
-        if (std::getenv("GEOMARK_MEASURE_STARTUP"))
-            reportStartup = [&application, mainEntered] {
-                const std::chrono::duration<double, std::milli> sinceMain =
-                    std::chrono::steady_clock::now() - mainEntered;
-                std::cerr << "window shown " << MillisecondsSinceProcessStart()
-                          << " ms after process start (" << sinceMain.count()
-                          << " ms after main was entered)\n";
-                application.Quit();
-            };
-        status = application.Run(Form1, reportStartup);
-    }
-
-    MathsLib::Finalize();
-    BigIntegers::Finalize();
-    return status;
+    const Geomark::TStartup units;
+    QtFrontEnd::Application application(argc, argv, "Geomark");
+    u_Geomark::TForm1 Form1;
+    std::function<void()> reportStartup;
+    if (std::getenv("GEOMARK_MEASURE_STARTUP"))
+        reportStartup = [&application, mainEntered] {
+            const std::chrono::duration<double, std::milli> sinceMain =
+                std::chrono::steady_clock::now() - mainEntered;
+            std::cerr << "window shown " << MillisecondsSinceProcessStart()
+                      << " ms after process start (" << sinceMain.count()
+                      << " ms after main was entered)\n";
+            application.Quit();
+        };
+    return application.Run(Form1, reportStartup);
 }

@@ -5,7 +5,9 @@
 //
 // Usage: geomark_screenshots [directory]   (default: docs)
 #include "Platform.h"
+#include "QtApplication.h"
 #include "QtFrontEnd.h"
+#include "Startup.h"
 #include "u_Geomark.h"
 
 #include <QAbstractButton>
@@ -41,11 +43,10 @@ bool Save(QWidget& window, const QString& path) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString directory = argc > 1 ? QString(argv[1]) : QString("docs");
+    const Geomark::TStartup units;
     Platform::SetRegionalSettings({".", ","});
 
-    QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName("Geomark");
-    QtFrontEnd::PlatformServices services;
+    QtFrontEnd::Application application(argc, argv, "Geomark");
     u_Geomark::TForm1 Form1;
     QtFrontEnd::FormWindow window(Form1);
     window.show();

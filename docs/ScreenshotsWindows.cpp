@@ -5,9 +5,8 @@
 // window's client area as drawn on the screen (under wine, an X server).
 //
 // Usage: geomark_screenshots [directory]   (default: the current one)
-#include "BigIntegers.h"
-#include "MathsLib.h"
 #include "Platform.h"
+#include "Startup.h"
 #include "u_Geomark.h"
 #include "Win32Form.h"
 
@@ -98,9 +97,8 @@ bool SaveClientArea(HWND window, const std::string& path) {
 
 int main(int argc, char* argv[]) {
     const std::string directory = argc > 1 ? argv[1] : ".";
+    const Geomark::TStartup units;
     Platform::SetRegionalSettings({".", ","});
-    BigIntegers::Initialize();
-    MathsLib::Initialize();
 
     bool saved = false;
     {
@@ -117,8 +115,5 @@ int main(int argc, char* argv[]) {
         Click(Native(window, "VDirectBtn"));
         saved = SaveClientArea(window.Handle(), directory + "/end-point-tab.bmp") && saved;
     }
-
-    MathsLib::Finalize();
-    BigIntegers::Finalize();
     return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -10,8 +10,28 @@ namespace Controls {
 
 // ---- TControl -----------------------------------------------------------------
 
+namespace {
+
+// A number written with a full stop, with the regional decimal mark instead.
+std::string WithRegionalDecimalMark(std::string number) {
+    if (const auto point = number.find('.'); point != std::string::npos)
+        number.replace(point, 1, Platform::Regional().DecimalSeparator);
+    return number;
+}
+
+// True when outer has an area and holds the whole of inner.
+bool Covers(const Rect& outer, const Rect& inner) {
+    return outer.Width > 0 && outer.Height > 0 && outer.Left <= inner.Left &&
+           outer.Top <= inner.Top && inner.Left + inner.Width <= outer.Left + outer.Width &&
+           inner.Top + inner.Height <= outer.Top + outer.Height;
+}
+
+} // namespace
+
 TControl::TControl(ControlDesign design)
-    : design_(std::move(design)), text_(design_.Text), visible_(design_.Visible) {
+    : design_(std::move(design)),
+      text_(design_.DecimalNumber ? WithRegionalDecimalMark(design_.Text) : design_.Text),
+      visible_(design_.Visible) {
 }
 
 void TControl::SetText(std::string text) {
@@ -25,6 +45,26 @@ void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
     Notify(Change::Visible);
+}
+
+bool TControl::Showing() const {
+    Rect place = design_.Place; // in the client area of level's parent
+    for (const TControl* level = this; level->parent_; level = level->parent_) {
+        const TControl& parent = *level->parent_;
+        if (!level->visible_) return false;
+        const auto& siblings = parent.children_;
+        const auto self = std::find(siblings.begin(), siblings.end(), level);
+        if (const auto* pages = dynamic_cast<const TPageControl*>(&parent)) {
+            // Pages are chosen, not stacked.
+            if (self - siblings.begin() != pages->ActivePageIndex()) return false;
+        } else {
+            for (auto front = self + 1; front != siblings.end(); ++front)
+                if ((*front)->visible_ && Covers((*front)->design_.Place, place)) return false;
+        }
+        place.Left += parent.design_.Place.Left;
+        place.Top += parent.design_.Place.Top;
+    }
+    return true;
 }
 
 void TControl::BringToFront() {
@@ -92,6 +132,30 @@ void TRadioGroup::SetItemIndex(int index) {
     itemIndex_ = index;
     Notify(Change::ItemIndex);
     Raise(OnClick, this);
+}
+
+namespace {
+
+// Inside a radio group, in pixels: the margin on each side and below the last
+// row, and the gap between the caption's line and the first row.
+constexpr int RadioMargin = 8;
+constexpr int RadioBottom = 4;
+constexpr int RadioCaptionGap = 2;
+
+} // namespace
+
+Rect TRadioGroup::ItemPlace(int index, int textHeight) const {
+    const int count = static_cast<int>(Items().size());
+    const int columns = std::max(Columns(), 1);
+    const int rows = std::max((count + columns - 1) / columns, 1);
+    const Rect& group = Design().Place;
+    const int captionHeight = textHeight + RadioCaptionGap;
+    const int columnWidth = (group.Width - 2 * RadioMargin) / columns;
+    const int rowHeight = (group.Height - captionHeight - RadioBottom) / rows;
+    const int itemHeight = std::max(rowHeight, textHeight);
+    return {RadioMargin + (index / rows) * columnWidth,
+            captionHeight + (index % rows) * rowHeight + (rowHeight - itemHeight) / 2, columnWidth,
+            itemHeight};
 }
 
 TPageControl::TPageControl(ControlDesign design)
@@ -174,6 +238,86 @@ TControl* TForm::Find(std::string_view name) const {
     for (const auto& control : controls_)
         if (control->Name() == name) return control.get();
     return nullptr;
+}
+
+namespace {
+
+void CollectTabStops(const TControl& parent, std::vector<TControl*>& stops) {
+    std::vector<TControl*> children = parent.Children();
+    std::erase_if(children, [](const TControl* child) {
+        return child->Design().TabOrder < 0 || !child->Showing();
+    });
+    std::stable_sort(children.begin(), children.end(), [](const TControl* a, const TControl* b) {
+        return a->Design().TabOrder < b->Design().TabOrder;
+    });
+    for (TControl* child : children) {
+        switch (child->Kind()) {
+        case Kind::Edit:
+        case Kind::Memo:
+        case Kind::Button:
+            stops.push_back(child);
+            break;
+        case Kind::RadioGroup:
+            if (!static_cast<const TRadioGroup*>(child)->Items().empty()) stops.push_back(child);
+            break;
+        case Kind::PageControl: {
+            stops.push_back(child);
+            const auto* pages = static_cast<const TPageControl*>(child);
+            if (!pages->Children().empty())
+                CollectTabStops(
+                    *pages->Children()[static_cast<std::size_t>(pages->ActivePageIndex())], stops);
+            break;
+        }
+        case Kind::GroupBox:
+        case Kind::Panel:
+        case Kind::TabSheet:
+            CollectTabStops(*child, stops);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<TControl*> TForm::TabStops() const {
+    std::vector<TControl*> stops;
+    CollectTabStops(Root(), stops);
+    return stops;
+}
+
+TControl* TForm::NextTabStop(const TControl* from, bool forward) const {
+    const std::vector<TControl*> stops = TabStops();
+    if (stops.empty()) return nullptr;
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at == stops.end()) return forward ? stops.front() : stops.back();
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
+    const std::ptrdiff_t next = ((at - stops.begin()) + (forward ? 1 : -1) + count) % count;
+    return stops[static_cast<std::size_t>(next)];
+}
+
+// ---- Memo text ------------------------------------------------------------------
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineBreak) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += lineBreak;
+        text += lines[i];
+    }
+    return text;
 }
 
 // ---- Event dispatch -------------------------------------------------------------

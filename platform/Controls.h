@@ -18,7 +18,11 @@
 // copy every Change into its widget. Deliver each user action (typed text,
 // a click, a radio selection, a tab switch) by calling the matching setter or
 // Click() inside DispatchEvent, and ignore the widget's own change
-// notifications while copying a model change into it.
+// notifications while copying a model change into it. What both front ends
+// would otherwise work out each in its own way comes from here: the places
+// of a radio group's items (TRadioGroup::ItemPlace), a memo's text as lines
+// and back (SplitLines, JoinLines), and the controls that the Tab key visits
+// (TForm::TabStops, NextTabStop).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +40,8 @@ namespace Controls {
 // ---- Design: what a stored layout says about one control -----------------------
 
 enum class Kind {
-    Form,        // the window itself: Text is its caption, Place its client area
+    Form,        // the window itself: Text is its caption, Place its client area,
+                 // which keeps its designed size (minimise and close, no maximise)
     PageControl, // tabbed pages; its children are the TabSheets in tab order
     TabSheet,    // one page; Text is the tab caption ("&&" shows one "&")
     Label,       // static caption
@@ -100,6 +105,9 @@ struct ControlDesign {
     bool WordWrap = false;          // labels and buttons: break the caption into lines
     bool HandCursor = false;        // a hand-shaped mouse pointer over the control
     bool VerticalScrollBar = false; // memos
+    // Edits holding a decimal number: Text is written with a full stop and
+    // shown with the regional decimal mark in force when the form is built.
+    bool DecimalNumber = false;
     EventWiring Events;
 };
 
@@ -140,6 +148,12 @@ public:
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
+
+    // True when the user can see the control: it and every control holding
+    // it are visible, each tab sheet holding it is its page control's page
+    // shown, and no visible sibling stacked in front of it, or of a control
+    // holding it, covers its whole place.
+    bool Showing() const;
 
     // Moves the control in front of, or behind, all its siblings.
     void BringToFront();
@@ -208,6 +222,15 @@ public:
     // An index outside the items selects none.
     void SetItemIndex(int index);
 
+    // The place of item index within the group, from its top-left corner.
+    // The items fill Columns() columns top to bottom, as many rows as the
+    // longest column needs, below the caption and inside the frame's margins;
+    // each row is an equal share of the height left, and each item is as
+    // high as its row or as textHeight, the height in pixels of one line of
+    // the group's text (which only the front end can measure), whichever is
+    // more, centred on its row.
+    Rect ItemPlace(int index, int textHeight) const;
+
 private:
     int itemIndex_;
 };
@@ -275,6 +298,18 @@ public:
     // The control of that name, or nullptr.
     TControl* Find(std::string_view name) const;
 
+    // The controls that the Tab key visits, in order: siblings by TabOrder,
+    // each container's own stops in its place, a page control followed by the
+    // stops of its page shown, a radio group once (a front end focuses its
+    // selected item). Labels, frames and the credit line are no stops, and
+    // a control that is not Showing() is left out.
+    std::vector<TControl*> TabStops() const;
+
+    // The stop after (or before) from in TabStops(), wrapping round; the
+    // first (or last) stop when from is none of them; nullptr when there are
+    // no stops.
+    TControl* NextTabStop(const TControl* from, bool forward = true) const;
+
 protected:
     // The control of that name as type T; throws DesignError when there is
     // none or it is of another kind.
@@ -286,6 +321,36 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TControl>> controls_;
+};
+
+// ---- Memo text ------------------------------------------------------------------
+
+// Text as memo lines, split at each line break (CR LF or a lone LF). A final
+// line break ends the last line rather than starting an empty one, and empty
+// text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The lines as one text, with lineBreak between them and none after the last;
+// SplitLines gives them back unless the last line is empty.
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineBreak);
+
+// ---- Application ----------------------------------------------------------------
+
+// The shape of every front end's application object (QtFrontEnd::Application,
+// Win32Front::Application): a program body makes it, then the form, and runs
+// the form with it.
+class TApplication {
+public:
+    virtual ~TApplication() = default;
+
+    // Shows form as the main window and runs the message loop until the
+    // window is closed or Quit is called; returns the loop's exit status.
+    // onFirstPaint, when given, runs once the window has first been painted.
+    virtual int Run(TForm& form, const std::function<void()>& onFirstPaint) = 0;
+    int Run(TForm& form) { return Run(form, {}); }
+
+    // Ends the message loop once the current event has been handled.
+    virtual void Quit() = 0;
 };
 
 // Runs one event delivery from the front end. A standard exception that

@@ -80,6 +80,10 @@ void OpenUrl(const std::string& url) {
     if (Installed().opener && IsWebAddress(url)) Installed().opener(url);
 }
 
+std::string UrlNotOpenedMessage(std::string_view url) {
+    return "Could not open the web address " + std::string(url) + " in a web browser";
+}
+
 UrlOpener SetUrlOpener(UrlOpener opener) {
     return std::exchange(Installed().opener, std::move(opener));
 }

@@ -47,9 +47,14 @@ PendingMessagesHook SetPendingMessagesHook(PendingMessagesHook hook);
 
 using UrlOpener = std::function<void(const std::string& url)>;
 
-// Asks the desktop to open url in the user's browser; the outcome is not
-// reported. Only http and https addresses are passed on to the opener.
+// Asks the desktop to open url in the user's browser. Only http and https
+// addresses are passed on to the opener; an opener that fails shows
+// UrlNotOpenedMessage(url).
 void OpenUrl(const std::string& url);
+
+// The message shown when the desktop could not open url: it says so and
+// gives the address, for the user to open by hand.
+std::string UrlNotOpenedMessage(std::string_view url);
 
 // Installs the opener that OpenUrl calls and returns the previous one.
 UrlOpener SetUrlOpener(UrlOpener opener);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
@@ -19,22 +20,36 @@ namespace QtFrontEnd {
 PlatformServices::PlatformServices()
     : FrontEndServices(
           [](const std::string& text) {
+              // Owned by the main window rather than the active one, which
+              // is none while the window system has not yet given the
+              // activation back after an earlier box.
               QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                               QString::fromStdString(text), QMessageBox::Ok,
-                              QApplication::activeWindow());
+                              FormWindow::MainWindow());
               box.exec();
           },
           [] { QCoreApplication::processEvents(); },
           [](const std::string& url) {
               const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
-              if (address.isValid() && (address.scheme() == "http" || address.scheme() == "https"))
-                  QDesktopServices::openUrl(address);
+              const bool web =
+                  address.isValid() && (address.scheme() == "http" || address.scheme() == "https");
+              if (!web || !QDesktopServices::openUrl(address))
+                  Platform::ShowMessage(Platform::UrlNotOpenedMessage(url));
           }) {
 }
 
 // ---- Application -------------------------------------------------------------------
 
 namespace {
+
+// The program's icon at every size built into it, else the theme's.
+QIcon ProgramIcon(const QString& name) {
+    QIcon icon;
+    const QDir icons(":/icons", name + "-*.png");
+    for (const QString& file : icons.entryList())
+        icon.addFile(icons.filePath(file));
+    return icon.isNull() ? QIcon::fromTheme(name) : icon;
+}
 
 // Runs an action once, at the first paint of the widget it watches.
 class FirstPaintWatcher : public QObject {
@@ -55,10 +70,10 @@ private:
 
 Application::Application(int& argc, char** argv, const std::string& name)
     : application_(std::make_unique<QApplication>(argc, argv)) {
-    QApplication::setApplicationName(QString::fromStdString(name));
-    QApplication::setApplicationDisplayName(QString::fromStdString(name));
-    QApplication::setDesktopFileName(QString::fromStdString(name).toLower());
-    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromStdString(name).toLower()));
+    const QString programName = QString::fromStdString(name);
+    QApplication::setApplicationName(programName);
+    QApplication::setDesktopFileName(programName.toLower());
+    QApplication::setWindowIcon(ProgramIcon(programName.toLower()));
     services_ = std::make_unique<PlatformServices>();
 }
 

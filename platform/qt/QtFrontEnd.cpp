@@ -27,13 +27,6 @@ using Controls::TControl;
 
 namespace {
 
-// Gaps of a radio group, in design pixels: the inner margin on each side and
-// below the last row, and the room left above the first row beside the
-// caption's own height.
-constexpr int RadioMargin = 8;
-constexpr int RadioBottom = 4;
-constexpr int RadioCaptionGap = 2;
-
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -94,30 +87,19 @@ void Deliver(const std::function<void()>& change) {
     Controls::DispatchEvent(change);
 }
 
-std::vector<std::string> SplitLines(const QString& text) {
-    std::vector<std::string> lines;
-    if (text.isEmpty()) return lines;
-    for (const QString& line : text.split('\n'))
-        lines.push_back(line.toStdString());
-    return lines;
-}
-
+// A memo's lines as the text of its widget, and back.
 QString JoinLines(const std::vector<std::string>& lines) {
-    QStringList joined;
-    for (const std::string& line : lines)
-        joined.push_back(Q(line));
-    return joined.join('\n');
+    return Q(Controls::JoinLines(lines, "\n"));
 }
 
-// Children that are tab stops, in their keyboard order.
-std::vector<TControl*> TabStops(const TControl& parent) {
-    std::vector<TControl*> stops;
-    for (TControl* child : parent.Children())
-        if (child->Design().TabOrder >= 0) stops.push_back(child);
-    std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) {
-        return a->Design().TabOrder < b->Design().TabOrder;
-    });
-    return stops;
+std::vector<std::string> SplitLines(const QString& text) {
+    return Controls::SplitLines(text.toStdString());
+}
+
+// The FormWindows that live, in the order they were made.
+std::vector<FormWindow*>& LivingWindows() {
+    static std::vector<FormWindow*> windows;
+    return windows;
 }
 
 } // namespace
@@ -127,12 +109,17 @@ std::vector<TControl*> TabStops(const TControl& parent) {
 FormWindow::FormWindow(Controls::TForm& form) : form_(form) {
     InstallFontFallbacks();
     Realise(form.Root(), nullptr);
-    SetTabOrder();
+    LivingWindows().push_back(this);
 }
 
 FormWindow::~FormWindow() {
+    std::erase(LivingWindows(), this);
     for (TControl* control : form_.All())
         control->SetObserver({});
+}
+
+FormWindow* FormWindow::MainWindow() {
+    return LivingWindows().empty() ? nullptr : LivingWindows().front();
 }
 
 QWidget* FormWindow::WidgetOf(const TControl& control) const {
@@ -193,6 +180,9 @@ QWidget* FormWindow::MakeWidget(TControl& control, QWidget* parent) {
     switch (design.Kind) {
     case Kind::Form: {
         setWindowTitle(text);
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
         setFixedSize(design.Place.Width, design.Place.Height);
         move(design.Place.Left, design.Place.Top);
         return this;
@@ -272,25 +262,16 @@ QWidget* FormWindow::MakeWidget(TControl& control, QWidget* parent) {
     return new QWidget(parent);
 }
 
-// Lays the items out in columns filled top to bottom, as many rows as the
-// longest column needs, each row an equal share of the height below the
-// caption.
+// One radio button per item, at the place the model gives it.
 void FormWindow::MakeRadioGroup(Controls::TRadioGroup& group, QWidget* box) {
     auto* buttons = new QButtonGroup(box);
     radioButtons_[&group] = buttons;
-    const int count = static_cast<int>(group.Items().size());
-    const int columns = std::max(group.Columns(), 1);
-    const int rows = std::max((count + columns - 1) / columns, 1);
-    const int captionHeight = box->fontMetrics().height() + RadioCaptionGap;
-    const int columnWidth = (box->width() - 2 * RadioMargin) / columns;
-    const int rowHeight = (box->height() - captionHeight - RadioBottom) / rows;
-    const int buttonHeight = std::max(rowHeight, box->fontMetrics().height());
-    for (int i = 0; i < count; ++i) {
+    const int textHeight = box->fontMetrics().height();
+    for (int i = 0; i < static_cast<int>(group.Items().size()); ++i) {
         auto* button = new QRadioButton(Q(group.Items()[i]), box);
         button->setObjectName(Q(group.Name() + "Item" + std::to_string(i)));
-        button->setGeometry(RadioMargin + (i / rows) * columnWidth,
-                            captionHeight + (i % rows) * rowHeight + (rowHeight - buttonHeight) / 2,
-                            columnWidth, buttonHeight);
+        const Controls::Rect place = group.ItemPlace(i, textHeight);
+        button->setGeometry(place.Left, place.Top, place.Width, place.Height);
         buttons->addButton(button, i);
     }
     ShowSelection(group);
@@ -299,28 +280,30 @@ void FormWindow::MakeRadioGroup(Controls::TRadioGroup& group, QWidget* box) {
     });
 }
 
-// Chains the focusable widgets in the design's tab order: within each parent
-// by TabOrder, each container's own stops right after the container, the
-// pages of a tab control in page order.
-void FormWindow::SetTabOrder() {
-    std::vector<QWidget*> chain;
-    std::function<void(const TControl&)> visit = [&](const TControl& parent) {
-        const std::vector<TControl*> next =
-            parent.Kind() == Kind::PageControl ? parent.Children() : TabStops(parent);
-        for (TControl* stop : next) {
-            if (const auto group = radioButtons_.find(stop); group != radioButtons_.end()) {
-                for (QAbstractButton* button : group->second->buttons())
-                    chain.push_back(button);
-            } else if (stop->Kind() == Kind::Edit || stop->Kind() == Kind::Memo ||
-                       stop->Kind() == Kind::Button || stop->Kind() == Kind::PageControl) {
-                chain.push_back(WidgetOf(*stop));
-            }
-            visit(*stop);
-        }
-    };
-    visit(form_.Root());
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+// ---- Keyboard focus ------------------------------------------------------------------
+
+bool FormWindow::focusNextPrevChild(bool next) {
+    const TControl* stop = form_.NextTabStop(ControlOf(QApplication::focusWidget()), next);
+    if (stop) FocusTarget(*stop)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+// The control that widget, or the nearest widget holding it, shows.
+const TControl* FormWindow::ControlOf(const QWidget* widget) const {
+    for (; widget; widget = widget->parentWidget())
+        for (const auto& [control, shown] : widgets_)
+            if (shown == widget) return control;
+    return nullptr;
+}
+
+// The widget that takes the focus for a tab stop: a radio group's selected
+// item (the first when none is), or the control's own widget.
+QWidget* FormWindow::FocusTarget(const TControl& stop) const {
+    if (const auto group = radioButtons_.find(&stop); group != radioButtons_.end()) {
+        const int selected = static_cast<const Controls::TRadioGroup&>(stop).ItemIndex();
+        return group->second->button(std::max(selected, 0));
+    }
+    return WidgetOf(stop);
 }
 
 // ---- Following the model -------------------------------------------------------------
@@ -356,7 +339,12 @@ void FormWindow::ShowText(TControl& control) {
     QWidget* widget = WidgetOf(control);
     const QString text = Q(control.Text());
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (edit->text() != text) edit->setText(text);
+        // A text written into a box shows its start, as a native edit does
+        // (setText leaves the cursor, and the view, at its end).
+        if (edit->text() != text) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
     } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
@@ -373,10 +361,12 @@ void FormWindow::ShowText(TControl& control) {
     }
 }
 
+// The text the user typed stays as typed where it holds the model's lines
+// already (a final line break is no line of its own).
 void FormWindow::ShowLines(Controls::TMemo& memo) {
     auto* widget = static_cast<QPlainTextEdit*>(WidgetOf(memo));
-    const QString text = JoinLines(memo.Lines());
-    if (widget->toPlainText() != text) widget->setPlainText(text);
+    if (SplitLines(widget->toPlainText()) != memo.Lines())
+        widget->setPlainText(JoinLines(memo.Lines()));
 }
 
 void FormWindow::ShowSelection(TControl& control) {

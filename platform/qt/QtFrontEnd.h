@@ -5,7 +5,8 @@
 // keeps both sides in step: typing in an edit or memo, clicking a radio button
 // or a button or the credit line, and switching tabs update the model and
 // raise its events; every model change updates the widget. Each widget's
-// objectName is its control's name.
+// objectName is its control's name. The window keeps its designed size, with
+// the minimise and close buttons; the Tab key follows the model's tab stops.
 //
 // Font families that Linux lacks (Arial, MS Sans Serif) are shown in
 // metric-compatible ones that Debian ships (Liberation Sans, Arimo).
@@ -35,6 +36,14 @@ public:
     // The widget that shows control; nullptr for a control of another form.
     QWidget* WidgetOf(const Controls::TControl& control) const;
 
+    // The first made of the FormWindows that live, or nullptr: the window
+    // that message boxes stand over.
+    static FormWindow* MainWindow();
+
+protected:
+    // The Tab key: the focus moves along the model's tab stops.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QWidget* Realise(Controls::TControl& control, QWidget* parent);
     QWidget* MakeWidget(Controls::TControl& control, QWidget* parent);
@@ -44,7 +53,8 @@ private:
     void ShowLines(Controls::TMemo& memo);
     void ShowSelection(Controls::TControl& control);
     void ShowStacking(const Controls::TControl& parent);
-    void SetTabOrder();
+    const Controls::TControl* ControlOf(const QWidget* widget) const;
+    QWidget* FocusTarget(const Controls::TControl& stop) const;
 
     Controls::TForm& form_;
     std::map<const Controls::TControl*, QWidget*> widgets_;

@@ -21,17 +21,10 @@ constexpr const wchar_t* ContainerClass = L"GeomarkWin32Container";
 // the shell shows for the file too. Programs without one get the stock icon.
 constexpr WORD ProgramIconResource = 1;
 
-// Left margin of the first column of a radio group's buttons.
-constexpr int RadioIndent = 8;
-
 // Text of a model control as one native string: memo lines joined by CR LF.
 std::wstring NativeText(const TControl& control) {
     if (control.Kind() != Kind::Memo) return Widen(control.Text());
-    const auto& lines = static_cast<const Controls::TMemo&>(control).Lines();
-    std::wstring text;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        text += (i > 0 ? L"\r\n" : L"") + Widen(lines[i]);
-    return text;
+    return Widen(Controls::JoinLines(static_cast<const Controls::TMemo&>(control).Lines(), "\r\n"));
 }
 
 // The control's own font, or the nearest enclosing control's where the
@@ -41,22 +34,6 @@ const Controls::Font& EffectiveFont(const TControl& control) {
     while (owner->Design().Font.Family.empty() && owner->Parent())
         owner = owner->Parent();
     return owner->Design().Font;
-}
-
-// A memo's text split into lines at CR LF (or a lone LF); a final line break
-// ends the last line rather than starting an empty one.
-std::vector<std::string> SplitLines(const std::wstring& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        std::size_t stop = end;
-        if (stop > start && text[stop - 1] == L'\r') --stop;
-        lines.push_back(Narrow(std::wstring_view(text).substr(start, stop - start)));
-        start = end + 1;
-    }
-    return lines;
 }
 
 std::wstring WindowText(HWND window) {
@@ -103,7 +80,9 @@ NativeStyle StyleOf(const Controls::ControlDesign& design) {
     const DWORD readOnly = design.ReadOnly ? ES_READONLY : 0;
     switch (design.Kind) {
     case Kind::Form:
-        return {ContainerClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN};
+        // A fixed border: the minimise and close buttons, no maximise.
+        return {ContainerClass,
+                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN};
     case Kind::PageControl:
         return {WC_TABCONTROLW, child | WS_CLIPCHILDREN | WS_TABSTOP};
     case Kind::TabSheet:
@@ -265,15 +244,9 @@ void TWin32Form::CreateFrame(Native& native) {
     targets_[native.frame] = {&native, -1};
 }
 
-// Lays the radio buttons out in the group's columns, filled top to bottom,
-// below the caption and spread evenly over the height that is left.
+// One auto radio button per item, at the place the model gives it.
 void TWin32Form::CreateRadioItems(Native& native) {
     const auto& group = static_cast<const Controls::TRadioGroup&>(*native.model);
-    const int count = static_cast<int>(group.Items().size());
-    if (count == 0) return;
-    const int columns = std::max(group.Columns(), 1);
-    const int perColumn = (count + columns - 1) / columns;
-
     HDC dc = GetDC(native.handle);
     HGDIOBJ previous = SelectObject(dc, native.font);
     TEXTMETRICW metrics;
@@ -281,17 +254,13 @@ void TWin32Form::CreateRadioItems(Native& native) {
     SelectObject(dc, previous);
     ReleaseDC(native.handle, dc);
 
-    const int width = (group.Design().Place.Width - 10) / columns;
-    const int room = group.Design().Place.Height - metrics.tmHeight - 5;
-    const int height = room / perColumn;
-    const int top = metrics.tmHeight + 1 + (room % perColumn) / 2;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < static_cast<int>(group.Items().size()); ++i) {
         const DWORD first = i == 0 ? WS_GROUP | WS_TABSTOP : 0;
-        HWND button =
-            CreateWindowExW(0, L"BUTTON", Widen(group.Items()[static_cast<std::size_t>(i)]).c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_AUTORADIOBUTTON | first,
-                            RadioIndent + (i / perColumn) * width, top + (i % perColumn) * height,
-                            width, height, native.handle, nullptr, instance_, nullptr);
+        const Controls::Rect place = group.ItemPlace(i, metrics.tmHeight);
+        HWND button = CreateWindowExW(
+            0, L"BUTTON", Widen(group.Items()[static_cast<std::size_t>(i)]).c_str(),
+            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_AUTORADIOBUTTON | first, place.Left,
+            place.Top, place.Width, place.Height, native.handle, nullptr, instance_, nullptr);
         if (!button) throw std::runtime_error("cannot create the items of " + group.Name());
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);
         SendMessageW(button, BM_SETCHECK, i == group.ItemIndex() ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -529,7 +498,8 @@ void TWin32Form::Command(HWND child, UINT code) {
     case Kind::Memo:
         if (code == EN_CHANGE)
             copyInput([&] {
-                static_cast<Controls::TMemo&>(control).SetLines(SplitLines(WindowText(child)));
+                static_cast<Controls::TMemo&>(control).SetLines(
+                    Controls::SplitLines(Narrow(WindowText(child))));
             });
         break;
     case Kind::RadioGroup:
@@ -577,50 +547,6 @@ void TWin32Form::Paint(Native& native) {
 
 // ---- Keyboard focus ------------------------------------------------------------------------
 
-// The focusable windows below parent in the layout's tab order: siblings by
-// their tab order, a container's own stops in its place, the page control's
-// tab strip and then its page shown, a radio group by its selected button.
-void TWin32Form::CollectTabStops(const TControl& parent, std::vector<HWND>& stops) const {
-    std::vector<const TControl*> children(parent.Children().begin(), parent.Children().end());
-    std::erase_if(children, [](const TControl* child) {
-        return !child->Visible() || child->Design().TabOrder < 0;
-    });
-    std::stable_sort(children.begin(), children.end(), [](const TControl* a, const TControl* b) {
-        return a->Design().TabOrder < b->Design().TabOrder;
-    });
-    for (const TControl* child : children) {
-        const Native& native = Of(*child);
-        switch (child->Kind()) {
-        case Kind::Edit:
-        case Kind::Memo:
-        case Kind::Button:
-            stops.push_back(native.handle);
-            break;
-        case Kind::RadioGroup:
-            if (!native.items.empty()) {
-                const int selected = static_cast<const Controls::TRadioGroup*>(child)->ItemIndex();
-                stops.push_back(native.items[static_cast<std::size_t>(std::max(selected, 0))]);
-            }
-            break;
-        case Kind::PageControl: {
-            stops.push_back(native.handle);
-            const auto* pages = static_cast<const Controls::TPageControl*>(child);
-            if (!pages->Children().empty())
-                CollectTabStops(
-                    *pages->Children()[static_cast<std::size_t>(pages->ActivePageIndex())], stops);
-            break;
-        }
-        case Kind::GroupBox:
-        case Kind::Panel:
-        case Kind::TabSheet:
-            CollectTabStops(*child, stops);
-            break;
-        default:
-            break;
-        }
-    }
-}
-
 // The keys the window handles before the focused control: Tab and Shift+Tab,
 // and the arrow keys on a radio button.
 bool TWin32Form::PreviewKey(const MSG& msg) {
@@ -641,20 +567,21 @@ bool TWin32Form::PreviewKey(const MSG& msg) {
 }
 
 // Moves the focus from the window from (the one the Tab key went to) to the
-// next control of the layout's tab order, or the previous one.
+// next stop of the model's tab order, or the previous one: a radio group's
+// selected item, or the window of any other control.
 bool TWin32Form::Tab(HWND from, bool backwards) {
-    std::vector<HWND> stops;
-    CollectTabStops(form_.Root(), stops);
-    if (stops.empty()) return true;
-    const auto at = std::find(stops.begin(), stops.end(), from);
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
-    std::ptrdiff_t next = at == stops.end() ? 0 : (at - stops.begin()) + (backwards ? -1 : 1);
-    next = (next + count) % count;
-    HWND target = stops[static_cast<std::size_t>(next)];
+    const auto found = targets_.find(from);
+    const TControl* current = found == targets_.end() ? nullptr : found->second.native->model;
+    const TControl* next = form_.NextTabStop(current, !backwards);
+    if (!next) return true;
+    const Native& native = Of(*next);
+    HWND target = native.handle;
+    if (next->Kind() == Kind::RadioGroup) {
+        const int selected = static_cast<const Controls::TRadioGroup*>(next)->ItemIndex();
+        target = native.items[static_cast<std::size_t>(std::max(selected, 0))];
+    }
     SetFocus(target);
-    const auto found = targets_.find(target);
-    if (found != targets_.end() && IsEditor(found->second.native->model->Kind()))
-        SendMessageW(target, EM_SETSEL, 0, -1);
+    if (IsEditor(next->Kind())) SendMessageW(target, EM_SETSEL, 0, -1);
     return true;
 }
 

@@ -67,7 +67,6 @@ private:
     void Paint(Native& native);
     void Command(HWND child, UINT code);
     LRESULT ControlColour(HWND child, HDC dc);
-    void CollectTabStops(const Controls::TControl& parent, std::vector<HWND>& stops) const;
     bool PreviewKey(const MSG& msg);
     bool Tab(HWND from, bool backwards);
     bool MoveInRadioGroup(HWND from, bool forward);

@@ -16,6 +16,40 @@ KeyPreview& Preview() {
     return preview;
 }
 
+// A message box stands centred on its owner rather than on the screen: a
+// hook moves the first window activated after it is set, the box, there.
+struct CentringHook {
+    HHOOK hook = nullptr;
+    HWND owner = nullptr;
+};
+
+CentringHook& Centring() {
+    static CentringHook centring;
+    return centring;
+}
+
+LRESULT CALLBACK CentreOnOwner(int code, WPARAM wParam, LPARAM lParam) {
+    CentringHook& centring = Centring();
+    if (code == HCBT_ACTIVATE && centring.hook) {
+        HWND box = reinterpret_cast<HWND>(wParam);
+        RECT place, owner;
+        if (GetWindowRect(box, &place) && GetWindowRect(centring.owner, &owner))
+            SetWindowPos(box, nullptr, (owner.left + owner.right - (place.right - place.left)) / 2,
+                         (owner.top + owner.bottom - (place.bottom - place.top)) / 2, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        UnhookWindowsHookEx(std::exchange(centring.hook, nullptr));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void ShowCentredMessageBox(HWND owner, const std::string& text) {
+    CentringHook& centring = Centring();
+    centring.owner = owner;
+    centring.hook = SetWindowsHookExW(WH_CBT, CentreOnOwner, nullptr, GetCurrentThreadId());
+    MessageBoxW(owner, Widen(text).c_str(), MessageCaption, MB_OK);
+    if (centring.hook) UnhookWindowsHookEx(std::exchange(centring.hook, nullptr));
+}
+
 void Deliver(const MSG& msg) {
     if (Preview() && Preview()(msg)) return;
     TranslateMessage(&msg);
@@ -45,14 +79,13 @@ std::string Narrow(std::wstring_view text) {
 
 PlatformServices::PlatformServices(HWND mainWindow)
     : FrontEndServices(
-          [mainWindow](const std::string& text) {
-              MessageBoxW(mainWindow, Widen(text).c_str(), MessageCaption, MB_OK);
-          },
+          [mainWindow](const std::string& text) { ShowCentredMessageBox(mainWindow, text); },
           ProcessPendingMessages,
           [mainWindow](const std::string& url) {
-              // The outcome is not examined: a failure to open is not reported.
-              ShellExecuteW(mainWindow, L"open", Widen(url).c_str(), nullptr, nullptr,
-                            SW_SHOWNORMAL);
+              // ShellExecuteW returns a value above 32 when it succeeds.
+              const auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(
+                  mainWindow, L"open", Widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+              if (opened <= 32) Platform::ShowMessage(Platform::UrlNotOpenedMessage(url));
           }) {
 }
 

@@ -24,9 +24,10 @@ std::wstring Widen(std::string_view text);
 std::string Narrow(std::wstring_view text);
 
 // Routes Platform::ShowMessage to a modal MessageBoxW with one OK button
-// owned by the main window, Platform::ProcessMessages to a PeekMessage loop
-// and Platform::OpenUrl to the shell's "open" verb with the main window as
-// owner, for the life of the object; the previous services come back after.
+// owned by the main window and centred on it, Platform::ProcessMessages to a
+// PeekMessage loop and Platform::OpenUrl to the shell's "open" verb with the
+// main window as owner (a failure shown as Platform::UrlNotOpenedMessage),
+// for the life of the object; the previous services come back after.
 class PlatformServices : public Platform::FrontEndServices {
 public:
     explicit PlatformServices(HWND mainWindow);

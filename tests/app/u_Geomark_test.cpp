@@ -404,6 +404,19 @@ TEST_F(Form1Commands, CommaDecimalMarkInEveryNumberAndInTheDistanceBox) {
     EXPECT_EQ(Messages(), Texts{"Distance must be a valid number greater than 0"});
 }
 
+TEST(Form1UnderACommaDecimalMark, DefaultDistanceIsShownWithTheCommaAndAccepted) {
+    // Regression: the first end-point command of a window made under a comma
+    // decimal mark rejected the window's own default distance "3937.945".
+    RegionalScope comma(",", ".");
+    MessageRecorder recorder;
+    TForm1 form;
+    EXPECT_EQ(form.Distedt.Text(), "3937,945");
+    EXPECT_EQ(form.Az12edt.Text(), "53.3267"); // an angle text
+    form.VDirectBtn.Click();
+    EXPECT_TRUE(recorder.Messages().empty());
+    EXPECT_EQ(form.VDAZFinal.Text(), "116,1");
+}
+
 TEST_F(Form1Commands, RouteThroughAPoleEndsWithAFaultAndShowsNoNan) {
     // Regression: a rhumb line that passes the pole has no end point; the
     // command must end with the fault instead of writing nan into the boxes.

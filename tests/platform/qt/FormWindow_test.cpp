@@ -1,6 +1,7 @@
 // The Qt front end on the offscreen platform: the real widgets of Form1,
 // driven by keyboard and mouse events, with message boxes answered by the
 // test.
+#include "Form1Design.h"
 #include "PlatformFixtures.h"
 #include "QtFrontEnd.h"
 #include "u_Geomark.h"
@@ -32,42 +33,49 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-QApplication& Application() {
+// The program's own application object, as the program body makes it, for
+// the whole run.
+QtFrontEnd::Application& Application() {
     static int argc = 1;
     static char name[] = "formwindow_test";
     static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
+    static QtFrontEnd::Application* application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* created = new QApplication(argc, argv);
-        QApplication::setApplicationDisplayName("Geomark");
-        return created;
+        return new QtFrontEnd::Application(argc, argv, "Geomark");
     }();
     return *application;
 }
 
-// Answers every message box that opens while it lives, keeping its text.
+// Answers every message box that opens while it lives, keeping its text and
+// how far its centre stood from the centre of the window it belongs over.
 class MessageBoxAnswerer {
 public:
-    MessageBoxAnswerer() {
+    explicit MessageBoxAnswerer(const QWidget* window = nullptr) {
         timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, window] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 answered_.push_back(box->text().toStdString());
+                if (window)
+                    offCentre_.push_back(
+                        (box->frameGeometry().center() - window->frameGeometry().center())
+                            .manhattanLength());
                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             }
         });
         timer_.start();
     }
     const Texts& Answered() const { return answered_; }
+    const std::vector<int>& OffCentre() const { return offCentre_; }
 
 private:
     QTimer timer_;
     Texts answered_;
+    std::vector<int> offCentre_;
 };
 
 class FormWindowTest : public ::testing::Test {
 protected:
-    QApplication& application = Application();
+    QtFrontEnd::Application& application = Application();
     RegionalScope regional{"."};
     QtFrontEnd::PlatformServices services;
     u_Geomark::TForm1 form;
@@ -92,6 +100,32 @@ protected:
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
+    // The names of the widgets that the Tab key visits, from one widget on,
+    // up to and including the first that comes round again.
+    Texts TabCycle(const char* from) {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        Find<QWidget>(from)->setFocus();
+        Texts visited;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // Qt's own inner widgets (the tab bar of a tab widget) stand for
+            // the control that holds them.
+            QWidget* focus = QApplication::focusWidget();
+            while (focus->objectName().startsWith("qt_"))
+                focus = focus->parentWidget();
+            visited.push_back(focus->objectName().toStdString());
+            if (visited.back() == from) break;
+        }
+        return visited;
+    }
+    // The index of the character at the inner left edge of an edit: 0 when
+    // the box shows the start of its text.
+    int FirstShown(const char* name) {
+        auto* edit = Find<QLineEdit>(name);
+        edit->repaint(); // the view scrolls as it is painted
+        return edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 4, edit->height() / 2));
+    }
 };
 
 } // namespace
@@ -100,6 +134,14 @@ TEST_F(FormWindowTest, EveryControlIsARealWidgetNamedAfterIt) {
     EXPECT_EQ(window.objectName(), "Form1");
     EXPECT_EQ(window.windowTitle(), "Geomark   V4.0");
     EXPECT_EQ(window.size(), QSize(944, 572));
+    // Regression: the Windows program can be resized and maximised, this one
+    // not; both keep the designed size, with the minimise button.
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    // Regression: the icon came from the installed desktop theme only.
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_FALSE(window.windowIcon().pixmap(32).isNull());
     for (const Controls::TControl* control : form.All()) {
         QWidget* widget = window.WidgetOf(*control);
         ASSERT_NE(widget, nullptr) << control->Name();
@@ -150,12 +192,53 @@ TEST_F(FormWindowTest, VincentyThroughTheButtonFillsTheBoxesAndTypingEmptiesThem
 }
 
 TEST_F(FormWindowTest, RejectedTextShowsTwoMessageBoxesThatTheUserAnswers) {
-    MessageBoxAnswerer answerer;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    MessageBoxAnswerer answerer(&window);
     Retype("Loc1Lat", "40:4x:11N");
     Click("SphereBtn");
     EXPECT_EQ(answerer.Answered(), (Texts{"Invalid character in minutes field in string 40:4x:11N",
                                           "Format error in Latitude #1"}));
     EXPECT_EQ(Shown("VIDist"), "");
+    // Regression: the second box stood in the middle of the screen, as the
+    // window was not yet active again when it opened.
+    for (int offCentre : answerer.OffCentre())
+        EXPECT_LE(offCentre, 2);
+}
+
+TEST_F(FormWindowTest, ResultBoxesShowTheStartOfTheirLongestTexts) {
+    // Regression: a box scrolled to the end of a text written into it, so
+    // ")819.3 Nautical miles" hid the first digit of 10819.3.
+    Retype("Loc1Lat", "0N");
+    Retype("Loc1Lon", "0E");
+    Retype("Loc2lat", "0N");
+    Retype("Loc2Lon", "180E");
+    Click("UnitsGrpItem2");
+    Click("EllispeBtn");
+    EXPECT_EQ(Shown("VIDist"), "10819.3 Nautical miles");
+    EXPECT_EQ(FirstShown("VIDist"), 0);
+
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    Click("NavModeGrpItem1");
+    Retype("VDLat1", "-77.7777");
+    Retype("VDLon1", "-177.7777");
+    Retype("Az12edt", "-123456789.5");
+    Retype("Distedt", "0.000001");
+    Click("VDirectBtn");
+    const Texts longest = {"-77° 46´  39.7´´", "-177° 46´  39.7´´", "-123456789.5", "350.5"};
+    const char* boxes[] = {"VDLat2", "VDLon2", "VDAZFinal", "VDAZBack"};
+    for (std::size_t i = 0; i < longest.size(); ++i) {
+        EXPECT_EQ(Shown(boxes[i]), longest[i]) << boxes[i];
+        EXPECT_EQ(FirstShown(boxes[i]), 0) << boxes[i];
+    }
+}
+
+TEST_F(FormWindowTest, CreditLineThatCannotBeOpenedSaysSoAndGivesTheAddress) {
+    // Regression: with no browser opener (the offscreen platform has none)
+    // the click did nothing.
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(Find<QLabel>("StaticText1"), Qt::LeftButton);
+    EXPECT_EQ(answerer.Answered(), Texts{Platform::UrlNotOpenedMessage(Form1Layout::WebAddress())});
 }
 
 TEST_F(FormWindowTest, FaultInAHandlerIsShownAndTheWindowStaysUsable) {
@@ -179,6 +262,24 @@ TEST_F(FormWindowTest, FaultInAHandlerIsShownAndTheWindowStaysUsable) {
     EXPECT_EQ(answerer.Answered().size(), 1u);
     EXPECT_EQ(Shown("VDAZFinal"), "116.1");
     EXPECT_EQ(Shown("VDLat2"), " 47° 22´  23.7´´");
+}
+
+TEST_F(FormWindowTest, HiddenAndCoveredControlsTakeNoFocus) {
+    // Regression: Tab put the focus on Memo3 while it lay hidden behind the
+    // help memo, and typing went into the unseen memo.
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    const Texts helpInFront = {"VDUnitsItem0",    "VDLon1",       "VDirectBtn",    "Az12edt",
+                               "Distedt",         "VDLat2",       "VDLon2",        "VDAZFinal",
+                               "VDAZBack",        "Memo2",        "NGISDirectBtn", "StepsGrpItem0",
+                               "NavModeGrpItem0", "PageControl1", "VDLat1"};
+    EXPECT_EQ(TabCycle("VDLat1"), helpInFront);
+
+    Click("StepsGrpItem1");
+    Click("VDirectBtn"); // the steps come in front of the help
+    Texts stepsInFront = helpInFront;
+    stepsInFront.insert(stepsInFront.begin() + 12, "Memo3");
+    stepsInFront[11] = "StepsGrpItem1";
+    EXPECT_EQ(TabCycle("VDLat1"), stepsInFront);
 }
 
 TEST_F(FormWindowTest, StepsComeInFrontOfTheHelpWithTheirRows) {

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     struct Box {
         std::string text, caption;
         HWND owner;
+        RECT place;
     };
 
     MessageBoxAnswerer() {
@@ -57,7 +59,10 @@ private:
         if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
         wchar_t text[1024] = {};
         GetDlgItemTextW(window, 0xFFFF, text, 1024); // the box's message text
-        current_->boxes_.push_back({Narrow(text), TextOf(window), GetWindow(window, GW_OWNER)});
+        RECT place;
+        GetWindowRect(window, &place);
+        current_->boxes_.push_back(
+            {Narrow(text), TextOf(window), GetWindow(window, GW_OWNER), place});
         PostMessageW(window, WM_COMMAND, IDOK, 0);
         return FALSE;
     }
@@ -162,6 +167,13 @@ std::string MemoText(const Controls::TMemo& memo) {
     return text;
 }
 
+// How far the centre of inner stands from the centre of outer, in pixels
+// summed over both axes.
+int OffCentre(const RECT& inner, const RECT& outer) {
+    return std::abs((inner.left + inner.right) - (outer.left + outer.right)) / 2 +
+           std::abs((inner.top + inner.bottom) - (outer.top + outer.bottom)) / 2;
+}
+
 } // namespace
 
 TEST_F(LayoutWindow, EveryControlExistsWithTheLayoutsText) {
@@ -216,6 +228,12 @@ TEST_F(LayoutWindow, WindowHasTheDesignedClientAreaAndStartState) {
     EXPECT_FALSE(IsWindowVisible(Native("Panel1")));
     // Memo2 is created after StepGrp and lies in front of it.
     EXPECT_TRUE(InFront(Native("Memo2"), Native("StepGrp")));
+    // Regression: the window could be resized and maximised, the Qt window
+    // not; both keep the designed size, with the minimise button.
+    const LONG style = GetWindowLongW(window_.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
 }
 
 TEST_F(LayoutWindow, FontsAndColoursOfTheLayout) {
@@ -336,6 +354,31 @@ TEST_F(LayoutWindow, TabKeyFollowsTheLayoutsTabOrder) {
     EXPECT_EQ(TextOf(Native("Memo1")), MemoText(static_cast<Controls::TMemo&>(Model("Memo1"))));
 }
 
+TEST_F(LayoutWindow, HiddenAndCoveredControlsTakeNoFocus) {
+    // Regression: Tab put the focus on Memo3 while it lay hidden behind the
+    // help memo, and typing went into the unseen memo.
+    ASSERT_TRUE(OwnDesktop);
+    static_cast<Controls::TPageControl&>(Model("PageControl1")).SetActivePageIndex(1);
+    const auto tabCycle = [this] {
+        SetFocus(Native("VDLat1"));
+        std::vector<std::string> order;
+        for (int i = 0; i < 40 && (order.empty() || order.back() != "VDLat1"); ++i) {
+            PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+            Platform::ProcessMessages();
+            order.push_back(FocusName());
+        }
+        return order;
+    };
+    std::vector<std::string> helpInFront = {
+        "VDUnits[0]",    "VDLon1",      "VDirectBtn",    "Az12edt",      "Distedt",
+        "VDLat2",        "VDLon2",      "VDAZFinal",     "VDAZBack",     "Memo2",
+        "NGISDirectBtn", "StepsGrp[0]", "NavModeGrp[0]", "PageControl1", "VDLat1"};
+    EXPECT_EQ(tabCycle(), helpInFront);
+    Model("StepGrp").BringToFront();
+    helpInFront.insert(helpInFront.begin() + 12, "Memo3");
+    EXPECT_EQ(tabCycle(), helpInFront);
+}
+
 TEST_F(LayoutWindow, ArrowKeysChooseAmongTheItemsOfARadioGroup) {
     ASSERT_TRUE(OwnDesktop);
     SetFocus(window_.ItemHandle("UnitsGrp", 0));
@@ -364,6 +407,17 @@ TEST_F(LayoutWindow, MessagesAreModalBoxesOwnedByTheWindow) {
     EXPECT_EQ(answerer.Boxes()[0].text, "Format error in Latitude #1");
     EXPECT_EQ(answerer.Boxes()[0].caption, "Geomark");
     EXPECT_EQ(answerer.Boxes()[0].owner, window_.Handle());
+}
+
+TEST_F(LayoutWindow, EveryMessageBoxIsCentredOnTheWindow) {
+    MessageBoxAnswerer answerer;
+    Platform::ShowMessage("Invalid character in minutes field in string 40:4x:11N");
+    Platform::ShowMessage("Format error in Latitude #1");
+    ASSERT_EQ(answerer.Boxes().size(), 2u);
+    RECT window;
+    GetWindowRect(window_.Handle(), &window);
+    for (const auto& box : answerer.Boxes())
+        EXPECT_LE(OffCentre(box.place, window), 2) << box.text;
 }
 
 TEST(Win32Front, FaultEscapingAHandlerIsShownAndTheWindowGoesOn) {
@@ -433,6 +487,17 @@ TEST_F(GeomarkWindow, RejectedPositionIsReportedInBoxesTheUserAnswers) {
     EXPECT_EQ(answerer.Boxes()[1].text, "Format error in Latitude #1");
     EXPECT_EQ(answerer.Boxes()[1].owner, window_.Handle());
     EXPECT_EQ(TextOf(Native("VIDist")), "");
+}
+
+TEST_F(GeomarkWindow, ResultBoxesShowTheStartOfTheirLongestTexts) {
+    for (const char* box : {"Loc1Lat", "Loc1Lon", "Loc2lat", "Loc2Lon"})
+        SetWindowTextW(Native(box), L"0");
+    SetWindowTextW(Native("Loc2Lon"), L"180E");
+    Click(window_.ItemHandle("UnitsGrp", 2));
+    Click(Native("EllispeBtn"));
+    EXPECT_EQ(TextOf(Native("VIDist")), "10819.3 Nautical miles");
+    // For a one-line edit: the index of the first character shown.
+    EXPECT_EQ(SendMessageW(Native("VIDist"), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
 TEST_F(GeomarkWindow, EndPointWithRouteSteps) {
