@@ -66,7 +66,9 @@ install(FILES ${geomark_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPON
 # ---- Licence ----------------------------------------------------------------
 
 if(WIN32)
-    install(FILES LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT Runtime)
+    # Beside the program's README.txt, with the line ends of Windows.
+    configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
+    install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION . COMPONENT Runtime)
 else()
     install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/geomark COMPONENT Runtime)
 endif()
