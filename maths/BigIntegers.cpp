@@ -3257,6 +3257,11 @@ TInteger TInteger::operator--(int) {
     return before;
 }
 
+// The friend operators of TInteger. GCC gives a friend the visibility of its
+// first declaration outside the class, which is its definition here: these
+// are part of the interface that a shared build exports (GeomarkExport.h).
+GEOMARK_API_BEGIN
+
 TInteger operator-(const TInteger& a) {
     TInteger result(0);
     result.Assign(a);
@@ -3302,5 +3307,7 @@ bool operator>(const TInteger& a, const TInteger& b) {
 bool operator>=(const TInteger& a, const TInteger& b) {
     return a.Compare(b) >= 0;
 }
+
+GEOMARK_API_END
 
 } // namespace BigIntegers

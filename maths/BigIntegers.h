@@ -12,6 +12,7 @@
 // lock: it is used from one thread at a time.
 #pragma once
 
+#include "GeomarkExport.h"
 #include "Platform.h"
 
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+GEOMARK_API_BEGIN
 namespace BigIntegers {
 
 // One digit slot. Normalised digits are below Base (at most 10^6 - 1); during
@@ -397,3 +399,4 @@ private:
 };
 
 } // namespace BigIntegers
+GEOMARK_API_END

@@ -16,10 +16,12 @@
 // (VincentyInverse reports it as "No convergence").
 #pragma once
 
+#include "GeomarkExport.h"
 #include "MathsLib.h"
 
 #include <string>
 
+GEOMARK_API_BEGIN
 namespace GeoRoute {
 
 using MathsLib::DistanceUnit;
@@ -150,3 +152,4 @@ void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extend
                           DistanceUnit unit, Extended& lat2, Extended& lon2);
 
 } // namespace GeoRoute
+GEOMARK_API_END

@@ -6,6 +6,7 @@
 // is in Extended (the 80-bit x87 format).
 #pragma once
 
+#include "GeomarkExport.h"
 #include "Platform.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+GEOMARK_API_BEGIN
 namespace MathsLib {
 
 // Selects the unit of a distance: 0 statute miles, 1 kilometres, 2 nautical
@@ -212,3 +214,4 @@ extern std::unique_ptr<TPrimes> GlobalPrimes;
 extern Int64 DivisorCounter;
 
 } // namespace MathsLib
+GEOMARK_API_END

@@ -8,6 +8,8 @@
 // until it does, messages go to standard error and the hooks do nothing.
 #pragma once
 
+#include "GeomarkExport.h"
+
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -19,6 +21,7 @@
 // The 80-bit x87 extended-precision format (64-bit significand).
 using Extended = long double;
 
+GEOMARK_API_BEGIN
 namespace Platform {
 
 // ---- Messages ---------------------------------------------------------------
@@ -164,3 +167,4 @@ public:
 std::size_t CodePointCount(std::string_view text);
 
 } // namespace Platform
+GEOMARK_API_END

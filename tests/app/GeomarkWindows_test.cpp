@@ -1,6 +1,8 @@
 // The Windows program as a file, one 32-bit GUI executable that needs no DLL
 // beyond those every Windows system has, and as a process that shows its
-// window and ends when the window is closed.
+// window and ends when the window is closed. The program is the one built
+// beside the tests, or the one that the environment variable GEOMARK_EXE
+// names (scripts/build-windows checks the program of the zip so).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -16,6 +19,11 @@
 #include <vector>
 
 namespace {
+
+const char* GeomarkExe() {
+    const char* named = std::getenv("GEOMARK_EXE");
+    return named && *named ? named : GEOMARK_EXE;
+}
 
 // The DLLs of Windows itself that the program may import.
 const std::set<std::string> SystemDlls = {"advapi32.dll", "comctl32.dll", "gdi32.dll",
@@ -82,8 +90,8 @@ private:
 } // namespace
 
 TEST(GeomarkExe, IsA32BitWindowsProgramNeedingOnlySystemDlls) {
-    const PortableExecutable exe(GEOMARK_EXE);
-    ASSERT_TRUE(exe.Loaded()) << GEOMARK_EXE;
+    const PortableExecutable exe(GeomarkExe());
+    ASSERT_TRUE(exe.Loaded()) << GeomarkExe();
     EXPECT_EQ(exe.Headers().Signature, IMAGE_NT_SIGNATURE);
     EXPECT_EQ(exe.Headers().FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
     EXPECT_EQ(exe.Headers().OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
@@ -129,10 +137,10 @@ private:
 
 TEST(GeomarkExe, ShowsItsWindowAndEndsWhenTheWindowIsClosed) {
     std::wstring path;
-    for (const char* c = GEOMARK_EXE; *c; ++c)
+    for (const char* c = GeomarkExe(); *c; ++c)
         path += static_cast<wchar_t>(*c == '/' ? '\\' : *c);
     const ChildProcess geomark(path);
-    ASSERT_TRUE(geomark.Started()) << GEOMARK_EXE;
+    ASSERT_TRUE(geomark.Started()) << GeomarkExe();
     // The main window, shown once the program has started up (within ten
     // seconds).
     HWND window = nullptr;
