@@ -16,24 +16,31 @@ namespace GeoRoute {
 namespace {
 
 using MathsLib::DegreesToRadians;
+using MathsLib::FullTurnDegrees;
+using MathsLib::HalfTurnDegrees;
+using MathsLib::KilometresPerMile;
+using MathsLib::QuarterTurnDegrees;
 using MathsLib::RadiansToDegrees;
 
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
-constexpr Extended FullTurn = 2 * Pi;
-constexpr Extended QuarterTurnDegrees = 90;
-constexpr Extended HalfTurnDegrees = 180;
-constexpr Extended FullTurnDegrees = 360;
+constexpr Extended FullTurn = 2 * Pi; // radians
 constexpr Extended MetresPerKilometre = 1000;
+constexpr Extended MetresPerMile = KilometresPerMile * MetresPerKilometre; // 1609.344 exactly
+constexpr Extended MetresPerNauticalMile = 1852;
 
 // Factors of one routine indexed by DistanceUnit (miles, kilometres, nautical
 // miles). Every other unit value takes the factor 1: metres, or miles for the
 // ellipsoid distance, which works in miles.
 using UnitFactors = Extended[3];
 
+// Metres per input unit of the direct problem and of the rhumb-line
+// destination: the exact statute and nautical miles.
+constexpr UnitFactors MetresPerUnit = {MetresPerMile, MetresPerKilometre, MetresPerNauticalMile};
+
 // ---- Ellipsoid distance -----------------------------------------------------
-constexpr Extended KilometresPerMile = 1.609344L;
 // Result per statute mile. 0.8689724 nautical miles per mile, not
-// 1609.344 / 1852 = 0.8689762: the distances shown depend on it.
+// 1609.344 / 1852 = 0.8689762 (nor the sphere's 0.8684): the distances shown
+// depend on it.
 constexpr UnitFactors EllipsoidFactors = {1, KilometresPerMile, 0.8689724L};
 
 // ---- Vincenty inverse -------------------------------------------------------
@@ -44,7 +51,8 @@ constexpr Extended InverseF = (InverseA - InverseB) / InverseA;
 constexpr Extended LambdaTolerance = 1e-11L; // radians
 constexpr int MaxInversePasses = 1000;
 // Result per metre, rounded to four significant digits on purpose (not
-// 1/1609.344 and 1/1852): the distances shown depend on them.
+// 1/1609.344 = 0.00062137 and 1/1852 = 0.00053996, which the rhumb line
+// takes): the distances shown depend on them.
 constexpr UnitFactors InverseFactors = {0.0006212L, 0.001L, 0.0005398L};
 
 // ---- Vincenty direct --------------------------------------------------------
@@ -64,17 +72,17 @@ constexpr int MaxDirectPasses = 100;
 // comes from β + σ0 by a short series rather than from a new sine and cosine.
 // Every arc of the iteration lies within about 2e-3 of σ0 (the size of Q).
 constexpr double RotationLimit = 0x1p-8;
-constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
 
 // ---- Rhumb lines ------------------------------------------------------------
 // π/4 rounded to 16 digits (not the full-precision π/4 of Extended).
 constexpr Extended QuarterPi = 0.7853981633974483L;
 // Below this the course runs east-west and Δφ/Δψ would be 0/0.
 constexpr Extended EastWestPsi = 1e-12L;
-// Result per metre: 0.00062137 and 0.00053996, which differ from the factors
-// of Vincenty's inverse and are not exact inverses of 1609.344 and 1852.
+// Result per metre: 0.00062137 and 0.00053996, rounded to five significant
+// digits, so not exact inverses of the metres per unit (a destination reached
+// with a distance in miles falls a little short), and not the four digits of
+// Vincenty's inverse: the distances shown depend on them.
 constexpr UnitFactors RhumbFactors = {0.00062137L, 0.001L, 0.00053996L};
-constexpr UnitFactors MetresPerRhumbUnit = {1609.344L, 1000, 1852};
 
 // ---- Shared helpers ---------------------------------------------------------
 
@@ -451,7 +459,7 @@ Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended l
 void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
                     DistanceUnit unit, Extended& lat2, Extended& lon2, Extended& backAzimuth) {
     constexpr double a = DirectA, f = DirectF, r = DirectR;
-    const double s = ToDouble(distance * UnitFactor(MetresPerDirectUnit, unit));
+    const double s = ToDouble(distance * UnitFactor(MetresPerUnit, unit));
     const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
     const Extended alpha1 = DegreesToRadians(azimuth);
     Extended sinPhi1, cosPhi1, sinAlpha1, cosAlpha1;
@@ -528,7 +536,7 @@ Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 
 void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extended distance,
                           DistanceUnit unit, Extended& lat2, Extended& lon2) {
-    const Extended metres = distance * UnitFactor(MetresPerRhumbUnit, unit);
+    const Extended metres = distance * UnitFactor(MetresPerUnit, unit);
     const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
     const Extended theta = DegreesToRadians(bearing);
     const Extended delta = metres / (EquatorialRadiusKm * MetresPerKilometre);
