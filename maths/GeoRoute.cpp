@@ -128,11 +128,18 @@ Extended LongitudeDifference(Extended lon1, Extended lon2) {
 }
 
 // ---- Extended sine, cosine, tangent and arctangent --------------------------
-// On x86 the x87 instructions fsincos and fptan: within an ulp of the
-// library up to X87Limit (measured), and a fifth to a tenth of the time of
-// glibc's sincosl and tanl, which reduce every argument beyond π/4 by a
-// multi-precision method. Larger arguments, NaN and other processors go to
-// the library. The arctangent is fpatan, the instruction that glibc's atan2l
+// On x86 the x87 instructions fsincos and fptan below X87Limit, a fifth to a
+// tenth of the time of glibc's sincosl and tanl, which reduce every argument
+// beyond π/4 by a multi-precision method. The x87 reduces by a 66-bit π, so
+// its bound is absolute, not in ulps. Measured against quadruple precision
+// on 400,000 random arguments in each of [0, π/4), [π/4, 1), [1, 2), ...,
+// [32, 64): fsincos errs by at most 2^-63 below 64 rad (2^-64.8 below 1 rad,
+// growing with |x|), within 0.6 ulp below π/4; beyond, a result near a zero
+// of the sine or cosine can be thousands of ulps off (in [32, 64) 43% of the
+// results are more than an ulp off, and none of sincosl's more than 1.5 ulp).
+// fptan gives the tangent of an argument within 2^-63 of x (2^-64.6 below
+// π/2). Larger arguments, NaN and other processors go to the standard
+// functions. The arctangent is fpatan, the instruction that glibc's atan2l
 // runs itself, without the call.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define GEOROUTE_X87 1
@@ -146,7 +153,8 @@ void SinCos(Extended x, Extended& s, Extended& c) {
         return;
     }
 #endif
-    ::sincosl(x, &s, &c);
+    s = std::sin(x);
+    c = std::cos(x);
 }
 
 // fsincos is faster than fcos alone; the sine is dropped on the x87 stack
@@ -187,8 +195,10 @@ Extended Atan2(Extended y, Extended x) {
 #endif
 }
 
+// GCC joins the two into one call of sincos.
 void SinCos(double x, double& s, double& c) {
-    ::sincos(x, &s, &c);
+    s = std::sin(x);
+    c = std::cos(x);
 }
 
 Extended Square(Extended x) {
