@@ -37,6 +37,10 @@ using UnitFactors = Extended[3];
 // destination: the exact statute and nautical miles.
 constexpr UnitFactors MetresPerUnit = {MetresPerMile, MetresPerKilometre, MetresPerNauticalMile};
 
+// Longitudes up to a turn and a half in size have radians good to 2^-61 rad,
+// and their difference is taken in radians.
+constexpr Extended RadiansLongitudeLimit = 3 * HalfTurnDegrees;
+
 // ---- Ellipsoid distance -----------------------------------------------------
 // Result per statute mile. 0.8689724 nautical miles per mile, not
 // 1609.344 / 1852 = 0.8689762 (nor the sphere's 0.8684): the distances shown
@@ -115,14 +119,38 @@ Extended UnsignedZero(Extended x) {
     return x == 0 ? 0 : x;
 }
 
-// Δλ = λ2 − λ1 in radians for longitudes in degrees. Longitudes more than a
-// turn and a half apart (or too large for their radians) are first reduced to
-// at most half a turn exactly in degrees: the radians of a longitude of many
-// turns have lost the digits of the difference.
+// Whether lon2 − lon1 is a whole non-zero number of turns exactly, for
+// longitudes up to RadiansLongitudeLimit in size: the rounded difference one,
+// two or three turns, and its rounding error (Knuth's two-sum) 0.
+bool WholeTurnsApart(Extended lon1, Extended lon2) {
+    const Extended d = lon2 - lon1, size = std::fabs(d);
+    if (size != FullTurnDegrees && size != 2 * FullTurnDegrees && size != 3 * FullTurnDegrees)
+        return false;
+    const Extended back = d - lon2;
+    return (lon2 - (d - back)) + (-lon1 - back) == 0;
+}
+
+// A longitude in degrees reduced exactly into (−180, 180].
+Extended ReducedLongitude(Extended lon) {
+    const Extended r = std::remainder(lon, FullTurnDegrees);
+    return r == -HalfTurnDegrees ? HalfTurnDegrees : r;
+}
+
+// Δλ = λ2 − λ1 in radians for longitudes in degrees; 0 for two longitudes a
+// whole number of turns apart, which name one meridian. Longitudes up to
+// RadiansLongitudeLimit and at most a turn and a half apart are subtracted in
+// radians, as the figures shown always were (their error is below 2e-18 rad).
+// Others are first reduced exactly in degrees and their difference brought
+// to at most half a turn: the radians of a longitude of many turns have lost
+// the digits of the difference (1.5 mm near 1e11 degrees, 13 m near 1e15).
 Extended LongitudeDifference(Extended lon1, Extended lon2) {
-    const Extended dLambda = DegreesToRadians(lon2) - DegreesToRadians(lon1);
-    if (std::fabs(dLambda) <= 3 * Pi) return dLambda;
-    const Extended degrees = std::fmod(lon2, FullTurnDegrees) - std::fmod(lon1, FullTurnDegrees);
+    if (std::fabs(lon1) <= RadiansLongitudeLimit && std::fabs(lon2) <= RadiansLongitudeLimit) {
+        const Extended dLambda = DegreesToRadians(lon2) - DegreesToRadians(lon1);
+        if (std::fabs(dLambda) <= Pi) return dLambda;
+        if (WholeTurnsApart(lon1, lon2)) return 0;
+        if (std::fabs(dLambda) <= 3 * Pi) return dLambda;
+    }
+    const Extended degrees = ReducedLongitude(lon2) - ReducedLongitude(lon1);
     return DegreesToRadians(
         std::fabs(degrees) > HalfTurnDegrees ? std::remainder(degrees, FullTurnDegrees) : degrees);
 }
