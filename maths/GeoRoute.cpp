@@ -76,6 +76,10 @@ constexpr int MaxDirectPasses = 100;
 // comes from β + σ0 by a short series rather than from a new sine and cosine.
 // Every arc of the iteration lies within about 2e-3 of σ0 (the size of Q).
 constexpr double RotationLimit = 0x1p-8;
+// Above this |sin α1| the azimuth is not a multiple of 180 degrees (whose
+// sine in radians is about 1e-19 per half turn), and the exact test can be
+// left out.
+constexpr double MeridianSine = 0x1p-40;
 
 // ---- Rhumb lines ------------------------------------------------------------
 // π/4 rounded to 16 digits (not the full-precision π/4 of Extended).
@@ -388,6 +392,37 @@ private:
     Extended sinZ0_, cosZ0_;
 };
 
+// +1 for a line that sets out east, −1 west: the sign of sin α1, or, on a
+// meridian (an azimuth that is a multiple of 180 degrees, whose sine is a
+// rounding off 0), the sign of the azimuth, as in GeographicLib: 0, 180 and
+// 540 east, −0, −180 and −540 west.
+double Direction(Extended azimuth, double sinAlpha1) {
+    const bool meridian =
+        std::fabs(sinAlpha1) <= MeridianSine && std::fmod(azimuth, HalfTurnDegrees) == 0;
+    return std::signbit(meridian ? azimuth : sinAlpha1) ? -1 : 1;
+}
+
+// The longitude ω on the auxiliary sphere swept by the arc σ, from its value
+// in (−π, π]. The line sweeps ω in its direction (east > 0) and passes each
+// multiple of π together with σ (the antipode at σ = π, the start again at
+// 2π, ...): the swept ω lies within half a turn of σ times the direction,
+// and the whole turns added bring it there. Out of line and cold: only lines
+// past the antipode and lines on a meridian call it.
+[[gnu::noinline, gnu::cold]] double TurnedOmega(double omega, double sigma, Extended azimuth,
+                                                double sinAlpha1) {
+    constexpr double fullTurn = 2 * std::numbers::pi;
+    const double turns = std::round((Direction(azimuth, sinAlpha1) * sigma - omega) / fullTurn);
+    return turns == 0 ? omega : omega + turns * fullTurn;
+}
+
+double SweptOmega(double omega, double sigma, Extended azimuth, double sinAlpha1) {
+    constexpr double halfTurn = std::numbers::pi;
+    if (std::fabs(std::copysign(sigma, sinAlpha1) - omega) < halfTurn &&
+        std::fabs(sinAlpha1) > MeridianSine) [[likely]]
+        return omega;
+    return TurnedOmega(omega, sigma, azimuth, sinAlpha1);
+}
+
 // The terms of one pass at the arc y.
 DirectPass DirectTerms(const ArcAngle& z, double y) {
     DirectPass p;
@@ -531,7 +566,8 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
 
     // ω first: the call of the double arctangent would push the Extended
     // values out of the x87 registers.
-    const double omega = std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca);
+    const double omega =
+        SweptOmega(std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca), y, azimuth, sa);
     const double k = cosU * p.cy * ca - sinU * p.sy;
     const Extended phi2 =
         Atan2(sinU * p.cy + cosU * p.sy * ca, r * std::sqrt(sinAlpha * sinAlpha + k * k));

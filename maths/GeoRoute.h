@@ -91,8 +91,15 @@ Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended l
 //   distance: >= 0, in unit: 0 statute miles (1609.344 m), 1 kilometres,
 //     2 nautical miles (1852 m); any other value metres.
 //   lat2: degrees in [-90, 90].
-//   lon2: degrees, not reduced: within about 180 degrees of lon1 on either
-//     side (10N 20E on 30 degrees for 19990 km gives 199.68, not -160.32).
+//   lon2: degrees, not reduced but unrolled, as GeographicLib's
+//     LONG_UNROLL: lon2 - lon1 is the longitude the line sweeps, positive
+//     on a line that sets out east, negative west (10N 20E on 30 degrees for
+//     19990 km gives 199.68, not -160.32; 0N 0E on 60 degrees for 19980 km,
+//     just past the antipode, 179.49). So within about 180 degrees of lon1
+//     up to the antipode, and more on longer lines. On a meridian (azimuth a
+//     multiple of 180 degrees) passing a pole turns the longitude by half a
+//     turn east, or west for a negative azimuth (-0, -180), as in
+//     GeographicLib.
 //   backAzimuth: the azimuth at the end pointing back to the start, degrees
 //     in (0, 360]; the bearing of travel there is backAzimuth - 180.
 // Against the exact geodesic the end point lies within 0.2 mm for distances

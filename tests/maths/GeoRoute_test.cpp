@@ -363,6 +363,33 @@ TEST(VincentyDirect, InvertsVincentyInverse) {
     EXPECT_TRUE(SameBearing(back - 180, final, 1e-9L));
 }
 
+// Regression: a line just past the antipode of its start came out a turn
+// west of where travel east takes it (0N 0E on 60 degrees for 19980 km gave
+// -180.513). Values from GeographicLib's Direct with LONG_UNROLL.
+TEST(VincentyDirect, EndLongitudeFollowsTheTravel) {
+    const struct {
+        Point start;
+        Extended azimuth, km, lon2;
+    } cases[] = {
+        {{0, 0}, 60, 19980, 179.487295036L},
+        {{0, 0}, -60, 19980, -179.487295036L},
+        {{10, 20}, 30, 30000, 306.293923643L},     // past the antipode, east
+        {{-40, -100}, 100, 50000, 355.564760600L}, // more than a turn round
+        {{45, 0}, 180, 15000, 180},                // on a meridian past the south pole
+        {{45, 0}, -180, 15000, -180},
+        {{45, 10}, 0, 15000, 190}, // past the north pole
+        {{45, 0}, -0.0L, 15000, -180},
+        {{45, 0}, 540, 15000, 180},
+        {{45, 0}, 180 + 1e-12L, 15000, -180}, // nearly on it: west
+    };
+    for (const auto& c : cases) {
+        Extended lat2, lon2, back;
+        VincentyDirect(c.start.lat, c.start.lon, c.azimuth, c.km, 1, lat2, lon2, back);
+        EXPECT_NEAR(lon2, c.lon2, 5e-7L)
+            << c.start.lat << " " << c.start.lon << " az " << c.azimuth;
+    }
+}
+
 // Regression: beyond about 1.4 million km the arc iteration can cycle between
 // two doubles for ever (about one distance in a thousand there); it must end,
 // with a fault or a finite result.
