@@ -227,10 +227,12 @@ Extended Atan2(Extended y, Extended x) {
 #endif
 }
 
-// GCC joins the two into one call of sincos.
+// The double sine and cosine by glibc's sincos (MinGW-w64 has it too), not by
+// std::sin and std::cos: GCC joins those into the same call, but then keeps an
+// Extended value of the arc iteration on the x87 stack across it, which made
+// VincentyDirect 2 to 3% slower.
 void SinCos(double x, double& s, double& c) {
-    s = std::sin(x);
-    c = std::cos(x);
+    ::sincos(x, &s, &c);
 }
 
 Extended Square(Extended x) {
@@ -403,11 +405,11 @@ double Direction(Extended azimuth, double sinAlpha1) {
 }
 
 // The longitude ω on the auxiliary sphere swept by the arc σ, from its value
-// in (−π, π]. The line sweeps ω in its direction (east > 0) and passes each
-// multiple of π together with σ (the antipode at σ = π, the start again at
-// 2π, ...): the swept ω lies within half a turn of σ times the direction,
+// in (−π, π]. The line sweeps ω in its direction (+1 east, −1 west) and passes
+// each multiple of π together with σ (the antipode at σ = π, the start again
+// at 2π, ...): the swept ω lies within half a turn of σ times the direction,
 // and the whole turns added bring it there. Out of line and cold: only lines
-// past the antipode and lines on a meridian call it.
+// past the antipode, and lines on a meridian, call it.
 [[gnu::noinline, gnu::cold]] double TurnedOmega(double omega, double sigma, Extended azimuth,
                                                 double sinAlpha1) {
     constexpr double fullTurn = 2 * std::numbers::pi;
@@ -415,10 +417,11 @@ double Direction(Extended azimuth, double sinAlpha1) {
     return turns == 0 ? omega : omega + turns * fullTurn;
 }
 
+// ω swept by σ, for the azimuth α1 of the line and its sine.
 double SweptOmega(double omega, double sigma, Extended azimuth, double sinAlpha1) {
     constexpr double halfTurn = std::numbers::pi;
-    if (std::fabs(std::copysign(sigma, sinAlpha1) - omega) < halfTurn &&
-        std::fabs(sinAlpha1) > MeridianSine) [[likely]]
+    if (std::fabs(sinAlpha1) > MeridianSine &&
+        std::fabs(std::copysign(sigma, sinAlpha1) - omega) < halfTurn) [[likely]]
         return omega;
     return TurnedOmega(omega, sigma, azimuth, sinAlpha1);
 }
