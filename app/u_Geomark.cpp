@@ -14,6 +14,8 @@ namespace u_Geomark {
 
 using Controls::TControl;
 using MathsLib::DistanceUnit;
+using MathsLib::FullTurnDegrees;
+using MathsLib::HalfTurnDegrees;
 using Platform::Format;
 using Platform::ShowMessage;
 
@@ -39,10 +41,6 @@ Controls::TNotifyEvent Resolve(TForm1* form, std::string_view name) {
         }
     return {};
 }
-
-// Half a turn and a whole turn, in degrees.
-constexpr Extended HalfTurn = 180;
-constexpr Extended FullTurn = 360;
 
 // Number of route points shown for each item of StepsGrp.
 constexpr int StepCounts[] = {1, 2, 10, 100};
@@ -87,8 +85,8 @@ bool StartDistanceCommand(TForm1& form, bool showBearings, Positions& p) {
 // The bearing back along the route: the final bearing turned half a turn,
 // reduced by a whole turn only when the sum is above 360.
 Extended ReverseOfFinal(Extended finalBearing) {
-    const Extended reverse = finalBearing + HalfTurn;
-    return reverse > FullTurn ? reverse - FullTurn : reverse;
+    const Extended reverse = finalBearing + HalfTurnDegrees;
+    return reverse > FullTurnDegrees ? reverse - FullTurnDegrees : reverse;
 }
 
 struct Bearings {
@@ -130,7 +128,7 @@ RoutePoint GreatCirclePoint(Extended lat1, Extended lon1, Extended azimuth, Exte
     GeoRoute::VincentyDirect(lat1, lon1, azimuth, distance, unit, point.lat, point.lon,
                              backAzimuth);
     point.reverseBearing = backAzimuth;
-    point.finalBearing = backAzimuth - HalfTurn;
+    point.finalBearing = backAzimuth - HalfTurnDegrees;
     return point;
 }
 
@@ -139,7 +137,7 @@ RoutePoint RhumbLinePoint(Extended lat1, Extended lon1, Extended bearing, Extend
     RoutePoint point;
     GeoRoute::RhumbLineDestination(lat1, lon1, bearing, distance, unit, point.lat, point.lon);
     point.finalBearing = bearing;
-    point.reverseBearing = bearing - HalfTurn;
+    point.reverseBearing = bearing - HalfTurnDegrees;
     return point;
 }
 
@@ -152,7 +150,8 @@ RoutePoint Checked(const RoutePoint& point) {
 // Raises a negative bearing by whole turns into [0, 360); others stay as they
 // are. (Adding 360 one turn at a time would never end for a huge bearing.)
 Extended RaisedToPositive(Extended bearing) {
-    return bearing < 0 ? bearing - FullTurn * std::floor(bearing / FullTurn) : bearing;
+    return bearing < 0 ? bearing - FullTurnDegrees * std::floor(bearing / FullTurnDegrees)
+                       : bearing;
 }
 
 } // namespace

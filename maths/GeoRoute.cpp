@@ -16,24 +16,35 @@ namespace GeoRoute {
 namespace {
 
 using MathsLib::DegreesToRadians;
+using MathsLib::FullTurnDegrees;
+using MathsLib::HalfTurnDegrees;
+using MathsLib::KilometresPerMile;
+using MathsLib::QuarterTurnDegrees;
 using MathsLib::RadiansToDegrees;
 
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
-constexpr Extended FullTurn = 2 * Pi;
-constexpr Extended QuarterTurnDegrees = 90;
-constexpr Extended HalfTurnDegrees = 180;
-constexpr Extended FullTurnDegrees = 360;
+constexpr Extended FullTurn = 2 * Pi; // radians
 constexpr Extended MetresPerKilometre = 1000;
+constexpr Extended MetresPerMile = KilometresPerMile * MetresPerKilometre; // 1609.344 exactly
+constexpr Extended MetresPerNauticalMile = 1852;
 
 // Factors of one routine indexed by DistanceUnit (miles, kilometres, nautical
 // miles). Every other unit value takes the factor 1: metres, or miles for the
 // ellipsoid distance, which works in miles.
 using UnitFactors = Extended[3];
 
+// Metres per input unit of the direct problem and of the rhumb-line
+// destination: the exact statute and nautical miles.
+constexpr UnitFactors MetresPerUnit = {MetresPerMile, MetresPerKilometre, MetresPerNauticalMile};
+
+// Longitudes up to a turn and a half in size have radians good to 2^-61 rad,
+// and their difference is taken in radians.
+constexpr Extended RadiansLongitudeLimit = 3 * HalfTurnDegrees;
+
 // ---- Ellipsoid distance -----------------------------------------------------
-constexpr Extended KilometresPerMile = 1.609344L;
 // Result per statute mile. 0.8689724 nautical miles per mile, not
-// 1609.344 / 1852 = 0.8689762: the distances shown depend on it.
+// 1609.344 / 1852 = 0.8689762 (nor the sphere's 0.8684): the distances shown
+// depend on it.
 constexpr UnitFactors EllipsoidFactors = {1, KilometresPerMile, 0.8689724L};
 
 // ---- Vincenty inverse -------------------------------------------------------
@@ -44,7 +55,8 @@ constexpr Extended InverseF = (InverseA - InverseB) / InverseA;
 constexpr Extended LambdaTolerance = 1e-11L; // radians
 constexpr int MaxInversePasses = 1000;
 // Result per metre, rounded to four significant digits on purpose (not
-// 1/1609.344 and 1/1852): the distances shown depend on them.
+// 1/1609.344 = 0.00062137 and 1/1852 = 0.00053996, which the rhumb line
+// takes): the distances shown depend on them.
 constexpr UnitFactors InverseFactors = {0.0006212L, 0.001L, 0.0005398L};
 
 // ---- Vincenty direct --------------------------------------------------------
@@ -64,17 +76,21 @@ constexpr int MaxDirectPasses = 100;
 // comes from β + σ0 by a short series rather than from a new sine and cosine.
 // Every arc of the iteration lies within about 2e-3 of σ0 (the size of Q).
 constexpr double RotationLimit = 0x1p-8;
-constexpr UnitFactors MetresPerDirectUnit = {1609.344L, 1000, 1852};
+// Above this |sin α1| the azimuth is not a multiple of 180 degrees (whose
+// sine in radians is about 1e-19 per half turn), and the exact test can be
+// left out.
+constexpr double MeridianSine = 0x1p-40;
 
 // ---- Rhumb lines ------------------------------------------------------------
 // π/4 rounded to 16 digits (not the full-precision π/4 of Extended).
 constexpr Extended QuarterPi = 0.7853981633974483L;
 // Below this the course runs east-west and Δφ/Δψ would be 0/0.
 constexpr Extended EastWestPsi = 1e-12L;
-// Result per metre: 0.00062137 and 0.00053996, which differ from the factors
-// of Vincenty's inverse and are not exact inverses of 1609.344 and 1852.
+// Result per metre: 0.00062137 and 0.00053996, rounded to five significant
+// digits, so not exact inverses of the metres per unit (a destination reached
+// with a distance in miles falls a little short), and not the four digits of
+// Vincenty's inverse: the distances shown depend on them.
 constexpr UnitFactors RhumbFactors = {0.00062137L, 0.001L, 0.00053996L};
-constexpr UnitFactors MetresPerRhumbUnit = {1609.344L, 1000, 1852};
 
 // ---- Shared helpers ---------------------------------------------------------
 
@@ -107,24 +123,55 @@ Extended UnsignedZero(Extended x) {
     return x == 0 ? 0 : x;
 }
 
-// Δλ = λ2 − λ1 in radians for longitudes in degrees. Longitudes more than a
-// turn and a half apart (or too large for their radians) are first reduced to
-// at most half a turn exactly in degrees: the radians of a longitude of many
-// turns have lost the digits of the difference.
+// Whether lon2 − lon1 is a whole non-zero number of turns exactly, for
+// longitudes up to RadiansLongitudeLimit in size: the rounded difference one,
+// two or three turns, and its rounding error (Knuth's two-sum) 0.
+bool WholeTurnsApart(Extended lon1, Extended lon2) {
+    const Extended d = lon2 - lon1, size = std::fabs(d);
+    if (size != FullTurnDegrees && size != 2 * FullTurnDegrees && size != 3 * FullTurnDegrees)
+        return false;
+    const Extended back = d - lon2;
+    return (lon2 - (d - back)) + (-lon1 - back) == 0;
+}
+
+// A longitude in degrees reduced exactly into (−180, 180].
+Extended ReducedLongitude(Extended lon) {
+    const Extended r = std::remainder(lon, FullTurnDegrees);
+    return r == -HalfTurnDegrees ? HalfTurnDegrees : r;
+}
+
+// Δλ = λ2 − λ1 in radians for longitudes in degrees; 0 for two longitudes a
+// whole number of turns apart, which name one meridian. Longitudes up to
+// RadiansLongitudeLimit and at most a turn and a half apart are subtracted in
+// radians, as the figures shown always were (their error is below 2e-18 rad).
+// Others are first reduced exactly in degrees and their difference brought
+// to at most half a turn: the radians of a longitude of many turns have lost
+// the digits of the difference (1.5 mm near 1e11 degrees, 13 m near 1e15).
 Extended LongitudeDifference(Extended lon1, Extended lon2) {
-    const Extended dLambda = DegreesToRadians(lon2) - DegreesToRadians(lon1);
-    if (std::fabs(dLambda) <= 3 * Pi) return dLambda;
-    const Extended degrees = std::fmod(lon2, FullTurnDegrees) - std::fmod(lon1, FullTurnDegrees);
+    if (std::fabs(lon1) <= RadiansLongitudeLimit && std::fabs(lon2) <= RadiansLongitudeLimit) {
+        const Extended dLambda = DegreesToRadians(lon2) - DegreesToRadians(lon1);
+        if (std::fabs(dLambda) <= Pi) return dLambda;
+        if (WholeTurnsApart(lon1, lon2)) return 0;
+        if (std::fabs(dLambda) <= 3 * Pi) return dLambda;
+    }
+    const Extended degrees = ReducedLongitude(lon2) - ReducedLongitude(lon1);
     return DegreesToRadians(
         std::fabs(degrees) > HalfTurnDegrees ? std::remainder(degrees, FullTurnDegrees) : degrees);
 }
 
 // ---- Extended sine, cosine, tangent and arctangent --------------------------
-// On x86 the x87 instructions fsincos and fptan: within an ulp of the
-// library up to X87Limit (measured), and a fifth to a tenth of the time of
-// glibc's sincosl and tanl, which reduce every argument beyond π/4 by a
-// multi-precision method. Larger arguments, NaN and other processors go to
-// the library. The arctangent is fpatan, the instruction that glibc's atan2l
+// On x86 the x87 instructions fsincos and fptan below X87Limit, a fifth to a
+// tenth of the time of glibc's sincosl and tanl, which reduce every argument
+// beyond π/4 by a multi-precision method. The x87 reduces by a 66-bit π, so
+// its bound is absolute, not in ulps. Measured against quadruple precision
+// on 400,000 random arguments in each of [0, π/4), [π/4, 1), [1, 2), ...,
+// [32, 64): fsincos errs by at most 2^-63 below 64 rad (2^-64.8 below 1 rad,
+// growing with |x|), within 0.6 ulp below π/4; beyond, a result near a zero
+// of the sine or cosine can be thousands of ulps off (in [32, 64) 43% of the
+// results are more than an ulp off, and none of sincosl's more than 1.5 ulp).
+// fptan gives the tangent of an argument within 2^-63 of x (2^-64.6 below
+// π/2). Larger arguments, NaN and other processors go to the standard
+// functions. The arctangent is fpatan, the instruction that glibc's atan2l
 // runs itself, without the call.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define GEOROUTE_X87 1
@@ -138,7 +185,8 @@ void SinCos(Extended x, Extended& s, Extended& c) {
         return;
     }
 #endif
-    ::sincosl(x, &s, &c);
+    s = std::sin(x);
+    c = std::cos(x);
 }
 
 // fsincos is faster than fcos alone; the sine is dropped on the x87 stack
@@ -179,6 +227,10 @@ Extended Atan2(Extended y, Extended x) {
 #endif
 }
 
+// The double sine and cosine by glibc's sincos (MinGW-w64 has it too), not by
+// std::sin and std::cos: GCC joins those into the same call, but then keeps an
+// Extended value of the arc iteration on the x87 stack across it, which made
+// VincentyDirect 2 to 3% slower.
 void SinCos(double x, double& s, double& c) {
     ::sincos(x, &s, &c);
 }
@@ -342,6 +394,38 @@ private:
     Extended sinZ0_, cosZ0_;
 };
 
+// +1 for a line that sets out east, −1 west: the sign of sin α1, or, on a
+// meridian (an azimuth that is a multiple of 180 degrees, whose sine is a
+// rounding off 0), the sign of the azimuth, as in GeographicLib: 0, 180 and
+// 540 east, −0, −180 and −540 west.
+double Direction(Extended azimuth, double sinAlpha1) {
+    const bool meridian =
+        std::fabs(sinAlpha1) <= MeridianSine && std::fmod(azimuth, HalfTurnDegrees) == 0;
+    return std::signbit(meridian ? azimuth : sinAlpha1) ? -1 : 1;
+}
+
+// The longitude ω on the auxiliary sphere swept by the arc σ, from its value
+// in (−π, π]. The line sweeps ω in its direction (+1 east, −1 west) and passes
+// each multiple of π together with σ (the antipode at σ = π, the start again
+// at 2π, ...): the swept ω lies within half a turn of σ times the direction,
+// and the whole turns added bring it there. Out of line and cold: only lines
+// past the antipode, and lines on a meridian, call it.
+[[gnu::noinline, gnu::cold]] double TurnedOmega(double omega, double sigma, Extended azimuth,
+                                                double sinAlpha1) {
+    constexpr double fullTurn = 2 * std::numbers::pi;
+    const double turns = std::round((Direction(azimuth, sinAlpha1) * sigma - omega) / fullTurn);
+    return turns == 0 ? omega : omega + turns * fullTurn;
+}
+
+// ω swept by σ, for the azimuth α1 of the line and its sine.
+double SweptOmega(double omega, double sigma, Extended azimuth, double sinAlpha1) {
+    constexpr double halfTurn = std::numbers::pi;
+    if (std::fabs(sinAlpha1) > MeridianSine &&
+        std::fabs(std::copysign(sigma, sinAlpha1) - omega) < halfTurn) [[likely]]
+        return omega;
+    return TurnedOmega(omega, sigma, azimuth, sinAlpha1);
+}
+
 // The terms of one pass at the arc y.
 DirectPass DirectTerms(const ArcAngle& z, double y) {
     DirectPass p;
@@ -451,7 +535,7 @@ Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended l
 void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
                     DistanceUnit unit, Extended& lat2, Extended& lon2, Extended& backAzimuth) {
     constexpr double a = DirectA, f = DirectF, r = DirectR;
-    const double s = ToDouble(distance * UnitFactor(MetresPerDirectUnit, unit));
+    const double s = ToDouble(distance * UnitFactor(MetresPerUnit, unit));
     const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
     const Extended alpha1 = DegreesToRadians(azimuth);
     Extended sinPhi1, cosPhi1, sinAlpha1, cosAlpha1;
@@ -485,7 +569,8 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
 
     // ω first: the call of the double arctangent would push the Extended
     // values out of the x87 registers.
-    const double omega = std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca);
+    const double omega =
+        SweptOmega(std::atan2(p.sy * sa, cosU * p.cy - sinU * p.sy * ca), y, azimuth, sa);
     const double k = cosU * p.cy * ca - sinU * p.sy;
     const Extended phi2 =
         Atan2(sinU * p.cy + cosU * p.sy * ca, r * std::sqrt(sinAlpha * sinAlpha + k * k));
@@ -528,7 +613,7 @@ Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 
 void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extended distance,
                           DistanceUnit unit, Extended& lat2, Extended& lon2) {
-    const Extended metres = distance * UnitFactor(MetresPerRhumbUnit, unit);
+    const Extended metres = distance * UnitFactor(MetresPerUnit, unit);
     const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
     const Extended theta = DegreesToRadians(bearing);
     const Extended delta = metres / (EquatorialRadiusKm * MetresPerKilometre);

@@ -43,14 +43,16 @@ inline constexpr Extended NoConvergence = -1;
 // Closed form, no iteration.
 //   lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any finite value
 //     (only the difference modulo a turn counts, so 170 to -170 is the same
-//     as 170 to 190 or to 550).
+//     as 170 to 190 or to 550; longitudes of many turns keep the digits of
+//     their difference).
 //   unit: 0 statute miles, 1 kilometres (x 1.609344), 2 nautical miles
 //     (x 0.8689724 per mile); any other value miles.
 // Returns the distance, >= 0. Against the geodesic on the same ellipsoid it
 // errs by up to about 70 m on arcs up to 90 degrees, 85 m up to 150, 380 m
 // up to 170 and 2.8 km up to 179; close to the antipode the first correction
 // grows without bound (it divides by a term that vanishes there). Coincident
-// points give 0, also two points at one pole with different longitudes.
+// points give 0, also a whole number of turns apart in longitude and two
+// points at one pole with different longitudes.
 // Exactly opposite points give the formula's own finite value (20037.5 km,
 // half the equator, for 0N 0E to 0N 180E; 20003.9 km pole to pole).
 Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
@@ -72,7 +74,8 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 // antipodal.
 // Edges: points on one meridian converge on the first pass (bearings 0 or
 // 180); at a pole a bearing is measured from the meridian of the longitude
-// given there. Coincident points give 0 and both bearings 0. Nearly
+// given there. Coincident points (also a whole number of turns apart in
+// longitude) give 0 and both bearings 0. Nearly
 // antipodal points (the second within about half a degree of the first's
 // antipode, and equatorial points more than about 179.4 degrees apart)
 // do not converge: the routine shows "No convergence", leaves both
@@ -90,8 +93,15 @@ Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended l
 //   distance: >= 0, in unit: 0 statute miles (1609.344 m), 1 kilometres,
 //     2 nautical miles (1852 m); any other value metres.
 //   lat2: degrees in [-90, 90].
-//   lon2: degrees, not reduced: within about 180 degrees of lon1 on either
-//     side (10N 20E on 30 degrees for 19990 km gives 199.68, not -160.32).
+//   lon2: degrees, not reduced but unrolled, as GeographicLib's
+//     LONG_UNROLL: lon2 - lon1 is the longitude the line sweeps, positive
+//     on a line that sets out east, negative west (10N 20E on 30 degrees for
+//     19990 km gives 199.68, not -160.32; 0N 0E on 60 degrees for 19980 km,
+//     just past the antipode, 179.49). So within about 180 degrees of lon1
+//     up to the antipode, and more on longer lines. On a meridian (azimuth a
+//     multiple of 180 degrees) passing a pole turns the longitude by half a
+//     turn east, or west for a negative azimuth (-0, -180), as in
+//     GeographicLib.
 //   backAzimuth: the azimuth at the end pointing back to the start, degrees
 //     in (0, 360]; the bearing of travel there is backAzimuth - 180.
 // Against the exact geodesic the end point lies within 0.2 mm for distances
@@ -118,7 +128,8 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
 //     miles (x 0.00053996 per metre); any other value metres.
 //   bearing: the constant bearing from the first point to the second,
 //     degrees in (-180, 180]: west courses are negative, due south is 180.
-// Returns the distance, >= 0. Coincident points give 0 and bearing 0. Points
+// Returns the distance, >= 0. Coincident points (also a whole number of turns
+// apart in longitude) give 0 and bearing 0. Points
 // exactly 180 degrees apart in longitude are joined the way of the given
 // difference (east for lon2 - lon1 = 180, west for -180). A line to or from a
 // pole runs along the meridian in the limit: distance R |dphi|, bearing 0

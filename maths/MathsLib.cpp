@@ -12,7 +12,6 @@ namespace MathsLib {
 
 namespace {
 
-constexpr Extended DegreesPerTurn = 360;
 constexpr Extended MinutesPerDegree = 60;
 constexpr Extended SecondsPerMinute = 60;
 constexpr Extended SecondsPerDegree = 3600;
@@ -25,9 +24,12 @@ constexpr Extended MinuteCarrySeconds = 59.99L;
 // 2^63: the first magnitude whose whole degrees no longer fit a signed 64-bit integer.
 constexpr Extended Int64Limit = 9223372036854775808.0L;
 
-// Sphere: statute miles per minute of arc, and the unit factors per mile.
+// Sphere: statute miles per minute of arc, the arc minute of a sphere of
+// 6371 km (1853.2 m, not the 1852 m of the nautical mile), and nautical miles
+// per statute mile for that same arc minute (0.8684, not 1609.344 / 1852 =
+// 0.8690), so that a distance in nautical miles counts the minutes of arc. The
+// distances shown depend on both.
 constexpr Extended MilesPerArcMinute = 1.1515L;
-constexpr Extended KilometresPerMile = 1.609344L;
 constexpr Extended NauticalMilesPerMile = 0.8684L;
 
 // ---- Angle parser: separators, markers and fields ----------------------------
@@ -213,7 +215,7 @@ Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lo
     // Each longitude is first reduced to less than a turn (exactly, by fmod) so
     // that the difference of two huge longitudes neither overflows nor loses
     // their fractions of a degree; below a turn nothing changes.
-    const Extended delta = std::fmod(lon1, DegreesPerTurn) - std::fmod(lon2, DegreesPerTurn);
+    const Extended delta = std::fmod(lon1, FullTurnDegrees) - std::fmod(lon2, FullTurnDegrees);
     const Extended s = std::sin(DegreesToRadians(lat1)) * std::sin(DegreesToRadians(lat2));
     const Extended c = std::cos(DegreesToRadians(lat1)) * std::cos(DegreesToRadians(lat2));
     // Rounding can put the cosine of the arc a little outside [-1, 1].

@@ -58,16 +58,29 @@ std::string FormatDMS(Extended degrees, int decimals);
 
 // ---- Degrees, radians and the sphere ------------------------------------------
 
+// A quarter, a half and a whole turn in degrees, for every unit that reduces
+// or turns an angle.
+inline constexpr Extended QuarterTurnDegrees = 90;
+inline constexpr Extended HalfTurnDegrees = 180;
+inline constexpr Extended FullTurnDegrees = 360;
+
+// The statute mile, 1609.344 m exactly by definition. The geodesy routines
+// also carry factors of their own that are not derived from it (0.8684 and
+// 0.8689724 nautical miles per mile, 0.0006212 and 0.00062137 miles per
+// metre, ...): rounded on purpose, since the figures shown depend on them,
+// each declared beside its routine with its reason.
+inline constexpr Extended KilometresPerMile = 1.609344L;
+
 // π × angle / 180, with the full-precision π of Extended. Both conversions
 // are defined here so that the geodesy routines, which convert every input
 // and output, can inline them.
 constexpr Extended DegreesToRadians(Extended angle) {
-    return (std::numbers::pi_v<Extended> * angle) / 180;
+    return (std::numbers::pi_v<Extended> * angle) / HalfTurnDegrees;
 }
 
 // angle / π × 180.
 constexpr Extended RadiansToDegrees(Extended angle) {
-    return (angle / std::numbers::pi_v<Extended>)*180;
+    return (angle / std::numbers::pi_v<Extended>)*HalfTurnDegrees;
 }
 
 // Great-circle distance by the spherical law of cosines, the arc converted at

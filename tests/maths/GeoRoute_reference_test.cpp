@@ -206,6 +206,49 @@ TEST(VincentyDirectReference, RandomLinesAgreeWithGeographicLib) {
                 lines, maxPoint * 1e3, maxBack);
 }
 
+// GeographicLib's Direct with LONG_UNROLL: the end point and the longitude
+// swept east (positive) or west.
+Point UnrolledDirect(const Point& p1, double azimuth, double s12) {
+    Point p2;
+    double azi2, a, b, c, d, e;
+    VincentyEllipsoid().GenDirect(p1.lat, p1.lon, azimuth, false, s12,
+                                  Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::LONG_UNROLL,
+                                  p2.lat, p2.lon, azi2, a, b, c, d, e);
+    return p2;
+}
+
+// Regression: about one line in ten between 19,000 and 20,100 km, and every
+// longer one, ended a turn away from the longitude its travel sweeps. Long
+// lines up to 1.4 million km (a fortieth of them on a meridian, azimuth a
+// multiple of 180 degrees): the end longitude is GeographicLib's unrolled one
+// (within 1e-6 degrees; the series lose accuracy slowly with the arc), except
+// within 1e-6 degrees of a pole, where the longitude has no meaning.
+TEST(VincentyDirectReference, EndLongitudeIsTheUnrolledOne) {
+    const unsigned seed = 19980;
+    RandomPoints random(seed);
+    Mismatches mismatches(seed);
+    const double meridians[] = {0, -0.0, 180, -180, 360, -540};
+    const int lines = 40000;
+    double maxLongitude = 0;
+    for (int i = 0; i < lines; ++i) {
+        const Point p1 = random.Anywhere();
+        const double azimuth = i % 40 == 0 ? meridians[i / 40 % 6] : random.Uniform(-180, 360);
+        const double s12 =
+            i % 4 == 0 ? random.Uniform(20.1e6, 1.4e9) : random.Uniform(19e6, 20.1e6);
+        const Point expected = UnrolledDirect(p1, azimuth, s12);
+        Extended lat2, lon2, back;
+        VincentyDirect(p1.lat, p1.lon, azimuth, s12, Metres, lat2, lon2, back);
+        if (90 - std::fabs(expected.lat) < 1e-6) continue;
+        const double error = std::fabs(static_cast<double>(lon2) - expected.lon);
+        maxLongitude = std::max(maxLongitude, error);
+        mismatches.Check(error <= 1e-6, [&] {
+            return Describe("unrolled lon2", static_cast<double>(lon2), expected.lon, p1, expected);
+        });
+    }
+    std::printf("VincentyDirect: %d long lines, max unrolled longitude error %.3g deg\n", lines,
+                maxLongitude);
+}
+
 // Distance and bearing against GeographicLib's rhumb solver on the sphere,
 // with the routines' own unit factors; the destination reached with them is
 // GeographicLib's and the second point again. On a nearly east-west course

@@ -127,6 +127,44 @@ TEST(EllipsoidDistance, LongitudesCountModuloOneTurn) {
             << c.lon1 << " to " << c.lon2;
 }
 
+// Two longitudes of one size close together, and the same pair reduced.
+struct HugeCase {
+    Extended lon1, lon2, sameAs1, sameAs2;
+};
+const HugeCase HugeCases[] = {
+    {1e11L, 1e11L + 0.5L, -80, -79.5L},
+    {1e15L, 1e15L + 0.25L, -80, -79.75L},
+    {-1e15L, -1e15L - 0.25L, 80, 79.75L},
+    {1e18L, 1e18L + 2, -80, -78},
+};
+
+// Regression: longitudes near 1e11 or 1e15 degrees were subtracted in
+// radians, which had lost the digits of their difference (1.5 mm and 13 m).
+TEST(EllipsoidDistance, HugeLongitudesKeepTheirDifference) {
+    for (const HugeCase& c : HugeCases)
+        EXPECT_NEAR(EllipsoidDistance(10, c.lon1, 20, c.lon2, 1),
+                    EllipsoidDistance(10, c.sameAs1, 20, c.sameAs2, 1), 1e-9L)
+            << c.lon1;
+}
+
+// Points a whole number of turns apart in longitude, one meridian: lat, lon1, lon2.
+const Extended WholeTurnsApart[][3] = {
+    {10, 0, 360},
+    {10, 0, -720},
+    {-35, 170, -190},
+    {0, 180, -180},
+    {47, 8.5L, 1088.5L},
+    {10, -540, 540},
+    {80, 1e15L, 1e15L + 360},
+    {-10, -1e15L + 100, 1e15L - 100},
+};
+
+// Regression: a whole number of turns was not 0 for the formula.
+TEST(EllipsoidDistance, WholeTurnsApartAreCoincident) {
+    for (const auto& c : WholeTurnsApart)
+        EXPECT_EQ(EllipsoidDistance(c[0], c[1], c[0], c[2], 1), 0) << c[1] << " " << c[2];
+}
+
 // ---- VincentyInverse --------------------------------------------------------
 
 TEST(VincentyInverse, KnownValues) {
@@ -192,6 +230,34 @@ TEST(VincentyInverse, CoincidentPointsGiveZeroAndNorth) {
         EXPECT_EQ(VincentyInverse(p.lat, p.lon, p.lat, p.lon, initial, final, 1), 0) << p.lat;
         EXPECT_EQ(initial, 0) << p.lat;
         EXPECT_EQ(final, 0) << p.lat;
+    }
+}
+
+// Regression: points a whole number of turns apart were not coincident
+// (10N 0E to 10N 360E gave 6.8e-13 m with both bearings 90).
+TEST(VincentyInverse, WholeTurnsApartAreCoincident) {
+    for (const auto& c : WholeTurnsApart) {
+        Extended initial = Untouched, final = Untouched;
+        EXPECT_EQ(VincentyInverse(c[0], c[1], c[0], c[2], initial, final, Metres), 0) << c[2];
+        EXPECT_EQ(initial, 0) << c[1] << " " << c[2];
+        EXPECT_EQ(final, 0) << c[1] << " " << c[2];
+    }
+    // Along the meridian whole turns away: the same as on it.
+    Extended i1, f1, i2, f2;
+    EXPECT_EQ(VincentyInverse(10, 0, 20, 360, i1, f1, 1), VincentyInverse(10, 0, 20, 0, i2, f2, 1));
+    EXPECT_EQ(i1, 0);
+    EXPECT_EQ(f1, 0);
+}
+
+// Regression: as for the ellipsoid distance.
+TEST(VincentyInverse, HugeLongitudesKeepTheirDifference) {
+    for (const HugeCase& c : HugeCases) {
+        Extended i1, f1, i2, f2;
+        const Extended s1 = VincentyInverse(10, c.lon1, 20, c.lon2, i1, f1, Metres);
+        const Extended s2 = VincentyInverse(10, c.sameAs1, 20, c.sameAs2, i2, f2, Metres);
+        EXPECT_NEAR(s1, s2, 1e-6L) << c.lon1;
+        EXPECT_NEAR(i1, i2, 1e-9L) << c.lon1;
+        EXPECT_NEAR(f1, f2, 1e-9L) << c.lon1;
     }
 }
 
@@ -295,6 +361,33 @@ TEST(VincentyDirect, InvertsVincentyInverse) {
     EXPECT_NEAR(lat2, Sydney.lat, 1e-9L);
     EXPECT_NEAR(lon2, Sydney.lon - 360, 1e-9L); // west of New York, not reduced
     EXPECT_TRUE(SameBearing(back - 180, final, 1e-9L));
+}
+
+// Regression: a line just past the antipode of its start came out a turn
+// west of where travel east takes it (0N 0E on 60 degrees for 19980 km gave
+// -180.513). Values from GeographicLib's Direct with LONG_UNROLL.
+TEST(VincentyDirect, EndLongitudeFollowsTheTravel) {
+    const struct {
+        Point start;
+        Extended azimuth, km, lon2;
+    } cases[] = {
+        {{0, 0}, 60, 19980, 179.487295036L},
+        {{0, 0}, -60, 19980, -179.487295036L},
+        {{10, 20}, 30, 30000, 306.293923643L},     // past the antipode, east
+        {{-40, -100}, 100, 50000, 355.564760600L}, // more than a turn round
+        {{45, 0}, 180, 15000, 180},                // on a meridian past the south pole
+        {{45, 0}, -180, 15000, -180},
+        {{45, 10}, 0, 15000, 190}, // past the north pole
+        {{45, 0}, -0.0L, 15000, -180},
+        {{45, 0}, 540, 15000, 180},
+        {{45, 0}, 180 + 1e-12L, 15000, -180}, // nearly on it: west
+    };
+    for (const auto& c : cases) {
+        Extended lat2, lon2, back;
+        VincentyDirect(c.start.lat, c.start.lon, c.azimuth, c.km, 1, lat2, lon2, back);
+        EXPECT_NEAR(lon2, c.lon2, 5e-7L)
+            << c.start.lat << " " << c.start.lon << " az " << c.azimuth;
+    }
 }
 
 // Regression: beyond about 1.4 million km the arc iteration can cycle between
@@ -404,6 +497,23 @@ TEST(RhumbLineDistance, LongitudesCountModuloOneTurn) {
         const Extended d = RhumbLineDistance(0, c.lon1, 10, c.lon2, 1, bearing);
         EXPECT_NEAR(d, RhumbLineDistance(0, 0, 10, c.sameAs, 1, expected), 1e-9L) << c.lon2;
         EXPECT_NEAR(bearing, expected, 1e-12L) << c.lon1 << " " << c.lon2;
+    }
+}
+
+// Regression: as for the ellipsoid distance; a whole number of turns apart is
+// the same point.
+TEST(RhumbLineDistance, HugeLongitudesAndWholeTurns) {
+    for (const HugeCase& c : HugeCases) {
+        Extended bearing, expected;
+        EXPECT_NEAR(RhumbLineDistance(10, c.lon1, 20, c.lon2, 1, bearing),
+                    RhumbLineDistance(10, c.sameAs1, 20, c.sameAs2, 1, expected), 1e-9L)
+            << c.lon1;
+        EXPECT_NEAR(bearing, expected, 1e-9L) << c.lon1;
+    }
+    for (const auto& c : WholeTurnsApart) {
+        Extended bearing = Untouched;
+        EXPECT_EQ(RhumbLineDistance(c[0], c[1], c[0], c[2], 1, bearing), 0) << c[2];
+        EXPECT_EQ(bearing, 0) << c[1] << " " << c[2];
     }
 }
 
