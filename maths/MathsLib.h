@@ -87,9 +87,15 @@ Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lo
 // indexes are 32-bit (Integer).
 //
 // Cost: numbers up to 1000003 are a binary search in the table, numbers up to
-// about 10^12 need at most one pass over it (78499 divisions). Beyond 1000003^2
-// the wheel's trial division grows with the square root of the number: near
-// 10^15 it takes milliseconds, near 2^63 a prime takes seconds.
+// its square, 1000003^2 (about 10^12), at most one pass over it (78499
+// divisions, about a millisecond for a prime near 10^12). Above the square a
+// number is tested by trial division up to 4096 and then a deterministic
+// Miller-Rabin test (seven bases, exact below 2^64): about a microsecond for
+// IsPrime at 62 bits. A cofactor above the square left by that trial
+// division is split by Pollard's rho (Brent's variant) in about the square
+// root of its second largest prime factor steps: at worst two 31-bit primes,
+// about a millisecond. GetNextPrime and GetPrevPrime cost one IsPrime per
+// odd number they pass.
 
 using Int64 = std::int64_t;
 using Integer = std::int32_t;
@@ -147,8 +153,9 @@ public:
     // The largest prime smaller than n, or -1 for n <= 2.
     Int64 GetPrevPrime(Int64 n) const;
     // Whether n is prime; any Int64 (false below 2). Up to 1000003 a table
-    // search, beyond it trial division by the table and then by the numbers
-    // prime to 30 (a wheel), up to the truncated square root of n.
+    // search, up to 1000003^2 trial division by the table up to the truncated
+    // square root of n, beyond it Miller-Rabin after the table primes up to
+    // 4096.
     bool IsPrime(Int64 n) const;
     // Fills Factors[1..nbrfactors] with the factor list of n (see the
     // conventions above): GetFactors(360) gives 2, 2, 2, 3, 3, 5; GetFactors(-6)
@@ -185,6 +192,13 @@ private:
     // is in the table, otherwise false with index at the first prime above it
     // (nbrprimes + 1 above the table).
     bool FindPrimeIndex(Int64 value, Integer& index) const;
+    // MaxPrimeInTable()^2: the numbers up to it are decided by the table alone.
+    Int64 TableSquare() const;
+    // Whether a table prime up to SmallFactorLimit (4096) divides n.
+    bool HasSmallFactor(Int64 n) const;
+    // Appends the prime factors of n to primes, in no particular order; n odd
+    // and above 1.
+    void SplitIntoPrimes(Int64 n, std::vector<Int64>& primes) const;
     // Passes the factor list of n, smallest first, to record.
     template <typename Record>
     void Factorise(Int64 n, Record record) const;

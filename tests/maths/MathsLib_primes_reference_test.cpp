@@ -54,7 +54,8 @@ private:
     std::vector<Int64> primes_;
 };
 
-// Every gap between primes below 10^13 is shorter than this.
+// Every gap between primes below 2^64 is shorter than this (the longest is
+// 1550).
 constexpr Int64 GapMargin = 2000;
 
 TEST(PrimeTable, EqualsPrimesieve) {
@@ -101,6 +102,26 @@ TEST(Primality, AgreesWithPrimesieveOnSmallNumbers) {
     const ReferencePrimes reference(0, 200);
     for (Int64 n = -3; n <= 100; ++n)
         ExpectAgreesWithPrimesieve(reference, n, "small");
+}
+
+// Near 2^62 and at the top of the Int64 range, where Miller-Rabin decides; no
+// prime above the largest has an Int64 value.
+TEST(Primality, AgreesWithPrimesieveAt62And63Bits) {
+    constexpr Int64 Half = 1000;
+    constexpr Int64 Centre = Int64{1} << 62;
+    const ReferencePrimes near62(Centre - Half - GapMargin, Centre + Half + GapMargin);
+    for (Int64 n = Centre - Half; n <= Centre + Half; ++n)
+        ExpectAgreesWithPrimesieve(near62, n, "near 2^62");
+    constexpr Int64 Int64Max = PrimesTestSupport::Int64Max;
+    constexpr Int64 LargestInt64Prime = 9223372036854775783;
+    const ReferencePrimes top(Int64Max - 2 * Half - GapMargin, Int64Max);
+    for (Int64 n = Int64Max - 2 * Half;; ++n) {
+        EXPECT_EQ(Primes().IsPrime(n), top.IsPrime(n)) << "IsPrime(" << n << ")";
+        EXPECT_EQ(Primes().GetPrevPrime(n), top.PrevPrime(n)) << "GetPrevPrime(" << n << ")";
+        EXPECT_EQ(Primes().GetNextPrime(n), n >= LargestInt64Prime ? -1 : top.NextPrime(n))
+            << "GetNextPrime(" << n << ")";
+        if (n == Int64Max) break;
+    }
 }
 
 } // namespace
