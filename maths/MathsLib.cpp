@@ -246,10 +246,12 @@ namespace {
 constexpr Int64 Int64Min = std::numeric_limits<Int64>::min();
 // The largest prime below 2^63 (2^63 - 25): no prime above it has an Int64 value.
 constexpr Int64 LargestInt64Prime = 9223372036854775783;
-// Above the table's square, trial division goes no further than this: larger
-// factors are found sooner by Pollard's rho, and primes are told by
-// Miller-Rabin.
-constexpr Int64 SmallFactorLimit = 4096;
+// Above the table, trial division goes no further than this: larger factors
+// are found sooner by Pollard's rho, and primes are told by Miller-Rabin (a
+// limit of 1024 or 4096 made random 62-bit and 12-digit numbers slower). A
+// number up to its square without a factor up to it is prime.
+constexpr Int64 SmallFactorLimit = 256;
+constexpr Int64 SmallFactorSquare = SmallFactorLimit * SmallFactorLimit;
 
 // The wheel modulo 30: the eight residues prime to 2, 3 and 5 in ascending
 // order, and the steps 1 -> 7 -> ... -> 29 -> 31 between them.
@@ -271,10 +273,10 @@ Int64 TruncatedSqrt(Int64 n) {
 
 // ---- Residues modulo an odd n below 2^63 ----
 //
-// Numbers above the table's square are decided by a strong probable-prime
-// test and split by Pollard's rho; both are products modulo n. Residues are
-// kept in Montgomery form, x R mod n with R = 2^64, so that a product is two
-// 64 x 64 -> 128-bit multiplications and no division.
+// Numbers above the table are decided by a strong probable-prime test, and
+// cofactors above SmallFactorSquare split by Pollard's rho; both are products modulo n. Residues
+// are kept in Montgomery form, x R mod n with R = 2^64, so that a product is two 64 x 64 -> 128-bit
+// multiplications and no division.
 
 using UInt64 = std::uint64_t;
 
@@ -362,11 +364,13 @@ private:
 
 // ---- Strong probable primes and Pollard's rho ----
 
-// No composite below 2^64 is a strong probable prime to all of these bases
-// (Sinclair's set, checked against the Feitsma-Galway list of base-2
-// pseudoprimes). Each base is below every n the test is asked about.
-constexpr std::array<UInt64, 7> MillerRabinBases = {2,      325,     9375,      28178,
-                                                    450775, 9780504, 1795265022};
+// No composite below 2^64 is a strong probable prime to all of Sinclair's
+// seven bases (checked against the Feitsma-Galway list of base-2
+// pseudoprimes), none below 4759123141 to all of Jaeschke's three. Each
+// base is below every n it is used for.
+constexpr std::array<UInt64, 7> SinclairBases = {2, 325, 9375, 28178, 450775, 9780504, 1795265022};
+constexpr std::array<UInt64, 3> JaeschkeBases = {2, 7, 61};
+constexpr UInt64 JaeschkeLimit = 4759123141; // 48781 * 97561, the first composite passing
 
 // Whether n is a strong probable prime to base (in Montgomery form, not 0).
 bool IsStrongProbablePrime(const MontgomeryModulus& mod, UInt64 base) {
@@ -382,13 +386,19 @@ bool IsStrongProbablePrime(const MontgomeryModulus& mod, UInt64 base) {
     return false;
 }
 
-// Deterministic Miller-Rabin: whether n is prime, for odd n with
-// 1795265022 < n < 2^63.
-bool IsPrimeByMillerRabin(UInt64 n) {
+template <std::size_t Count>
+bool IsStrongProbablePrimeToAll(UInt64 n, const std::array<UInt64, Count>& bases) {
     const MontgomeryModulus mod(n);
-    return std::all_of(MillerRabinBases.begin(), MillerRabinBases.end(), [&mod](UInt64 base) {
+    return std::all_of(bases.begin(), bases.end(), [&mod](UInt64 base) {
         return IsStrongProbablePrime(mod, mod.ToForm(base));
     });
+}
+
+// Deterministic Miller-Rabin: whether n is prime, for odd n with
+// 61 < n < 2^63 (for 61 < n < JaeschkeLimit, or 1795265022 < n).
+bool IsPrimeByMillerRabin(UInt64 n) {
+    return n < JaeschkeLimit ? IsStrongProbablePrimeToAll(n, JaeschkeBases)
+                             : IsStrongProbablePrimeToAll(n, SinclairBases);
 }
 
 // Products of this many differences share one gcd in Brent's cycle search.
@@ -550,10 +560,6 @@ bool TPrimes::FindPrimeIndex(Int64 value, Integer& index) const {
     return found != Prime.end() && *found == value;
 }
 
-Int64 TPrimes::TableSquare() const {
-    return MaxPrimeInTable() * MaxPrimeInTable();
-}
-
 bool TPrimes::HasSmallFactor(Int64 n) const {
     for (Integer i = 1; Prime[i] <= SmallFactorLimit; ++i)
         if (n % Prime[i] == 0) return true;
@@ -563,14 +569,7 @@ bool TPrimes::HasSmallFactor(Int64 n) const {
 bool TPrimes::IsPrime(Int64 n) const {
     Integer index = 0;
     if (n <= MaxPrimeInTable()) return FindPrimeIndex(n, index);
-    if (n > TableSquare())
-        return !HasSmallFactor(n) && IsPrimeByMillerRabin(static_cast<UInt64>(n));
-    const Int64 bound = TruncatedSqrt(n);
-    for (Integer i = 1; i <= nbrprimes; ++i) {
-        if (n % Prime[i] == 0) return false;
-        if (Prime[i] > bound) return true;
-    }
-    return true; // bound = MaxPrimeInTable(): every prime up to it was tried
+    return !HasSmallFactor(n) && IsPrimeByMillerRabin(static_cast<UInt64>(n));
 }
 
 Int64 TPrimes::GetNextPrime(Int64 n) const {
@@ -617,16 +616,14 @@ void TPrimes::Factorise(Int64 n, Record record) const {
     }
 }
 
-// Trial division by the table primes up to the bound; a cofactor above the
-// table's square stops it at SmallFactorLimit and is split into primes by
-// SplitIntoPrimes, which finds its factors in any order.
+// Trial division by the table primes up to the bound or SmallFactorLimit,
+// whichever is less; a cofactor above SmallFactorSquare left by it is split
+// into primes by SplitIntoPrimes, which finds them in any order.
 template <typename Record>
 void TPrimes::FactorisePositive(Int64 n, Record record) const {
-    const Int64 square = TableSquare();
     Int64 e = n;
     Int64 bound = TruncatedSqrt(n);
-    for (Integer i = 1; i <= nbrprimes && Prime[i] <= bound;) {
-        if (e > square && Prime[i] > SmallFactorLimit) break;
+    for (Integer i = 1; Prime[i] <= std::min(bound, SmallFactorLimit);) {
         if (e % Prime[i] == 0) {
             record(Prime[i]);
             e /= Prime[i];
@@ -635,14 +632,14 @@ void TPrimes::FactorisePositive(Int64 n, Record record) const {
             ++i;
         }
     }
-    if (e > square) {
+    if (e > SmallFactorSquare) {
         std::vector<Int64> large;
         SplitIntoPrimes(e, large);
         std::sort(large.begin(), large.end());
         for (const Int64 f : large)
             record(f);
     } else if (e > 1) {
-        record(e); // the loop ran to the bound: e is prime
+        record(e); // no prime up to its square root divides it
     }
 }
 

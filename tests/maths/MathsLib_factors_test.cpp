@@ -86,8 +86,8 @@ TEST(Factors, GetFactors) {
         {1000199LL * 1000199LL, {1000199, 1000199}},   // the square of one
         {2 * 1000037LL, {2, 1000037}},
         {Int64Max, {7, 7, 73, 127, 337, 92737, 649657}},
-        // Above the table's square, by Miller-Rabin and Pollard's rho; the
-        // values are coreutils' factor's.
+        // By Miller-Rabin and Pollard's rho; the values are coreutils'
+        // factor's.
         {4611686014132420609, {2147483647, 2147483647}},       // (2^31 - 1)^2
         {9223371873002223329, {3037000453, 3037000493}},       // the largest primes below 2^31.5
         {9223253290108583207, {2097143, 2097143, 2097143}},    // a cube
@@ -95,7 +95,12 @@ TEST(Factors, GetFactors) {
         {8878895925979035529, {1139557, 2279113, 3418669}},    // Carmichael (Chernick's form)
         {3825123056546413051, {149491, 747451, 34233211}},     // strong pseudoprime to 2 ... 23
         {9223372030926249001, {13, 13, 233615423, 233615423}}, // 3037000499^2
-        {2 * 4099 * 4111 * 100000000003LL, {2, 4099, 4111, 100000000003}}, // past trial division
+        {2 * 251 * 257 * 263 * 100000000003LL, {2, 251, 257, 263, 100000000003}},
+        // Cofactors just above 256^2, where trial division hands over to
+        // Pollard's rho.
+        {67591, {257, 263}},
+        {66049, {257, 257}},
+        {65537, {65537}},
         {-9223372036854775783, {-1, 9223372036854775783}},
         // Arguments below 3: 2 and 1 list no cofactor 1.
         {2, {2}},

@@ -75,12 +75,22 @@ void ExpectAgreesWithPrimesieve(const ReferencePrimes& reference, Int64 n, const
 }
 
 TEST(Primality, AgreesWithPrimesieveOnRandomNumbers) {
+    struct Range {
+        Int64 lo, hi;
+        const char* where;
+    };
+    // Up to 10^13, and between the table and the change of Miller-Rabin's
+    // bases, which the first range seldom reaches.
+    const Range ranges[] = {{2, 10000000000000, "random up to 10^13, seed 20261222"},
+                            {1000003, 4759123141, "random up to 4759123141, seed 20261222"}};
     std::mt19937_64 random(Seed);
-    std::uniform_int_distribution<Int64> below13(2, 10000000000000);
-    for (int i = 0; i < RandomCount; ++i) {
-        const Int64 n = below13(random);
-        const ReferencePrimes reference(n - GapMargin, n + GapMargin);
-        ExpectAgreesWithPrimesieve(reference, n, "random up to 10^13, seed 20261222");
+    for (const Range& range : ranges) {
+        std::uniform_int_distribution<Int64> draw(range.lo, range.hi);
+        for (int i = 0; i < RandomCount; ++i) {
+            const Int64 n = draw(random);
+            const ReferencePrimes reference(n - GapMargin, n + GapMargin);
+            ExpectAgreesWithPrimesieve(reference, n, range.where);
+        }
     }
 }
 
@@ -90,7 +100,9 @@ TEST(Primality, AgreesWithPrimesieveInWindows) {
 #else
     constexpr Int64 Half = 1000;
 #endif
-    const Int64 centres[] = {1000000, 1000003, 1000000000000, 1000006000009};
+    // The table's end and square, where Miller-Rabin changes its bases
+    // (4759123141) and 10^12.
+    const Int64 centres[] = {1000000, 1000003, 4759123141, 1000000000000, 1000006000009};
     for (const Int64 centre : centres) {
         const ReferencePrimes reference(centre - Half - GapMargin, centre + Half + GapMargin);
         for (Int64 n = centre - Half; n <= centre + Half; ++n)

@@ -136,7 +136,20 @@ TEST(Primality, IsPrime) {
         {1000000000000037, true}, // beyond 1000003^2
         {1000037LL * 10000019LL, false},
         {10000019LL * 10000079LL, false},
-        // Miller-Rabin beyond 1000003^2, with the products of its 128-bit
+        // Strong pseudoprimes: to the bases 2, 3, 5 (25326001), 2 ... 7
+        // (3215031751), 2, 7, 61 (4759123141, the first), 2 ... 11
+        // (2152302898747), 2 ... 13 (3474749660383), 2 ... 17
+        // (341550071728321).
+        {25326001, false},
+        {3215031751, false},
+        {4759123141, false},
+        {2152302898747, false},
+        {3474749660383, false},
+        {341550071728321, false},
+        // Primes beside 2^24.
+        {16777213, true},
+        {16777259, true},
+        // Near 2^63, with the products of its 128-bit
         // arithmetic near 2^126.
         {LargestInt64Prime, true},
         {2305843009213693951, true},  // 2^61 - 1
