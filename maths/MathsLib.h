@@ -89,13 +89,14 @@ Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lo
 // Cost: numbers up to 1000003 are a binary search in the table. Beyond it
 // a number is tested by trial division by the primes up to 256 and then by a
 // deterministic Miller-Rabin test (three bases below 4759123141, seven above,
-// exact below 2^64): about 3 us for IsPrime of a 62-bit prime, less for a
-// composite. GetFactors divides by the primes up to 256 and splits what is
-// left above 256^2 by Pollard's rho (Brent's variant), testing each part the
-// same way; the steps grow with the square root of the second largest prime
-// factor: about 16 us for a random 62-bit number, 0.3 ms at worst for two
-// 31-bit primes. GetNextPrime and GetPrevPrime cost one IsPrime per odd
-// number they pass, about 20 of them near 2^62.
+// exact below 2^64): about 1.5 us for IsPrime of a 62-bit prime (4.5 us for
+// GMP's mpz_probab_prime_p), less for a composite. GetFactors divides by the
+// primes up to 256 and splits what is left above 256^2 by Pollard's rho
+// (Brent's variant), testing each part the same way; the steps grow with the
+// square root of the second largest prime factor: about 4 us for a random
+// 62-bit number, 0.3 ms at worst for two 31-bit primes. GetNextPrime and
+// GetPrevPrime cost one IsPrime per odd number they pass, about 20 of them
+// near 2^62.
 
 using Int64 = std::int64_t;
 using Integer = std::int32_t;
