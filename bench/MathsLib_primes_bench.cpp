@@ -1,6 +1,6 @@
 // The prime table's construction against primesieve building the same table
 // (and against the two simpler ways to build it), the table's cost in a fresh
-// process, and IsPrime and GetFactors near 10^12.
+// process, and IsPrime and GetFactors near 10^12 and at 62 bits.
 #include "MathsLib.h"
 
 #include <benchmark/benchmark.h>
@@ -8,7 +8,9 @@
 #include <primesieve.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -215,5 +217,81 @@ void BM_GetFactors(benchmark::State& state) {
 }
 BENCHMARK(BM_GetFactors<OddsNear12>)->Name("BM_GetFactors_OddsNear12");
 BENCHMARK(BM_GetFactors<SemiprimesNear12>)->Name("BM_GetFactors_SemiprimesNear12");
+
+// ---- Questions at 62 bits ----
+
+constexpr std::uint64_t Seed = 20261222;
+// The sets are small: trial division took seconds a number here.
+constexpr std::size_t Count62 = 16;
+
+// GMP's next prime after n (exact at this size: its test is deterministic
+// below 2^64).
+Int64 NextPrimeByGmp(Int64 n) {
+    mpz_t z;
+    mpz_init_set_si(z, n);
+    mpz_nextprime(z, z);
+    const Int64 p = mpz_get_si(z);
+    mpz_clear(z);
+    return p;
+}
+
+// Primes from random points between 2^61 and 2^62.
+const Numbers& Primes62() {
+    static const Numbers primes = [] {
+        std::mt19937_64 random(Seed);
+        std::uniform_int_distribution<Int64> at62(Int64{1} << 61, Int64{1} << 62);
+        Numbers found;
+        while (found.size() < Count62)
+            found.push_back(NextPrimeByGmp(at62(random)));
+        return found;
+    }();
+    return primes;
+}
+
+// Products of two random 31-bit primes: the hardest factors at this size.
+const Numbers& Semiprimes62() {
+    static const Numbers semiprimes = [] {
+        std::mt19937_64 random(Seed);
+        std::uniform_int_distribution<Int64> at31(Int64{1} << 30, (Int64{1} << 31) - 1);
+        Numbers found;
+        while (found.size() < Count62)
+            found.push_back(NextPrimeByGmp(at31(random)) * NextPrimeByGmp(at31(random)));
+        return found;
+    }();
+    return semiprimes;
+}
+
+// Random numbers between 2^61 and 2^62.
+const Numbers& Random62() {
+    static const Numbers numbers = [] {
+        std::mt19937_64 random(Seed);
+        std::uniform_int_distribution<Int64> at62(Int64{1} << 61, Int64{1} << 62);
+        Numbers found;
+        while (found.size() < Count62)
+            found.push_back(at62(random));
+        return found;
+    }();
+    return numbers;
+}
+
+BENCHMARK(BM_IsPrime<Primes62>)->Name("BM_IsPrime_Primes62")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IsPrime<Semiprimes62>)->Name("BM_IsPrime_Semiprimes62")->Unit(benchmark::kMicrosecond);
+
+void BM_GmpProbablePrime_Primes62(benchmark::State& state) {
+    mpz_t z;
+    mpz_init(z);
+    AskEach<Primes62>(state, [&z](Int64 n) {
+        mpz_set_si(z, n);
+        benchmark::DoNotOptimize(mpz_probab_prime_p(z, 25));
+    });
+    mpz_clear(z);
+}
+BENCHMARK(BM_GmpProbablePrime_Primes62)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_GetFactors<Primes62>)->Name("BM_GetFactors_Primes62")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetFactors<Semiprimes62>)
+    ->Name("BM_GetFactors_Semiprimes62")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetFactors<Random62>)->Name("BM_GetFactors_Random62")->Unit(benchmark::kMicrosecond);
 
 } // namespace

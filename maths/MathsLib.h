@@ -101,10 +101,17 @@ Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lo
 // division. All arithmetic on numbers is signed 64-bit (Int64), counts and
 // indexes are 32-bit (Integer).
 //
-// Cost: numbers up to 1000003 are a binary search in the table, numbers up to
-// about 10^12 need at most one pass over it (78499 divisions). Beyond 1000003^2
-// the wheel's trial division grows with the square root of the number: near
-// 10^15 it takes milliseconds, near 2^63 a prime takes seconds.
+// Cost: numbers up to 1000003 are a binary search in the table. Beyond it
+// a number is tested by trial division by the primes up to 256 and then by a
+// deterministic Miller-Rabin test (three bases below 4759123141, seven above,
+// exact below 2^64): about 1.5 us for IsPrime of a 62-bit prime (4.5 us for
+// GMP's mpz_probab_prime_p), less for a composite. GetFactors divides by the
+// primes up to 256 and splits what is left above 256^2 by Pollard's rho
+// (Brent's variant), testing each part the same way; the steps grow with the
+// square root of the second largest prime factor: about 4 us for a random
+// 62-bit number, 0.3 ms at worst for two 31-bit primes. GetNextPrime and
+// GetPrevPrime cost one IsPrime per odd number they pass, about 20 of them
+// near 2^62.
 
 using Int64 = std::int64_t;
 using Integer = std::int32_t;
@@ -114,8 +121,7 @@ inline constexpr Integer SieveLimit = 50000;
 // Step by which Factors and CanonicalFactors grow.
 inline constexpr Integer ListGrowth = 200;
 // The table holds every prime up to the truncated square root of this
-// (1000000) and the first prime above it (1000003), so that one pass over it
-// decides any number up to about 10^12.
+// (1000000) and the first prime above it (1000003).
 inline constexpr Int64 TableSquareLimit = 1000000000000;
 
 // A prime power of CanonicalFactors: x the prime, y its exponent.
@@ -162,8 +168,7 @@ public:
     // The largest prime smaller than n, or -1 for n <= 2.
     Int64 GetPrevPrime(Int64 n) const;
     // Whether n is prime; any Int64 (false below 2). Up to 1000003 a table
-    // search, beyond it trial division by the table and then by the numbers
-    // prime to 30 (a wheel), up to the truncated square root of n.
+    // search, beyond it Miller-Rabin after the table primes up to 256.
     bool IsPrime(Int64 n) const;
     // Fills Factors[1..nbrfactors] with the factor list of n (see the
     // conventions above): GetFactors(360) gives 2, 2, 2, 3, 3, 5; GetFactors(-6)
@@ -200,6 +205,11 @@ private:
     // is in the table, otherwise false with index at the first prime above it
     // (nbrprimes + 1 above the table).
     bool FindPrimeIndex(Int64 value, Integer& index) const;
+    // Whether a table prime up to SmallFactorLimit (256) divides n.
+    bool HasSmallFactor(Int64 n) const;
+    // Appends the prime factors of n to primes, in no particular order; n odd
+    // and above 1.
+    void SplitIntoPrimes(Int64 n, std::vector<Int64>& primes) const;
     // Passes the factor list of n, smallest first, to record.
     template <typename Record>
     void Factorise(Int64 n, Record record) const;

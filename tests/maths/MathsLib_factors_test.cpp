@@ -82,10 +82,26 @@ TEST(Factors, GetFactors) {
         {1000036000099, {1000003, 1000033}},
         {1000006000009, {1000003, 1000003}},
         {1000000000039, {1000000000039}},
-        {1000037LL * 10000019LL, {1000037, 10000019}}, // found by the wheel
-        {1000199LL * 1000199LL, {1000199, 1000199}},   // the fourth candidate of a turn
+        {1000037LL * 10000019LL, {1000037, 10000019}}, // two primes above the table
+        {1000199LL * 1000199LL, {1000199, 1000199}},   // the square of one
         {2 * 1000037LL, {2, 1000037}},
         {Int64Max, {7, 7, 73, 127, 337, 92737, 649657}},
+        // By Miller-Rabin and Pollard's rho; the values are coreutils'
+        // factor's.
+        {4611686014132420609, {2147483647, 2147483647}},       // (2^31 - 1)^2
+        {9223371873002223329, {3037000453, 3037000493}},       // the largest primes below 2^31.5
+        {9223253290108583207, {2097143, 2097143, 2097143}},    // a cube
+        {1000073001431003663, {1000003, 1000033, 1000037}},    // three primes above the table
+        {8878895925979035529, {1139557, 2279113, 3418669}},    // Carmichael (Chernick's form)
+        {3825123056546413051, {149491, 747451, 34233211}},     // strong pseudoprime to 2 ... 23
+        {9223372030926249001, {13, 13, 233615423, 233615423}}, // 3037000499^2
+        {2 * 251 * 257 * 263 * 100000000003LL, {2, 251, 257, 263, 100000000003}},
+        // Cofactors just above 256^2, where trial division hands over to
+        // Pollard's rho.
+        {67591, {257, 263}},
+        {66049, {257, 257}},
+        {65537, {65537}},
+        {-9223372036854775783, {-1, 9223372036854775783}},
         // Arguments below 3: 2 and 1 list no cofactor 1.
         {2, {2}},
         {1, {}},
@@ -286,6 +302,7 @@ void ExpectAgreesWithFactor(const List& numbers, const char* where) {
         const List divisors = DivisorsFromFactors(expected);
         EXPECT_EQ(DivisorsOf(n), divisors) << where << ": GetDivisors(" << n << ")";
         EXPECT_EQ(primes.Getnbrdivisors(n), static_cast<Integer>(divisors.size())) << n;
+        EXPECT_EQ(primes.IsPrime(n), expected.size() == 1) << where << ": IsPrime(" << n << ")";
     }
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -318,6 +335,45 @@ TEST(Factors, AgreesWithCoreutilsFactorOnLargeSmoothNumbers) {
         batch.push_back(n);
     }
     ExpectAgreesWithFactor(batch, "smooth near 2^63");
+}
+
+// Above the table's square, where Miller-Rabin and Pollard's rho answer.
+TEST(Factors, AgreesWithCoreutilsFactorAt62And63Bits) {
+    std::mt19937_64 random(Seed);
+    const TPrimes& primes = Primes();
+    std::uniform_int_distribution<Int64> bits62(Int64{1} << 61, (Int64{1} << 62) - 1);
+    std::uniform_int_distribution<Int64> bits63(Int64{1} << 62, Int64Max);
+    std::uniform_int_distribution<Int64> bits31(Int64{1} << 30, (Int64{1} << 31) - 1);
+    auto prime31 = [&] { return primes.GetNextPrime(bits31(random)); };
+    List random62, random63, semiprimes, squares;
+    for (std::size_t i = 0; i < BatchSize; ++i) {
+        random62.push_back(bits62(random));
+        random63.push_back(bits63(random));
+        const Int64 p = prime31();
+        semiprimes.push_back(p * prime31());
+        squares.push_back(p * p);
+    }
+    ExpectAgreesWithFactor(random62, "random 62-bit");
+    ExpectAgreesWithFactor(random63, "random 63-bit");
+    ExpectAgreesWithFactor(semiprimes, "two 31-bit primes");
+    ExpectAgreesWithFactor(squares, "squares of 31-bit primes");
+}
+
+// Carmichael numbers (6k + 1)(12k + 1)(18k + 1), each factor prime, from
+// 10^15 to the top of the Int64 range: they pass Fermat's test to every base
+// prime to them.
+TEST(Factors, AgreesWithCoreutilsFactorOnCarmichaelNumbers) {
+    const TPrimes& primes = Primes();
+    List carmichael;
+    for (Int64 k = 10000; Int64Max / ((6 * k + 1) * (12 * k + 1)) >= 18 * k + 1; ++k)
+        if (primes.IsPrime(6 * k + 1) && primes.IsPrime(12 * k + 1) && primes.IsPrime(18 * k + 1))
+            carmichael.push_back((6 * k + 1) * (12 * k + 1) * (18 * k + 1));
+    ASSERT_GE(carmichael.size(), BatchSize);
+    for (std::size_t i = 0; i < carmichael.size(); i += BatchSize)
+        ExpectAgreesWithFactor(
+            List(carmichael.begin() + i,
+                 carmichael.begin() + std::min(i + BatchSize, carmichael.size())),
+            "Carmichael");
 }
 
 #endif

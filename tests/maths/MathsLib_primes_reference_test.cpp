@@ -54,7 +54,8 @@ private:
     std::vector<Int64> primes_;
 };
 
-// Every gap between primes below 10^13 is shorter than this.
+// Every gap between primes below 2^64 is shorter than this (the longest is
+// 1550).
 constexpr Int64 GapMargin = 2000;
 
 TEST(PrimeTable, EqualsPrimesieve) {
@@ -74,12 +75,22 @@ void ExpectAgreesWithPrimesieve(const ReferencePrimes& reference, Int64 n, const
 }
 
 TEST(Primality, AgreesWithPrimesieveOnRandomNumbers) {
+    struct Range {
+        Int64 lo, hi;
+        const char* where;
+    };
+    // Up to 10^13, and between the table and the change of Miller-Rabin's
+    // bases, which the first range seldom reaches.
+    const Range ranges[] = {{2, 10000000000000, "random up to 10^13, seed 20261222"},
+                            {1000003, 4759123141, "random up to 4759123141, seed 20261222"}};
     std::mt19937_64 random(Seed);
-    std::uniform_int_distribution<Int64> below13(2, 10000000000000);
-    for (int i = 0; i < RandomCount; ++i) {
-        const Int64 n = below13(random);
-        const ReferencePrimes reference(n - GapMargin, n + GapMargin);
-        ExpectAgreesWithPrimesieve(reference, n, "random up to 10^13, seed 20261222");
+    for (const Range& range : ranges) {
+        std::uniform_int_distribution<Int64> draw(range.lo, range.hi);
+        for (int i = 0; i < RandomCount; ++i) {
+            const Int64 n = draw(random);
+            const ReferencePrimes reference(n - GapMargin, n + GapMargin);
+            ExpectAgreesWithPrimesieve(reference, n, range.where);
+        }
     }
 }
 
@@ -89,7 +100,9 @@ TEST(Primality, AgreesWithPrimesieveInWindows) {
 #else
     constexpr Int64 Half = 1000;
 #endif
-    const Int64 centres[] = {1000000, 1000003, 1000000000000, 1000006000009};
+    // The table's end and square, where Miller-Rabin changes its bases
+    // (4759123141) and 10^12.
+    const Int64 centres[] = {1000000, 1000003, 4759123141, 1000000000000, 1000006000009};
     for (const Int64 centre : centres) {
         const ReferencePrimes reference(centre - Half - GapMargin, centre + Half + GapMargin);
         for (Int64 n = centre - Half; n <= centre + Half; ++n)
@@ -101,6 +114,26 @@ TEST(Primality, AgreesWithPrimesieveOnSmallNumbers) {
     const ReferencePrimes reference(0, 200);
     for (Int64 n = -3; n <= 100; ++n)
         ExpectAgreesWithPrimesieve(reference, n, "small");
+}
+
+// Near 2^62 and at the top of the Int64 range, where Miller-Rabin decides; no
+// prime above the largest has an Int64 value.
+TEST(Primality, AgreesWithPrimesieveAt62And63Bits) {
+    constexpr Int64 Half = 1000;
+    constexpr Int64 Centre = Int64{1} << 62;
+    const ReferencePrimes near62(Centre - Half - GapMargin, Centre + Half + GapMargin);
+    for (Int64 n = Centre - Half; n <= Centre + Half; ++n)
+        ExpectAgreesWithPrimesieve(near62, n, "near 2^62");
+    constexpr Int64 Int64Max = PrimesTestSupport::Int64Max;
+    constexpr Int64 LargestInt64Prime = 9223372036854775783;
+    const ReferencePrimes top(Int64Max - 2 * Half - GapMargin, Int64Max);
+    for (Int64 n = Int64Max - 2 * Half;; ++n) {
+        EXPECT_EQ(Primes().IsPrime(n), top.IsPrime(n)) << "IsPrime(" << n << ")";
+        EXPECT_EQ(Primes().GetPrevPrime(n), top.PrevPrime(n)) << "GetPrevPrime(" << n << ")";
+        EXPECT_EQ(Primes().GetNextPrime(n), n >= LargestInt64Prime ? -1 : top.NextPrime(n))
+            << "GetNextPrime(" << n << ")";
+        if (n == Int64Max) break;
+    }
 }
 
 } // namespace

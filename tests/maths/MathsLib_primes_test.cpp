@@ -133,20 +133,41 @@ TEST(Primality, IsPrime) {
         {-2, false},
         {Int64Max, false}, // 7^2 73 127 337 92737 649657
         {Int64Max - 1, false},
-        {1000000000000037, true}, // beyond 1000003^2: the wheel decides
+        {1000000000000037, true}, // beyond 1000003^2
         {1000037LL * 10000019LL, false},
         {10000019LL * 10000079LL, false},
+        // Strong pseudoprimes: to the bases 2, 3, 5 (25326001), 2 ... 7
+        // (3215031751), 2, 7, 61 (4759123141, the first), 2 ... 11
+        // (2152302898747), 2 ... 13 (3474749660383), 2 ... 17
+        // (341550071728321).
+        {25326001, false},
+        {3215031751, false},
+        {4759123141, false},
+        {2152302898747, false},
+        {3474749660383, false},
+        {341550071728321, false},
+        // Primes beside 2^24.
+        {16777213, true},
+        {16777259, true},
+        // Near 2^63, with the products of its 128-bit
+        // arithmetic near 2^126.
+        {LargestInt64Prime, true},
+        {2305843009213693951, true},  // 2^61 - 1
+        {3825123056546413051, false}, // strong pseudoprime to the bases 2 ... 23
+        {8878895925979035529, false}, // Carmichael: 1139557 2279113 3418669
+        {4611686014132420609, false}, // (2^31 - 1)^2
+        {9223371873002223329, false}, // 3037000453 3037000493
     };
     for (const auto& row : rows)
         EXPECT_EQ(Primes().IsPrime(row.n), row.prime) << "IsPrime(" << row.n << ")";
 }
 
 // The squares of the first primes above the table in each residue class
-// modulo 30: each is decided by the wheel candidate equal to its root.
-TEST(Primality, WheelCandidateAtTheBoundStillDivides) {
-    // The fourth (29 mod 30) and eighth (13 mod 30) candidates of each turn are
-    // checked against the bound before the division: a candidate equal to the
-    // bound must still be tried, or p^2 passes as prime.
+// modulo 30, just above the table's square.
+TEST(Primality, SquaresOfPrimesJustAboveTheTable) {
+    // When trial division walked a wheel beyond the table, a bound check
+    // before the division let p^2 pass as prime for a candidate p equal to
+    // the bound.
     const Int64 roots[] = {1000033, 1000037, 1000039, 1000081, 1000117, 1000121, 1000133, 1000199};
     for (const Int64 p : roots) {
         EXPECT_FALSE(Primes().IsPrime(p * p)) << p << "^2";
