@@ -38,8 +38,7 @@ struct LineOutcome {
 
 // Answers line number (counted from 1). It may throw LineError, Platform::FloatFault or any
 // std::exception: the line then fails with no output.
-using LineWorker =
-    std::function<void(long number, std::string_view line, LineOutcome& outcome)>;
+using LineWorker = std::function<void(long number, std::string_view line, LineOutcome& outcome)>;
 // Makes the worker of one thread (called once per job).
 using WorkerFactory = std::function<LineWorker()>;
 

@@ -132,6 +132,12 @@ TInteger Root(const TInteger& a, const TInteger& rootValue) {
 }
 
 TInteger Gcd(const TInteger& a, const TInteger& b) {
+    // Every number divides 0, so gcd(0, b) is |b| (the unit answers 0).
+    if (a.IsZero() || b.IsZero()) {
+        TInteger g(a.IsZero() ? b : a);
+        g.AbsoluteValue();
+        return g;
+    }
     TInteger g(a);
     g.Gcd(b);
     return g;
@@ -319,9 +325,8 @@ private:
 
     Value Call() {
         const std::size_t start = pos_;
-        const std::string_view name = Run([](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-        });
+        const std::string_view name = Run(
+            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
         if (name == "fromhex") {
             Expect('(');
             Skip();
@@ -341,9 +346,8 @@ private:
         while (Take(','));
         Expect(')');
         if (arguments.size() != found->second.arity)
-            throw LineError(std::string(name) + " takes " +
-                            std::to_string(found->second.arity) + " argument" +
-                            (found->second.arity == 1 ? "" : "s"));
+            throw LineError(std::string(name) + " takes " + std::to_string(found->second.arity) +
+                            " argument" + (found->second.arity == 1 ? "" : "s"));
         return {found->second.apply(arguments), name == "hex"};
     }
 

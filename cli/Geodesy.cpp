@@ -111,8 +111,8 @@ Extended RaisedToPositive(Extended bearing) {
 Point GreatCirclePoint(const Start& s, Extended along, Unit unit) {
     Point point;
     Extended back = 0;
-    GeoRoute::VincentyDirect(s.lat1, s.lon1, s.azi1, along, RoutineUnit(unit), point.lat,
-                             point.lon, back);
+    GeoRoute::VincentyDirect(s.lat1, s.lon1, s.azi1, along, RoutineUnit(unit), point.lat, point.lon,
+                             back);
     point.azi = back - HalfTurn;
     point.back = RaisedToPositive(back);
     return point;
@@ -143,15 +143,18 @@ Cells InverseCells(const Positions& p, Unit unit) {
         GeoRoute::VincentyInverse(p.lat1, p.lon1, p.lat2, p.lon2, azi1, azi2, RoutineUnit(unit));
     // The routine has said "No convergence" and defined no values.
     if (s12 == GeoRoute::NoConvergence) throw LineError("");
-    return {AngleCell("azi1", azi1), AngleCell("azi2", azi2),
-            {"s12", Quantity::Distance, s12}, AngleCell("back", ReverseOfFinal(azi2))};
+    return {AngleCell("azi1", azi1),
+            AngleCell("azi2", azi2),
+            {"s12", Quantity::Distance, s12},
+            AngleCell("back", ReverseOfFinal(azi2))};
 }
 
 Cells RhumbCells(const Positions& p, Unit unit) {
     Extended azi12 = 0;
     const Extended s12 =
         GeoRoute::RhumbLineDistance(p.lat1, p.lon1, p.lat2, p.lon2, RoutineUnit(unit), azi12);
-    return {AngleCell("azi12", azi12), {"s12", Quantity::Distance, s12},
+    return {AngleCell("azi12", azi12),
+            {"s12", Quantity::Distance, s12},
             AngleCell("back", ReverseOfFinal(azi12))};
 }
 
@@ -173,8 +176,8 @@ public:
         if (options_.style.format == OutputFormat::GeoJson) {
             text_ = "{\"type\":\"Feature\",\"properties\":{\"line\":" + std::to_string(line_) +
                     ",\"mode\":" + (options_.rhumb ? "\"rhumb line\"" : "\"great circle\"") +
-                    ",\"distance\":" + FixedText(s.s12, options_.style.precision) +
-                    ",\"unit\":\"" + UnitName(options_.unit) +
+                    ",\"distance\":" + FixedText(s.s12, options_.style.precision) + ",\"unit\":\"" +
+                    UnitName(options_.unit) +
                     "\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
         } else if (options_.style.format == OutputFormat::Gpx) {
             text_ = "<trk><name>line " + std::to_string(line_) + "</name><trkseg>\n";
@@ -187,8 +190,10 @@ public:
             Add(point.lat, point.lon, false);
             return;
         }
-        text_ += RowText({{"s", Quantity::Distance, along}, AngleCell("lat", point.lat),
-                          AngleCell("lon", point.lon), AngleCell("azi", point.azi)},
+        text_ += RowText({{"s", Quantity::Distance, along},
+                          AngleCell("lat", point.lat),
+                          AngleCell("lon", point.lon),
+                          AngleCell("azi", point.azi)},
                          options_.style, line_);
     }
 
@@ -238,11 +243,11 @@ Cells Answer(const GeodesyOptions& options, std::string_view line) {
     case GeodesyCommand::Inverse:
         return InverseCells(ReadPositions(line), options.unit);
     case GeodesyCommand::Sphere:
-        return Distance("s12", DistanceInUnit(MathsLib::SphereDistance, ReadPositions(line),
-                                              options.unit));
+        return Distance(
+            "s12", DistanceInUnit(MathsLib::SphereDistance, ReadPositions(line), options.unit));
     case GeodesyCommand::Ellipsoid:
-        return Distance("s12", DistanceInUnit(GeoRoute::EllipsoidDistance, ReadPositions(line),
-                                              options.unit));
+        return Distance(
+            "s12", DistanceInUnit(GeoRoute::EllipsoidDistance, ReadPositions(line), options.unit));
     case GeodesyCommand::Rhumb:
         return RhumbCells(ReadPositions(line), options.unit);
     case GeodesyCommand::Direct: {

@@ -123,8 +123,8 @@ LineWorker MakePrimeWorker(const PrimeOptions& options) {
         for (std::string_view field : fields) {
             try {
                 const Int64 n = ReadInt64(field);
-                outcome.output += AnswerText(options, n, AnswerList(*primes, options.question, n),
-                                             number);
+                outcome.output +=
+                    AnswerText(options, n, AnswerList(*primes, options.question, n), number);
             } catch (const LineError& e) {
                 outcome.errors.push_back(e.what());
             }
@@ -133,9 +133,8 @@ LineWorker MakePrimeWorker(const PrimeOptions& options) {
 }
 
 std::string PrimeHeader(const PrimeOptions& options) {
-    return options.format == OutputFormat::Csv
-               ? CsvHeader({"n", AnswerName(options.question)})
-               : "";
+    return options.format == OutputFormat::Csv ? CsvHeader({"n", AnswerName(options.question)})
+                                               : "";
 }
 
 } // namespace GeomarkCli

@@ -270,9 +270,9 @@ int RunGeodesy(GeodesyArguments& a) {
                                  : OutputFormat::Plain;
     Lines lines = OpenLines(a.fields, 4, a.input);
     std::cout << DocumentHeader(o);
-    const long failures =
-        RunBatch(*lines.source, [&o] { return MakeGeodesyWorker(o); },
-                 {a.jobs, AnswerSeparator(o)}, std::cout, std::cerr);
+    const long failures = RunBatch(
+        *lines.source, [&o] { return MakeGeodesyWorker(o); }, {a.jobs, AnswerSeparator(o)},
+        std::cout, std::cerr);
     std::cout << DocumentFooter(o) << std::flush;
     return Status(failures);
 }
@@ -328,8 +328,8 @@ int RunPrime(const PrimeArguments& a) {
     Lines lines = OpenLines(a.numbers, 1, a.input);
     MathsLib::Initialize();
     std::cout << PrimeHeader(o);
-    const long failures = RunBatch(*lines.source, [&o] { return MakePrimeWorker(o); },
-                                   {a.jobs, ""}, std::cout, std::cerr);
+    const long failures = RunBatch(
+        *lines.source, [&o] { return MakePrimeWorker(o); }, {a.jobs, ""}, std::cout, std::cerr);
     MathsLib::Finalize();
     return Status(failures);
 }
@@ -401,18 +401,19 @@ std::string Verbatim(const std::string& text) {
         std::string escaped;
         for (char c : line)
             escaped += c == '\\' ? std::string("\\e") : std::string(1, c);
-        if (!escaped.empty() && (escaped[0] == '.' || escaped[0] == '\'')) escaped = "\\&" + escaped;
+        if (!escaped.empty() && (escaped[0] == '.' || escaped[0] == '\''))
+            escaped = "\\&" + escaped;
         out += escaped + "\n";
     }
     return out + ".fi\n";
 }
 
 std::string ManPage(CLI::App& app) {
-    std::string page = ".TH GEOMARK-CLI 1 \"\" \"geomark-cli " GEOMARK_VERSION
-                       "\" \"User Commands\"\n"
-                       ".SH NAME\ngeomark-cli \\- Geomark's geodesy, primes and big integers "
-                       "from the command line\n"
-                       ".SH DESCRIPTION\n";
+    std::string page =
+        ".TH GEOMARK-CLI 1 \"\" \"geomark-cli " GEOMARK_VERSION "\" \"User Commands\"\n"
+        ".SH NAME\ngeomark-cli \\- Geomark's geodesy, primes and big integers "
+        "from the command line\n"
+        ".SH DESCRIPTION\n";
     page += Verbatim(app.help());
     page += ".SH COMMANDS\n";
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
