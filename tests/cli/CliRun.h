@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -48,15 +49,21 @@ inline Outcome RunCli(const std::vector<std::string>& args, const std::string& i
                              "-" + std::to_string(++counter);
     std::ofstream(base + ".in", std::ios::binary) << input;
 #if defined(_WIN32)
-    std::string command = "\"" GEOMARK_CLI "\"";
+    // cmd.exe reads a slash as a switch, and drops the first and the last
+    // quote of a command line that begins with one: the whole line goes in
+    // one more pair of quotes.
+    std::string program = GEOMARK_CLI;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    std::string command = "\"\"" + program + "\"";
     for (const std::string& arg : args)
         command += " \"" + arg + "\"";
+    command += " < " + base + ".in > " + base + ".out 2> " + base + ".err\"";
 #else
     std::string command = "'" GEOMARK_CLI "'";
     for (const std::string& arg : args)
         command += " '" + arg + "'";
-#endif
     command += " < " + base + ".in > " + base + ".out 2> " + base + ".err";
+#endif
     Outcome run;
     const int raw = std::system(command.c_str());
 #if defined(_WIN32)
