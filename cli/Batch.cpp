@@ -15,9 +15,10 @@ namespace GeomarkCli {
 
 namespace {
 
-// Lines per job and round: large enough that starting the threads costs
-// little, small enough that memory stays flat on any input.
-constexpr std::size_t LinesPerJob = 8192;
+// A round is shared out among at most linesPerJob / SliceDivisor lines per
+// thread, so that a short input is not spread thinner than starting a
+// thread is worth.
+constexpr std::size_t SliceDivisor = 32;
 
 bool IsFieldSeparator(char c) {
     return c == '\t' || c == ';';
@@ -117,57 +118,108 @@ int DefaultJobs() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+namespace {
+
+// One round of lines with their outcomes.
+struct Round {
+    std::vector<NumberedLine> lines;
+    std::vector<LineOutcome> outcomes;
+    std::size_t count = 0;
+    bool last = false; // the input ended within this round
+};
+
+// Fills round with the next lines of source; number counts every line read.
+void ReadRound(LineSource& source, bool skipBlankLines, long& number, Round& round) {
+    round.count = 0;
+    round.last = false;
+    std::string text;
+    while (round.count < round.lines.size()) {
+        if (!source.Next(text)) {
+            round.last = true;
+            return;
+        }
+        ++number;
+        if (skipBlankLines && Trimmed(text).empty()) continue;
+        round.lines[round.count].number = number;
+        round.lines[round.count].text.swap(text);
+        ++round.count;
+    }
+}
+
+class Writer {
+public:
+    Writer(const BatchOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err) {}
+
+    void Write(const Round& round) {
+        for (std::size_t i = 0; i < round.count; ++i) {
+            const LineOutcome& outcome = round.outcomes[i];
+            if (!outcome.output.empty()) {
+                if (!firstOutput_) out_ << options_.separator;
+                out_ << outcome.output;
+                firstOutput_ = false;
+            }
+            for (const std::string& message : outcome.errors)
+                err_ << "geomark-cli: line " << round.lines[i].number << ": " << message << '\n';
+            if (!outcome.errors.empty()) ++failures_;
+        }
+    }
+
+    long Failures() const { return failures_; }
+
+private:
+    const BatchOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool firstOutput_ = true;
+    long failures_ = 0;
+};
+
+} // namespace
+
+// The calling thread reads and writes while the jobs answer: it writes the
+// round before and reads the round after the one being answered.
 long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOptions& options,
               std::ostream& out, std::ostream& err) {
     const std::size_t jobs = static_cast<std::size_t>(std::max(1, options.jobs));
+    const std::size_t perJob = std::max<std::size_t>(1, options.linesPerJob);
+    const std::size_t leastSlice = std::max<std::size_t>(1, perJob / SliceDivisor);
     std::vector<LineWorker> workers;
-    workers.push_back(makeWorker());
-    std::vector<NumberedLine> lines(LinesPerJob * jobs);
-    std::vector<LineOutcome> outcomes(lines.size());
-    long number = 0, failures = 0;
-    bool firstOutput = true;
-    std::string text;
-    for (;;) {
-        std::size_t count = 0;
-        while (count < lines.size() && source.Next(text)) {
-            ++number;
-            if (options.skipBlankLines && Trimmed(text).empty()) continue;
-            lines[count].number = number;
-            lines[count].text.swap(text);
-            ++count;
-        }
-        if (count == 0) break;
-
-        const std::size_t used = std::min(jobs, (count + 255) / 256);
+    Round rounds[2];
+    for (Round& round : rounds) {
+        round.lines.resize(perJob * jobs);
+        round.outcomes.resize(perJob * jobs);
+    }
+    Writer writer(options, out, err);
+    long number = 0;
+    Round* current = &rounds[0];
+    Round* other = &rounds[1];
+    ReadRound(source, options.skipBlankLines, number, *current);
+    bool written = true; // other holds nothing left to write
+    while (current->count > 0) {
+        const std::size_t count = current->count;
+        const std::size_t used = std::min(jobs, (count + leastSlice - 1) / leastSlice);
         while (workers.size() < used)
             workers.push_back(makeWorker());
-        const auto answerSlice = [&](std::size_t job) {
+        const auto answerSlice = [&workers, current, count, used](std::size_t job) {
             const std::size_t begin = count * job / used, end = count * (job + 1) / used;
             for (std::size_t i = begin; i < end; ++i)
-                Answer(workers[job], lines[i], outcomes[i]);
+                Answer(workers[job], current->lines[i], current->outcomes[i]);
         };
         std::vector<std::thread> threads;
-        for (std::size_t job = 1; job < used; ++job)
+        for (std::size_t job = 0; job < used; ++job)
             threads.emplace_back(answerSlice, job);
-        answerSlice(0);
+        if (!written) writer.Write(*other);
+        other->count = 0;
+        if (!current->last) ReadRound(source, options.skipBlankLines, number, *other);
         for (std::thread& thread : threads)
             thread.join();
-
-        for (std::size_t i = 0; i < count; ++i) {
-            const LineOutcome& outcome = outcomes[i];
-            if (!outcome.output.empty()) {
-                if (!firstOutput) out << options.separator;
-                out << outcome.output;
-                firstOutput = false;
-            }
-            for (const std::string& message : outcome.errors)
-                err << "geomark-cli: line " << lines[i].number << ": " << message << '\n';
-            if (!outcome.errors.empty()) ++failures;
-        }
-        if (count < lines.size()) break;
+        std::swap(current, other);
+        written = false;
     }
+    if (!written) writer.Write(*other);
     out.flush();
-    return failures;
+    return writer.Failures();
 }
 
 } // namespace GeomarkCli

@@ -62,6 +62,7 @@ struct BatchOptions {
     int jobs = 1;          // threads, at least 1
     std::string separator; // written between the outputs of successive lines
     bool skipBlankLines = true;
+    std::size_t linesPerJob = 8192; // lines each job answers in one round
 };
 
 // Runs every line of source through workers made by makeWorker, writing the

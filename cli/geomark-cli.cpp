@@ -17,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -160,9 +161,12 @@ struct GeodesyArguments {
     int jobs = DefaultJobs();
 };
 
-void AddBatchOptions(CLI::App& command, std::string& input, int* jobs) {
+// --input, which problems given as arguments exclude, and --jobs where the
+// command has it.
+void AddBatchOptions(CLI::App& command, CLI::Option* problems, std::string& input, int* jobs) {
     command.add_option("--input,-i", input, "Read the lines from FILE, not standard input")
         ->check(CLI::ExistingFile)
+        ->excludes(problems)
         ->type_name("FILE");
     if (jobs)
         command.add_option("--jobs,-j", *jobs, "Threads answering lines (default: all cores)")
@@ -174,8 +178,9 @@ CLI::App* AddGeodesyCommand(CLI::App& app, const Command& spec, GeodesyArguments
     CLI::App* command = app.add_subcommand(spec.name, spec.description);
     command->footer(spec.footer);
     a.options.command = spec.command;
-    command->add_option("fields", a.fields, "Fields of the problems, four per problem")
-        ->type_name("FIELD");
+    CLI::Option* fields =
+        command->add_option("fields", a.fields, "Fields of the problems, four per problem")
+            ->type_name("FIELD");
     command
         ->add_option("--unit,-u", a.unit,
                      "Unit of distances: mi, km, nmi (the window's) or m (default, as GeodSolve)")
@@ -193,7 +198,7 @@ CLI::App* AddGeodesyCommand(CLI::App& app, const Command& spec, GeodesyArguments
     json->excludes(csv);
     if (spec.command == GeodesyCommand::Route) {
         command->add_option("--steps,-n", a.options.steps, "Points along the route (default 1)")
-            ->check(CLI::Range(1, 1000000))
+            ->check(CLI::Range(1, 100000))
             ->type_name("N");
         command->add_flag("--rhumb", a.options.rhumb, "Along a rhumb line, not the geodesic");
         auto* geojson = command->add_flag("--geojson", a.geojson, "A GeoJSON FeatureCollection");
@@ -201,7 +206,7 @@ CLI::App* AddGeodesyCommand(CLI::App& app, const Command& spec, GeodesyArguments
         geojson->excludes(csv)->excludes(json);
         gpx->excludes(csv)->excludes(json)->excludes(geojson);
     }
-    AddBatchOptions(*command, a.input, &a.jobs);
+    AddBatchOptions(*command, fields, a.input, &a.jobs);
     return command;
 }
 
@@ -270,9 +275,13 @@ int RunGeodesy(GeodesyArguments& a) {
                                  : OutputFormat::Plain;
     Lines lines = OpenLines(a.fields, 4, a.input);
     std::cout << DocumentHeader(o);
+    BatchOptions batch{a.jobs, AnswerSeparator(o)};
+    // A round's answers stay in memory until it is written: a route's rows
+    // count for as many lines.
+    if (o.command == GeodesyCommand::Route)
+        batch.linesPerJob = std::max<std::size_t>(1, batch.linesPerJob / o.steps);
     const long failures = RunBatch(
-        *lines.source, [&o] { return MakeGeodesyWorker(o); }, {a.jobs, AnswerSeparator(o)},
-        std::cout, std::cerr);
+        *lines.source, [&o] { return MakeGeodesyWorker(o); }, batch, std::cout, std::cerr);
     std::cout << DocumentFooter(o) << std::flush;
     return Status(failures);
 }
@@ -309,10 +318,11 @@ CLI::App* AddPrimeCommand(CLI::App& app, PrimeArguments& a) {
         ->required()
         ->check(CLI::IsMember({"isprime", "next", "prev", "nth", "factors", "divisors"}))
         ->type_name("QUESTION");
-    command->add_option("numbers", a.numbers, "The numbers N asked about")->type_name("N");
+    CLI::Option* numbers =
+        command->add_option("numbers", a.numbers, "The numbers N asked about")->type_name("N");
     auto* csv = command->add_flag("--csv", a.csv, "Comma-separated values with a header line");
     command->add_flag("--json", a.json, "One JSON object per number")->excludes(csv);
-    AddBatchOptions(*command, a.input, &a.jobs);
+    AddBatchOptions(*command, numbers, a.input, &a.jobs);
     return command;
 }
 
@@ -328,8 +338,11 @@ int RunPrime(const PrimeArguments& a) {
     Lines lines = OpenLines(a.numbers, 1, a.input);
     MathsLib::Initialize();
     std::cout << PrimeHeader(o);
+    // The divisor list is written through the unit's one DivisorCounter: one
+    // thread at a time.
+    const int jobs = o.question == PrimeQuestion::Divisors ? 1 : a.jobs;
     const long failures = RunBatch(
-        *lines.source, [&o] { return MakePrimeWorker(o); }, {a.jobs, ""}, std::cout, std::cerr);
+        *lines.source, [&o] { return MakePrimeWorker(o); }, {jobs, ""}, std::cout, std::cerr);
     MathsLib::Finalize();
     return Status(failures);
 }
@@ -350,25 +363,27 @@ follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
 |divisor| - 1). A result of more than 20000000 digits is refused.
 Without EXPR arguments, each line of the input is one expression (blank lines
-are skipped); lines are answered one after the other.
+are skipped); lines are answered one after the other. An expression that
+begins with a minus sign follows --, so that it is not read as an option.
 
 Examples:
   geomark-cli int '2^1000000' | wc -c
   geomark-cli int --commas '100!'
-  geomark-cli int --division floor '-7 / 2' '-7 % 2'      -4 and 1
+  geomark-cli int --division floor -- '-7 / 2' '-7 % 2'   -4 and 1
   echo 'modpow(3, 10^20, 10^9 + 7)' | geomark-cli int
 )";
 
 CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
     CLI::App* command = app.add_subcommand("int", "Big-integer expressions, like bc.");
     command->footer(IntFooter);
-    command->add_option("expressions", a.expressions, "Expressions, one per argument")
-        ->type_name("EXPR");
+    CLI::Option* expressions =
+        command->add_option("expressions", a.expressions, "Expressions, one per argument")
+            ->type_name("EXPR");
     command->add_flag("--commas,-c", a.commas, "Thousands separators in decimal results");
     command->add_option("--division", a.division, "trunc (default), floor or euclid")
         ->check(CLI::IsMember({"trunc", "floor", "euclid"}))
         ->type_name("RULE");
-    AddBatchOptions(*command, a.input, nullptr);
+    AddBatchOptions(*command, expressions, a.input, nullptr);
     return command;
 }
 

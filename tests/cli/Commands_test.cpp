@@ -3,10 +3,14 @@
 // lines and the big-integer expressions.
 #include "Batch.h"
 #include "Expression.h"
+#include "Output.h"
 
 #include "BigIntegers.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 #include <string>
 #include <vector>
@@ -26,6 +30,15 @@ Fields Split(const std::string& line) {
     for (std::string_view field : SplitFields(line))
         fields.emplace_back(field);
     return fields;
+}
+
+// The format function's "%.*f", with the sign of a value that rounds to zero
+// dropped.
+std::string Formatted(Extended v, int decimals) {
+    std::string text = Platform::Format("%.*f", {decimals, v});
+    if (text.front() == '-' && text.find_first_of("123456789") == std::string::npos)
+        text.erase(0, 1);
+    return text;
 }
 
 class Expressions : public ::testing::Test {
@@ -60,6 +73,30 @@ TEST(Fields, TabsOrSemicolonsSeparateWhereverTheyStandBlanksOnlyWithoutThem) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Split(c.line), c.fields) << c.line;
+}
+
+TEST(FixedText, EqualsTheFormatFunctionsRoundingToNearestEverywhere) {
+    // Exact ties and values beside them, where a rounding of a rounding
+    // would show; then random values of every size at every count of
+    // decimals.
+    const Extended ties[] = {0.5L,      1.5L,    2.5L,     0.125L,  0.375L,     -0.5L,
+                             -2.5L,     1e-300L, -1e-300L, 0x1p53L, 0x1p63L,    1e300L,
+                             3937.945L, -0.0L,   0.05L,    0.15L,   1234.5675L, 999.9999999999L};
+    for (Extended v : ties)
+        for (int decimals : {0, 1, 2, 3, 8, 17})
+            EXPECT_EQ(GeomarkCli::FixedText(v, decimals), Formatted(v, decimals))
+                << static_cast<double>(v) << " " << decimals;
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const Extended v = std::ldexp(static_cast<Extended>(random()) / 0x1p64L - 0.5L,
+                                      static_cast<int>(random() % 80) - 20);
+        const int decimals = static_cast<int>(random() % 18);
+        ASSERT_EQ(GeomarkCli::FixedText(v, decimals), Formatted(v, decimals))
+            << static_cast<double>(v) << " " << decimals;
+    }
+    EXPECT_EQ(GeomarkCli::FixedText(-0.0001L, 2), "0.00"); // no "-0.00"
+    EXPECT_THROW(GeomarkCli::FixedText(NAN, 2), Platform::FloatFault);
+    EXPECT_THROW(GeomarkCli::FixedText(-INFINITY, 2), Platform::FloatFault);
 }
 
 TEST_F(Expressions, OperatorsFunctionsAndPrecedence) {

@@ -63,6 +63,7 @@ TEST(Program, CommandLinesThatCannotRunEndWithStatusTwo) {
         {"inverse", "1", "2", "3"}, // a problem's fields split between arguments
         {"inverse", "--input", "no-such-file.txt"},
         {"route", "--steps", "0"},
+        {"sphere", "--input", "CTestTestfile.cmake", "0", "0", "1", "1"}, // arguments and a file
         {"route", "--json", "--gpx"},
         {"prime", "sieve", "10"},
         {"int", "--division", "round"},
@@ -234,6 +235,20 @@ TEST(Program, PrimeQuestionsAndTheirConventions) {
     EXPECT_EQ(nth.status, 1);
     const Outcome isprime = RunCli({"prime", "isprime", "--csv", "97", "1", "-7"});
     EXPECT_EQ(isprime.OutLines(), (Texts{"n,isprime", "97,true", "1,false", "-7,false"}));
+}
+
+// The unit writes divisor lists through one global counter: lists made on
+// several threads at once came out mixed, with "Divisors calc error".
+TEST(Program, DivisorsAreTheSameAtAnyNumberOfJobs) {
+    std::string input;
+    for (int n = 1; n <= 4000; ++n)
+        input += std::to_string(n * 7207) + "\n";
+    const Outcome one = RunCli({"prime", "divisors", "--jobs", "1"}, input);
+    const Outcome many = RunCli({"prime", "divisors", "--jobs", "8"}, input);
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(many.status, 0) << many.err;
+    EXPECT_TRUE(one.out == many.out);
+    EXPECT_EQ(many.OutLines().at(1), "14414: 1 2 7207 14414");
 }
 
 #if !defined(_WIN32)
