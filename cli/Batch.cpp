@@ -7,6 +7,7 @@
 #include "Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <ostream>
 #include <thread>
@@ -19,6 +20,9 @@ namespace {
 // thread, so that a short input is not spread thinner than starting a
 // thread is worth.
 constexpr std::size_t SliceDivisor = 32;
+
+// Bytes read from a stream at a time.
+constexpr std::size_t ReadBlock = 1 << 20;
 
 bool IsFieldSeparator(char c) {
     return c == '\t' || c == ';';
@@ -94,13 +98,34 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     return fields;
 }
 
+bool LineSource::Refill() {
+    buffer_.erase(0, start_);
+    start_ = 0;
+    const std::size_t kept = buffer_.size();
+    buffer_.resize(kept + ReadBlock);
+    in_->read(buffer_.data() + kept, static_cast<std::streamsize>(ReadBlock));
+    buffer_.resize(kept + static_cast<std::size_t>(in_->gcount()));
+    return buffer_.size() > kept;
+}
+
 bool LineSource::Next(std::string& line) {
     if (!in_) {
         if (next_ >= lines_.size()) return false;
         line = lines_[next_++];
         return true;
     }
-    if (!std::getline(*in_, line)) return false;
+    std::size_t end = buffer_.find('\n', start_);
+    while (end == std::string::npos) {
+        const std::size_t searched = buffer_.size() - start_;
+        if (!Refill()) {
+            if (start_ == buffer_.size()) return false; // no last line without an end of line
+            end = buffer_.size();
+            break;
+        }
+        end = buffer_.find('\n', searched);
+    }
+    line.assign(buffer_, start_, end - start_);
+    start_ = std::min(end + 1, buffer_.size());
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
@@ -120,10 +145,13 @@ int DefaultJobs() {
 
 namespace {
 
-// One round of lines with their outcomes.
+// One round of lines with their outcomes. Its vectors grow to the lines a
+// round has held so far (a short input touches little memory) and are
+// reused by the rounds after.
 struct Round {
     std::vector<NumberedLine> lines;
     std::vector<LineOutcome> outcomes;
+    std::size_t capacity = 0; // lines in a full round
     std::size_t count = 0;
     bool last = false; // the input ended within this round
 };
@@ -133,13 +161,14 @@ void ReadRound(LineSource& source, bool skipBlankLines, long& number, Round& rou
     round.count = 0;
     round.last = false;
     std::string text;
-    while (round.count < round.lines.size()) {
+    while (round.count < round.capacity) {
         if (!source.Next(text)) {
             round.last = true;
             return;
         }
         ++number;
         if (skipBlankLines && Trimmed(text).empty()) continue;
+        if (round.count == round.lines.size()) round.lines.emplace_back();
         round.lines[round.count].number = number;
         round.lines[round.count].text.swap(text);
         ++round.count;
@@ -151,18 +180,24 @@ public:
     Writer(const BatchOptions& options, std::ostream& out, std::ostream& err)
         : options_(options), out_(out), err_(err) {}
 
+    // The round's outputs go out in one write, its errors line by line.
     void Write(const Round& round) {
+        text_.clear();
         for (std::size_t i = 0; i < round.count; ++i) {
             const LineOutcome& outcome = round.outcomes[i];
             if (!outcome.output.empty()) {
-                if (!firstOutput_) out_ << options_.separator;
-                out_ << outcome.output;
+                if (!firstOutput_) text_ += options_.separator;
+                text_ += outcome.output;
                 firstOutput_ = false;
             }
+            if (outcome.errors.empty()) continue;
+            out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+            text_.clear();
             for (const std::string& message : outcome.errors)
                 err_ << "geomark-cli: line " << round.lines[i].number << ": " << message << '\n';
-            if (!outcome.errors.empty()) ++failures_;
+            ++failures_;
         }
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
     }
 
     long Failures() const { return failures_; }
@@ -173,6 +208,7 @@ private:
     std::ostream& err_;
     bool firstOutput_ = true;
     long failures_ = 0;
+    std::string text_;
 };
 
 } // namespace
@@ -186,10 +222,8 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
     const std::size_t leastSlice = std::max<std::size_t>(1, perJob / SliceDivisor);
     std::vector<LineWorker> workers;
     Round rounds[2];
-    for (Round& round : rounds) {
-        round.lines.resize(perJob * jobs);
-        round.outcomes.resize(perJob * jobs);
-    }
+    for (Round& round : rounds)
+        round.capacity = perJob * jobs;
     Writer writer(options, out, err);
     long number = 0;
     Round* current = &rounds[0];
@@ -198,13 +232,18 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
     bool written = true; // other holds nothing left to write
     while (current->count > 0) {
         const std::size_t count = current->count;
+        if (current->outcomes.size() < count) current->outcomes.resize(count);
         const std::size_t used = std::min(jobs, (count + leastSlice - 1) / leastSlice);
         while (workers.size() < used)
             workers.push_back(makeWorker());
-        const auto answerSlice = [&workers, current, count, used](std::size_t job) {
-            const std::size_t begin = count * job / used, end = count * (job + 1) / used;
-            for (std::size_t i = begin; i < end; ++i)
-                Answer(workers[job], current->lines[i], current->outcomes[i]);
+        // The jobs take the lines in small batches as they come free, so
+        // that a few slow lines (an iteration that runs long) hold up no job.
+        std::atomic<std::size_t> next{0};
+        const std::size_t batch = std::max<std::size_t>(1, leastSlice / SliceDivisor);
+        const auto answerSlice = [&workers, &next, current, count, batch](std::size_t job) {
+            for (std::size_t begin; (begin = next.fetch_add(batch)) < count;)
+                for (std::size_t i = begin, end = std::min(count, begin + batch); i < end; ++i)
+                    Answer(workers[job], current->lines[i], current->outcomes[i]);
         };
         std::vector<std::thread> threads;
         for (std::size_t job = 0; job < used; ++job)

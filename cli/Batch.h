@@ -53,7 +53,13 @@ public:
     bool Next(std::string& line);
 
 private:
+    // Reads the next block of the stream behind what is left of buffer_;
+    // false at the end of the stream.
+    bool Refill();
+
     std::istream* in_ = nullptr;
+    std::string buffer_; // read from in_, not yet handed out from start_ on
+    std::size_t start_ = 0;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
 };
