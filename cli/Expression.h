@@ -32,8 +32,9 @@ struct ExpressionOptions {
     bool commas = false; // thousands separators in decimal results
 };
 
-// The largest result, in decimal digits, that an operation may make.
-inline constexpr std::int64_t MaxResultDigits = 20000000;
+// The largest result, in decimal digits, that an operation may make: the
+// largest factorial and power then take some half a minute.
+inline constexpr std::int64_t MaxResultDigits = 10000000;
 
 // The value of expression as decimal text (hexadecimal when its outermost
 // operation is hex). BigIntegers::Initialize must have run. Throws LineError.

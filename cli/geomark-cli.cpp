@@ -361,7 +361,7 @@ EXPR: integers of any size with + - * / % ^ (or × ÷ −), parentheses, n! and
 ^ binds tighter than a sign (-2^2 is -4) and groups to the right; / and %
 follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
-|divisor| - 1). A result of more than 20000000 digits is refused.
+|divisor| - 1). A result of more than 10000000 digits is refused.
 Without EXPR arguments, each line of the input is one expression (blank lines
 are skipped); lines are answered one after the other. An expression that
 begins with a minus sign follows --, so that it is not read as an option.

@@ -199,9 +199,9 @@ TEST_F(Expressions, BadExpressionsAreRefusedWithTheirReason) {
         {"fromhex(xyz)", "Syntax error at column 9: expected hexadecimal digits"},
         // A result beyond the digit limit is refused before it is computed
         // (it would take hours and all memory).
-        {"2^(10^18)", "Result too large (more than 20000000 digits)"},
-        {"10^20000001", "Result too large (more than 20000000 digits)"},
-        {"factorial(10^7)", "Result too large (more than 20000000 digits)"},
+        {"2^(10^18)", "Result too large (more than 10000000 digits)"},
+        {"10^10000001", "Result too large (more than 10000000 digits)"},
+        {"factorial(2 * 10^6)", "Result too large (more than 10000000 digits)"},
         {"2^(2^64)", "Exponent too large"},
         {"", "Syntax error at column 1: expression ends too early"},
     };
