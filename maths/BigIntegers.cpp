@@ -2693,6 +2693,79 @@ std::int64_t SmallRoot(std::int64_t v, std::int64_t Root) {
     return r;
 }
 
+// Roots of up to this many decimal digits (one more at most) come from the
+// floating-point estimate: it is within a few units of them even where
+// Extended is only a double.
+constexpr std::int64_t FloatRootDigits = 12;
+// Leading digits of a value that the estimate reads: as many as an Int64 holds.
+constexpr std::size_t EstimateDigits = 18;
+
+// The fewest decimal digits of the Root-th root of a value of D digits: the
+// root is at least 10^((D - 1) div Root).
+std::int64_t ShortestRoot(std::int64_t D, std::int64_t Root) {
+    return (D - 1) / Root + 1;
+}
+
+// The Root-th root of the value of digits (decimal digits, the first not
+// 0), rounded down from its floating-point value, for a root of at most
+// FloatRootDigits + 1 digits. With m the value of the leading digits and e
+// the number of the others, the root is 10^(e div Root) × 10^((e mod Root +
+// log10 m) / Root): the division of e is exact, so the error is that of the
+// last power alone.
+std::int64_t RootEstimate(std::string_view digits, std::int64_t Root) {
+    const std::size_t t = std::min(digits.size(), EstimateDigits);
+    std::int64_t m = 1;
+    std::from_chars(digits.data(), digits.data() + t, m);
+    const auto e = static_cast<std::int64_t>(digits.size() - t);
+    const Extended exponent =
+        (static_cast<Extended>(e % Root) + std::log10(static_cast<Extended>(m))) /
+        static_cast<Extended>(Root);
+    const Extended root =
+        std::pow(10.0L, exponent) * std::pow(10.0L, static_cast<Extended>(e / Root));
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::trunc(root)));
+}
+
+// X := the Root-th root of N rounded down, from an estimate X >= 1 within a
+// few units of it: one Root-th power for each step and one more either way.
+void CorrectRoot(const TInteger& N, TInteger& X, std::int64_t Root) {
+    TScratchPad power;
+    const auto exceeds = [&](const TInteger& x) {
+        power->Assign(x);
+        power->Pow(Root);
+        return power->Compare(N) > 0;
+    };
+    while (exceeds(X))
+        X.Subtract(std::int64_t{1});
+    TScratchPad above(X);
+    above->Add(std::int64_t{1});
+    while (!exceeds(*above)) {
+        X.Assign(*above);
+        above->Add(std::int64_t{1});
+    }
+}
+
+// X := the Root-th root of N rounded down, for an X above it. Newton's
+// estimate, the mean of (Root - 1) X and N div X^(Root - 1) rounded down,
+// is never below the root and falls strictly while X is above it, so the
+// steps stop at the root. Each costs a (Root - 1)-th power of X and a
+// division of N by it; from an X within a relative 1 / (Root 10^(L / 2)) of
+// a root of L digits, two or three steps settle.
+void RootFromAbove(const TInteger& N, TInteger& X, std::int64_t Root) {
+    TScratchPad next, quotient;
+    for (;;) {
+        quotient->Assign(N);
+        next->Assign(X);
+        next->Pow(Root - 1);
+        quotient->Divide(*next);
+        next->Assign(X);
+        next->Mult(Root - 1);
+        next->Add(*quotient);
+        next->Divide(Root);
+        if (next->Compare(X) >= 0) return;
+        X.Assign(*next);
+    }
+}
+
 } // namespace
 
 void TInteger::Factorial() {
@@ -2806,88 +2879,40 @@ void TInteger::NRoot(std::int64_t Root) {
         Assign(SmallRoot(v, Root));
         return;
     }
-    const std::int64_t length = static_cast<std::int64_t>(DigitArrayLength());
-    const std::int64_t limit = 3 * (DigitsPerWord() * length) + 700;
-    std::int64_t i = 0;
     // Self < 10^DigitCount <= 2^(4 DigitCount): the root is 1 without forming
     // a power of two as long as Root.
-    if (Root >= 4 * static_cast<std::int64_t>(DigitCount())) {
+    const std::int64_t D = DigitCount();
+    if (Root >= 4 * D) {
         AssignOne();
         return;
     }
-    TScratchPad power(2);
-    power->Pow(Root);
-    if (Compare(*power) < 0) {
-        AssignOne();
-        return;
+    // The roots of ever shorter leading parts of Self, each dropping Root × s
+    // digits: lengths[i + 1] = lengths[i] - Root × shifts[i], down to a part
+    // whose root the floating-point estimate gives.
+    std::vector<std::int64_t> lengths{D}, shifts;
+    for (std::int64_t L; (L = ShortestRoot(lengths.back(), Root)) > FloatRootDigits;) {
+        shifts.push_back(std::max<std::int64_t>(1, (L - 1 - DecimalLength(Root)) / 2));
+        lengths.push_back(lengths.back() - Root * shifts.back());
     }
-    // power := x^k.
-    const auto raise = [&power](const TInteger& x, std::int64_t k) -> const TInteger& {
-        power->Assign(x);
-        power->Pow(k);
-        return *power;
+    const std::string digits = ConvertToDecimalString(false);
+    const auto leading = [&digits](std::int64_t n) {
+        return std::string_view(digits).substr(0, static_cast<std::size_t>(n));
     };
-
-    const std::int64_t k = (DigitsPerWord() * (length - 1)) / Root - 1;
-    TScratchPad X;
-    std::string start(static_cast<std::size_t>(std::max<std::int64_t>(k, 0)) + 1, '0');
-    start[0] = k == 0 ? '2' : '1'; // 2, or 10^k (1 when k < 0)
-    X->Assign(std::string_view(start));
-    while (Compare(raise(*X, Root)) > 0)
-        X->Mult(std::int64_t{10});
-    TScratchPad lower(*X);
-    lower->Divide(std::int64_t{10});
-    while (Compare(raise(*lower, Root)) <= 0) {
-        X->Assign(*lower);
-        lower->Divide(std::int64_t{10});
+    TScratchPad part, X;
+    part->Assign(leading(lengths.back()));
+    X->Assign(RootEstimate(leading(lengths.back()), Root));
+    CorrectRoot(*part, *X, Root);
+    // With r the root of a part, that of the next part, s digits longer, lies
+    // below (r + 1) × 10^s and within 10^s of it, close enough for Newton's
+    // steps to settle at once.
+    for (std::size_t i = shifts.size(); i-- > 0;) {
+        X->Add(std::int64_t{1});
+        X->Assign(std::string_view(X->ConvertToDecimalString(false) +
+                                   std::string(static_cast<std::size_t>(shifts[i]), '0')));
+        part->Assign(leading(lengths[i]));
+        RootFromAbove(*part, *X, Root);
     }
-
-    // Every Newton estimate is at least the root (the mean of (Root - 1) X and
-    // Self / X^(Root - 1) is not below it), and from above the estimates fall
-    // to it. From the root itself a step can jump far above (by many orders of
-    // magnitude for a high Root and a small root), and falling back from there
-    // would take thousands of passes. So the smallest estimate is kept and
-    // the iteration ends once an estimate no longer falls below it.
-    TScratchPad next;
-    TScratchPad best(*X);
-    TScratchPad term;
-    bool falling = true;
-    do {
-        ++i;
-        next->Assign(*this);
-        next->Divide(raise(*X, Root - 1));
-        term->Assign(*X);
-        term->Mult(Root - 1);
-        next->Add(*term);
-        next->Divide(Root);
-        falling = next->Compare(*best) < 0;
-        if (falling) best->Assign(*next);
-        X->Assign(*next);
-    } while (i <= 4 || (i <= limit && falling));
-
-    if (i > limit) {
-        AssignZero();
-        return;
-    }
-    // best is the root or a little above: step down while A^Root exceeds
-    // Self, then up while (A+1)^Root does not.
-    TInteger& A = *best;
-    const std::int64_t correctionLimit = limit + 50;
-    while (Compare(raise(A, Root)) < 0 && i < correctionLimit) {
-        A.Subtract(std::int64_t{1});
-        ++i;
-    }
-    term->Assign(A);
-    term->Add(std::int64_t{1});
-    while (Compare(raise(*term, Root)) >= 0 && i < correctionLimit) {
-        A.Assign(*term);
-        term->Add(std::int64_t{1});
-        ++i;
-    }
-    if (i < correctionLimit)
-        Assign(A);
-    else
-        AssignZero();
+    Assign(*X);
 }
 
 void TInteger::Gcd(const TInteger& I2) {

@@ -194,8 +194,12 @@ public:
     void Sqroot();
     // Self := the largest integer whose Root-th power does not exceed Self;
     // 0 when Self <= 0 or Root < 2. Values of at most 2^63 - 1 are answered in
-    // extended floating point with integer corrections, larger ones by
-    // Newton's iteration (0 when it does not settle within its limit).
+    // extended floating point with integer corrections. Larger ones start
+    // from the floating-point root of their leading digits, and Newton's
+    // steps from above refine it as the precision doubles, each leading part
+    // of Self in two or three steps: the time grows with the square of
+    // Self's length (a few Root-th powers of the root and divisions of Self
+    // by them), hardly with Root.
     void NRoot(std::int64_t Root);
     // Self := the greatest common divisor of Self and I2, not negative; 0
     // when either is 0. I2 may be Self.
