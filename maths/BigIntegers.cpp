@@ -1441,6 +1441,23 @@ void TInteger::Assign(const TInteger& I2) {
     TrimDigits();
 }
 
+void TInteger::TakeCurrentBase() {
+    if (Base == CurrentBase) return;
+    const std::string text = ConvertToDecimalString(false);
+    Base = CurrentBase;
+    Assign(std::string_view(text));
+}
+
+bool TInteger::AtCurrentBase(const TInteger& I2) const {
+    return Base == CurrentBase && I2.Base == CurrentBase;
+}
+
+void TInteger::AgainAtCurrentBase(void (TInteger::*method)(const TInteger&), const TInteger& I2) {
+    TScratchPad operand(I2);
+    TakeCurrentBase();
+    (this->*method)(*operand);
+}
+
 void TInteger::Assign(std::int64_t I2) {
     Base = CurrentBase;
     std::uint64_t m = Magnitude(I2);
@@ -1470,6 +1487,7 @@ void TInteger::AssignSmall(std::int64_t v) {
 }
 
 void TInteger::AddValue(const TInteger& t) {
+    TakeCurrentBase();
     if (Sign == t.Sign)
         AddAbs(t);
     else
@@ -1532,6 +1550,10 @@ std::int32_t TInteger::CompareAbs(const TInteger& I2) const {
 std::int32_t TInteger::Compare(const TInteger& I2) const {
     if (Sign != I2.Sign) return Sign < I2.Sign ? -1 : 1;
     if (Sign == 0) return 0;
+    if (!AtCurrentBase(I2)) {
+        const TScratchPad a(*this), b(I2);
+        return a->Compare(*b);
+    }
     return Sign * CompareAbs(I2);
 }
 
@@ -1541,6 +1563,7 @@ std::int32_t TInteger::Compare(std::int64_t I2) const {
 }
 
 void TInteger::Mult(const TInteger& I2) {
+    if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::Mult, I2);
     const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
     TScratchPad p;
     p->Sign = Sign * I2.Sign;
@@ -1558,6 +1581,7 @@ void TInteger::Mult(const TInteger& I2) {
 }
 
 void TInteger::Mult(std::int64_t I2) {
+    TakeCurrentBase();
     const std::uint64_t m = Magnitude(I2);
     if (m > SingleDigitMultiplierLimit) {
         TScratchPad t(I2);
@@ -1598,6 +1622,7 @@ void TInteger::ScaleBySmallMultiplier(TDigit m) {
 }
 
 void TInteger::Square() {
+    TakeCurrentBase();
     const std::size_t L = fDigits.size();
     TScratchPad p(1);
     p->SetDigitCount(2 * L + 1);
@@ -1617,6 +1642,7 @@ void TInteger::Square() {
 // Karatsuba works on copies padded with high zeros to the working size, so
 // I2 is never changed and x.FastMult(x) squares.
 void TInteger::FastMult(const TInteger& I2) {
+    if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::FastMult, I2);
     const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
     const std::size_t lo = std::min(L1, L2), hi = std::max(L1, L2);
     if (lo < KaratsubaMinDigits || hi / KaratsubaMaxRatio > lo) {
@@ -1638,6 +1664,7 @@ void TInteger::FastMult(const TInteger& I2) {
 }
 
 void TInteger::FastSquare() {
+    TakeCurrentBase();
     const std::size_t N = WorkingSize(fDigits.size());
     SetDigitCount(N);
     TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N), 0);
@@ -2531,7 +2558,9 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
 }
 
 void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
+    TakeCurrentBase();
     TScratchPad D(I2);
+    remain.Assign(std::int64_t{0}); // at CurrentBase, like Self
     const std::int32_t qs = Sign == D->Sign ? 1 : -1;
     const std::int32_t rs = Sign;
     AbsoluteValue();
@@ -2624,6 +2653,7 @@ void TInteger::Halve() {
 }
 
 void TInteger::Divide(const TInteger& I2) {
+    TakeCurrentBase();
     if (I2.DigitArrayLength() == 1) {
         std::int64_t r = 0;
         DivideRemSmall(I2.Sign * I2.fDigits[0], r);
@@ -2634,6 +2664,7 @@ void TInteger::Divide(const TInteger& I2) {
 }
 
 void TInteger::Divide(std::int64_t I2) {
+    TakeCurrentBase();
     if (I2 == 0) return;
     if (Magnitude(I2) < static_cast<std::uint64_t>(Base)) {
         std::int64_t r = 0;
@@ -2645,6 +2676,7 @@ void TInteger::Divide(std::int64_t I2) {
 }
 
 void TInteger::Modulo(const TInteger& I2) {
+    TakeCurrentBase();
     if (I2.DigitArrayLength() == 1) {
         std::int64_t r = 0;
         DivideRemSmall(I2.Sign * I2.fDigits[0], r);
@@ -2769,6 +2801,7 @@ void RootFromAbove(const TInteger& N, TInteger& X, std::int64_t Root) {
 } // namespace
 
 void TInteger::Factorial() {
+    TakeCurrentBase();
     if (Compare(FactorialLimit) >= 0 || IsNegative()) return;
     if (IsZero()) {
         AssignOne();
@@ -2784,6 +2817,7 @@ void TInteger::Factorial() {
 }
 
 void TInteger::Pow(std::int64_t exponent) {
+    TakeCurrentBase();
     if (exponent == 0) {
         AssignOne();
         return;
@@ -2829,6 +2863,7 @@ std::vector<bool> TInteger::BinaryDigits() const {
 }
 
 void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
+    TakeCurrentBase();
     if (I2.IsZero()) {
         AssignOne();
         return;
@@ -2842,7 +2877,7 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
     if (modulus->DigitArrayLength() >= 2) divisor.emplace(*modulus);
     TScratchPad quotient, remainder;
     const auto reduce = [&](TInteger& x) {
-        if (divisor && x.Base == CurrentBase)
+        if (divisor)
             divisor->Reduce(x, *quotient, *remainder);
         else
             x.Modulo(*modulus);
@@ -2870,6 +2905,7 @@ void TInteger::Sqroot() {
 }
 
 void TInteger::NRoot(std::int64_t Root) {
+    TakeCurrentBase();
     if (Root < 2 || Sign != 1) {
         AssignZero();
         return;
@@ -2916,11 +2952,12 @@ void TInteger::NRoot(std::int64_t Root) {
 }
 
 void TInteger::Gcd(const TInteger& I2) {
+    TakeCurrentBase();
     TScratchPad G0(*this);
     TScratchPad G1(I2);
     TInteger* a = &*G0;
     TInteger* b = &*G1;
-    if (CompareAbs(I2) != 1) std::swap(a, b);
+    if (G0->CompareAbs(*G1) != 1) std::swap(a, b);
     if (b->IsZero()) {
         AssignZero();
         return;
@@ -2939,6 +2976,7 @@ void TInteger::Gcd(std::int64_t I2) {
 }
 
 void TInteger::InvMod(const TInteger& I2) {
+    TakeCurrentBase();
     if (IsZero() || I2.IsZero()) {
         AssignZero();
         return;
@@ -3039,6 +3077,10 @@ std::string NinesLedDigits(std::int64_t count) {
 } // namespace
 
 bool TInteger::IsProbablyPrime() const {
+    if (Base != CurrentBase) {
+        const TScratchPad converted(*this);
+        return converted->IsProbablyPrime();
+    }
     if (IsNegative()) return false;
     const TDigit L = std::clamp<TDigit>(Base, TrialDivisionFloor, TrialDivisionCeiling);
     const TDigit last = fDigits[0] % 10;
@@ -3109,6 +3151,7 @@ bool TInteger::PassesWitness(std::int64_t a, const TInteger& d, std::int64_t s) 
 }
 
 void TInteger::Getnextprime() {
+    TakeCurrentBase();
     if (Compare(std::int64_t{3}) < 0) {
         Assign(std::int64_t{3});
         return;
@@ -3130,6 +3173,7 @@ std::int32_t TInteger::BitCount() const {
 }
 
 void TInteger::Random(const TInteger& maxint) {
+    TakeCurrentBase();
     if (maxint.Compare(std::int64_t{1}) < 0) {
         Assign(std::int64_t{0});
         return;
@@ -3206,7 +3250,7 @@ int HexDigitValue(char c) {
 } // namespace
 
 bool TInteger::AssignHex(std::string_view HexStr) {
-    AssignZero();
+    Assign(std::int64_t{0});
     for (const char c : HexStr) {
         Mult(HexBase);
         const int value =

@@ -10,6 +10,12 @@
 // start-up) and a stack of reusable temporaries, the scratch pads, through
 // which all arithmetic obtains its working values. The unit-wide state has no
 // lock: it is used from one thread at a time.
+//
+// A value keeps the base it was made at, so that it still reads correctly
+// after SetDigitBase chose another. Every operation converts operands of
+// another base to CurrentBase at its entry (a conversion through decimal
+// text, linear in the length) and gives its results at CurrentBase; only
+// Assign keeps Self's own base.
 #pragma once
 
 #include "Platform.h"
@@ -296,6 +302,17 @@ public:
 
 private:
     friend class TLongDivisor;
+
+    // Every operation works at CurrentBase. A value made before SetDigitBase
+    // chose another base keeps its own, so that it still reads correctly,
+    // until an operation takes it: each converts its operands at its entry.
+    // Self := its own value at CurrentBase (nothing to do when it is there).
+    void TakeCurrentBase();
+    // Whether Self and I2 are both at CurrentBase.
+    bool AtCurrentBase(const TInteger& I2) const;
+    // (Self.*method)(I2) with Self converted in place and I2 through a
+    // converted scratch copy.
+    void AgainAtCurrentBase(void (TInteger::*method)(const TInteger&), const TInteger& I2);
 
     // Resizes the digit array to n digits; kept digits unchanged, new high
     // digits 0.
