@@ -3043,6 +3043,12 @@ constexpr int RandomPrimeAttempts = 20000;
 // this range when they are not a decimal integer.
 constexpr std::size_t SeedCharacters = 7;
 constexpr int DefaultSeedRange = 7777777;
+// BitCount reads the leading digits of a value as one number of up to this
+// many decimal places (below 2^63), and takes the bit length they give when
+// log2 of the value lies farther than BitLengthMargin from an integer: far
+// beyond the error of the floating-point sum, even in doubles.
+constexpr std::int32_t LeadingDecimals = 18;
+constexpr Extended BitLengthMargin = 1e-6L;
 
 // The trial divisors 11, 13, 17, 19, 23, 25, 29, …: steps alternate 2 and 4.
 struct TTrialDivisors {
@@ -3162,14 +3168,28 @@ void TInteger::Getnextprime() {
     while (!IsProbablyPrime());
 }
 
+// A value v of L digits lies in [t, t + 1) × B^(L - k), with t its k leading
+// digits read as one number of at least 10 decimal places, so log2 v is
+// known within 2e-10 from log2 t + (L - k) log2 B. Only where that lies
+// near an integer c does the power 2^c decide.
 std::int32_t TInteger::BitCount() const {
-    std::int32_t count = 0;
-    TScratchPad T(*this);
-    while (T->IsPositive()) {
-        T->Divide(std::int64_t{2});
-        ++count;
-    }
-    return count;
+    if (!IsPositive()) return 0;
+    const TScratchPad T(*this); // at CurrentBase
+    const std::size_t L = T->DigitArrayLength();
+    const std::size_t k = std::min<std::size_t>(L, LeadingDecimals / CurrentDigitsPerWord);
+    std::uint64_t t = 0;
+    for (std::size_t i = L; i-- > L - k;)
+        t = t * static_cast<std::uint64_t>(CurrentBase) + static_cast<std::uint64_t>(T->fDigits[i]);
+    if (k == L) return std::bit_width(t);
+    const Extended log2v =
+        std::log2(static_cast<Extended>(t)) +
+        static_cast<Extended>(L - k) * std::log2(static_cast<Extended>(CurrentBase));
+    const Extended c = std::round(log2v);
+    if (std::abs(log2v - c) > BitLengthMargin)
+        return static_cast<std::int32_t>(std::floor(log2v)) + 1;
+    TScratchPad power(2);
+    power->Pow(static_cast<std::int64_t>(c));
+    return static_cast<std::int32_t>(c) + (T->Compare(*power) >= 0 ? 1 : 0);
 }
 
 void TInteger::Random(const TInteger& maxint) {
@@ -3180,13 +3200,18 @@ void TInteger::Random(const TInteger& maxint) {
     }
     TScratchPad bound(maxint);
     bound->TrimDigits();
-    fDigits.assign(bound->DigitArrayLength(), 0);
+    const std::size_t n = bound->DigitArrayLength();
+    fDigits.assign(n, 0);
     Sign = 1;
-    std::uniform_int_distribution<TDigit> digit(0, Base - 1);
-    do
-        for (TDigit& d : fDigits)
-            d = digit(RandomGenerator);
-    while (Compare(*bound) >= 0);
+    // The top digit is drawn no higher than the bound's: the draws are
+    // uniform below (top + 1) × Base^(n - 1), less than twice the bound, so
+    // that at least half of them are kept.
+    std::uniform_int_distribution<TDigit> digit(0, Base - 1), topDigit(0, bound->fDigits[n - 1]);
+    do {
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            fDigits[i] = digit(RandomGenerator);
+        fDigits[n - 1] = topDigit(RandomGenerator);
+    } while (Compare(*bound) >= 0);
     TrimDigits();
 }
 

@@ -231,11 +231,15 @@ public:
     // Self := the next odd probable prime above Self, never 2 (1 and 2 both
     // give 3). Every value below 3, negative ones included, gives 3.
     void Getnextprime();
-    // Number of binary digits of Self; 0 for zero and negative values. Halves
-    // a copy until it is 0: time grows with the square of the length.
+    // Number of binary digits of Self; 0 for zero and negative values. Read
+    // from the leading digits in floating point: time grows with the length,
+    // and with its square for values within a millionth of a power of two,
+    // which one power of two decides.
     std::int32_t BitCount() const;
     // Self := a uniform random value from 0 to maxint - 1 (rejection
-    // sampling over whole digits); 0 when maxint < 1. Self's Base must be set.
+    // sampling over whole digits, the top one drawn no higher than maxint's,
+    // so that at least half of the draws are kept: time grows with the
+    // length); 0 when maxint < 1.
     void Random(const TInteger& maxint);
     // Self := a uniform random value with exactly size decimal digits (one
     // digit when size <= 1).
