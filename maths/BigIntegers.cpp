@@ -2455,6 +2455,23 @@ TDigit ShortDivideDigitsAtBase(TDigit* x, std::size_t n, TDigit v, TDigit B) {
     return WithBaseDivider(B, [&](const auto& div) { return ShortDivideDigits(x, n, v, div); });
 }
 
+// The running remainder of ShiftOutBits times the base stays below 2^62.
+constexpr int RunningBitsLimit = 62;
+
+// x[0 .. n-1] := x div 2^k from the top digit down, for digits of base B
+// with B × 2^k <= 2^RunningBitsLimit; gives x mod 2^k. A shift and a mask
+// take the place of the division.
+std::uint64_t ShiftOutBits(TDigit* x, std::size_t n, std::uint64_t B, int k) {
+    const std::uint64_t mask = (std::uint64_t{1} << k) - 1;
+    std::uint64_t r = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const std::uint64_t t = r * B + static_cast<std::uint64_t>(x[i]);
+        x[i] = static_cast<TDigit>(t >> k);
+        r = t & mask;
+    }
+    return r;
+}
+
 } // namespace
 
 // ============================================================================
@@ -2847,13 +2864,15 @@ void TInteger::Pow(std::int64_t exponent) {
 std::vector<bool> TInteger::BinaryDigits() const {
     TScratchPad q(*this);
     q->AbsoluteValue();
-    // Each short division takes off as many bits as the largest power of two
-    // below the base holds.
-    const int chunkBits = std::bit_width(static_cast<std::uint64_t>(q->Base) - 1) - 1;
+    // Each pass takes off as many bits as keep the running remainder times
+    // the base below 2^62: 58 at base 10, 45 at the working base.
+    const auto B = static_cast<std::uint64_t>(q->Base);
+    const int chunkBits = RunningBitsLimit - std::bit_width(B);
     std::vector<bool> bits;
     while (!q->IsZero()) {
-        std::int64_t r = 0;
-        q->DivideRemSmall(std::int64_t{1} << chunkBits, r);
+        const std::uint64_t r =
+            ShiftOutBits(q->fDigits.data(), q->DigitArrayLength(), B, chunkBits);
+        q->TrimDigits();
         for (int i = 0; i < chunkBits; ++i)
             bits.push_back(((r >> i) & 1) != 0);
     }
@@ -3265,6 +3284,10 @@ namespace {
 
 constexpr std::string_view HexDigits = "0123456789ABCDEF";
 constexpr std::int64_t HexBase = 16;
+constexpr int BitsPerHexDigit = 4;
+// AssignHex takes in runs of this many hexadecimal digits, one product by
+// 16^7 (a single pass below 2^31) and one sum each.
+constexpr int HexRunDigits = 7;
 
 // The value of an upper-case hexadecimal digit, or -1 for any other character.
 int HexDigitValue(char c) {
@@ -3276,13 +3299,29 @@ int HexDigitValue(char c) {
 
 bool TInteger::AssignHex(std::string_view HexStr) {
     Assign(std::int64_t{0});
-    for (const char c : HexStr) {
-        Mult(HexBase);
+    // Self := Self × 16^count + run, for the run of count digits read since.
+    std::int64_t run = 0, scale = 1;
+    const auto takeRun = [&] {
+        if (scale == 1) return;
+        Mult(scale);
+        Add(run);
+        run = 0;
+        scale = 1;
+    };
+    for (std::size_t i = 0; i < HexStr.size(); ++i) {
+        const char c = HexStr[i];
         const int value =
             HexDigitValue(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-        if (value < 0) return false;
-        Add(std::int64_t{value});
+        if (value < 0) {
+            takeRun();
+            Mult(HexBase);
+            return false;
+        }
+        run = run * HexBase + value;
+        scale *= HexBase;
+        if ((i + 1) % HexRunDigits == 0) takeRun();
     }
+    takeRun();
     return true;
 }
 
@@ -3290,14 +3329,19 @@ std::string TInteger::ConvertToHexString() const {
     std::string text; // least significant digit first
     TScratchPad q(*this);
     q->AbsoluteValue();
-    TScratchPad s(HexBase);
-    TScratchPad r;
+    // Each pass takes off as many hexadecimal digits as ShiftOutBits allows:
+    // 14 at base 10, 11 at the working base.
+    const auto B = static_cast<std::uint64_t>(q->Base);
+    const int digits = (RunningBitsLimit - std::bit_width(B)) / BitsPerHexDigit;
     do {
-        q->DivideRem(*s, *r);
-        std::int64_t v = 0;
-        r->ConvertToInt64(v);
-        text += HexDigits[static_cast<std::size_t>(v)];
+        std::uint64_t r =
+            ShiftOutBits(q->fDigits.data(), q->DigitArrayLength(), B, digits * BitsPerHexDigit);
+        q->TrimDigits();
+        for (int i = 0; i < digits; ++i, r >>= BitsPerHexDigit)
+            text += HexDigits[r % HexBase];
     } while (!q->IsZero());
+    while (text.size() > 1 && text.back() == '0')
+        text.pop_back();
     if (IsNegative()) text += '-';
     std::reverse(text.begin(), text.end());
     return text;

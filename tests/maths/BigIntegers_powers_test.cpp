@@ -153,13 +153,36 @@ TEST_F(PowersTest, ModPowAgainstGmp) {
     }
 }
 
-// The exponent's bits come off a few at a time (as many as the largest power
-// of two below the base holds): exponents around those chunks, at every base,
-// with moduli of one digit (the short remainder) and of many.
+// The exponent's bits come off several at a time (58 at base 10 down to 42
+// at base 10^6, as many as keep the remainder times the base below 2^62):
+// exponents around those chunks and longer ones, at every base, with moduli
+// of one digit (the short remainder) and of many.
 TEST_F(PowersTest, ModPowExponentsAroundBitChunksAtEveryBase) {
-    const char* const exponents[] = {
-        "1",     "2",      "7",      "8",      "9",          "65535",          "65536",
-        "65537", "524287", "524288", "524289", "4294967297", "281474976710655"};
+    const char* const exponents[] = {"1",
+                                     "2",
+                                     "7",
+                                     "8",
+                                     "9",
+                                     "65535",
+                                     "65536",
+                                     "65537",
+                                     "524287",
+                                     "524288",
+                                     "524289",
+                                     "4294967297",
+                                     "281474976710655",
+                                     "4398046511103",
+                                     "4398046511104",
+                                     "4398046511105",
+                                     "35184372088831",
+                                     "35184372088832",
+                                     "35184372088833",
+                                     "288230376151711743",
+                                     "288230376151711744",
+                                     "288230376151711745",
+                                     "83076749736557242056487941267521535",
+                                     "83076749736557242056487941267521536",
+                                     "340282366920938463463374607431768211457"};
     const char* const moduli[] = {"7", "99991", "1000000000000000000000000000000000000000007"};
     for (const std::int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
         BigIntegers::SetDigitBase(base);
