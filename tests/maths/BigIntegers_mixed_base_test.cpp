@@ -131,6 +131,10 @@ const std::vector<Operation>& Operations() {
         // Assignment and text: x keeps its base and reads y's value.
         {"Assign", false, true, [](Operands o) { return o.x.Assign(o.y), Text(o.x); },
          [](const mpz_class&, const mpz_class& b) { return Str(b); }},
+        {"ChangeSign", false, true, [](Operands o) { return o.x.ChangeSign(), Text(o.x); },
+         [](const mpz_class& a, const mpz_class&) { return Str(mpz_class(-a)); }},
+        {"AbsoluteValue", false, true, [](Operands o) { return o.x.AbsoluteValue(), Text(o.x); },
+         [](const mpz_class& a, const mpz_class&) { return Str(mpz_class(abs(a))); }},
         {"ConvertToDecimalString", false, true, [](Operands o) { return Text(o.x); },
          [](const mpz_class& a, const mpz_class&) { return Str(a); }},
         {"ConvertToInt64", false, true,
@@ -200,6 +204,15 @@ const std::vector<Operation>& Operations() {
          [](const mpz_class& a, const mpz_class& b) {
              return Str(TruncQuotient(a, b)) + " " + Str(TruncRemainder(a, b));
          }},
+        {"DivideRemTrunc", true, true,
+         [](Operands o) {
+             o.x.DivideRemTrunc(o.y, o.z);
+             EXPECT_TRUE(IsNormalised(o.z)) << "remain";
+             return Text(o.x) + " " + Text(o.z);
+         },
+         [](const mpz_class& a, const mpz_class& b) {
+             return Str(TruncQuotient(a, b)) + " " + Str(TruncRemainder(a, b));
+         }},
         {"DivideRemFloor", true, true,
          [](Operands o) {
              o.x.DivideRemFloor(o.y, o.z);
@@ -257,6 +270,15 @@ const std::vector<Operation>& Operations() {
          [](const mpz_class& a, const mpz_class&) {
              return Str(std::int64_t(a > 0 ? mpz_sizeinbase(a.get_mpz_t(), 2) : 0));
          }},
+        {"RandomOfSize", false, true,
+         [](Operands o) { return o.x.RandomOfSize(30), Str(std::int64_t{o.x.DigitCount()}); },
+         [](const mpz_class&, const mpz_class&) { return "30"; }},
+        {"AssignRandomPrime", true, false,
+         [](Operands o) {
+             const bool found = o.x.AssignRandomPrime(32, "junk", false);
+             return Str(found && o.x.IsProbablyPrime());
+         },
+         [](const mpz_class&, const mpz_class&) { return Str(true); }},
         {"Random", true, true,
          [](Operands o) {
              o.x.Random(o.y);
@@ -273,6 +295,28 @@ const std::vector<Operation>& Operations() {
          [](const mpz_class& a, const mpz_class& b) { return Str(a < b); }},
         {"++a", true, true, [](Operands o) { return Text(++o.x); },
          [](const mpz_class& a, const mpz_class&) { return Str(mpz_class(a + 1)); }},
+        {"a--", true, true,
+         [](Operands o) {
+             const std::string before = Text(o.x--);
+             return before + " " + Text(o.x);
+         },
+         [](const mpz_class& a, const mpz_class&) { return Str(a) + " " + Str(mpz_class(a - 1)); }},
+        {"-a", false, true, [](Operands o) { return Text(-o.x); },
+         [](const mpz_class& a, const mpz_class&) { return Str(mpz_class(-a)); }},
+        {"a - b", false, true, [](Operands o) { return Text(o.x - o.y); },
+         [](const mpz_class& a, const mpz_class& b) { return Str(mpz_class(a - b)); }},
+        {"a * b", false, true, [](Operands o) { return Text(o.x * o.y); },
+         [](const mpz_class& a, const mpz_class& b) { return Str(mpz_class(a * b)); }},
+        {"a % b", false, true, [](Operands o) { return Text(o.x % o.y); },
+         [](const mpz_class& a, const mpz_class& b) { return Str(TruncRemainder(a, b)); }},
+        {"a == b", false, true, [](Operands o) { return Str(o.x == o.y); },
+         [](const mpz_class& a, const mpz_class& b) { return Str(a == b); }},
+        {"a >= b", false, true, [](Operands o) { return Str(o.x >= o.y); },
+         [](const mpz_class& a, const mpz_class& b) { return Str(a >= b); }},
+        {"Int64 of a", false, true, [](Operands o) { return Str(static_cast<std::int64_t>(o.x)); },
+         [](const mpz_class& a, const mpz_class&) {
+             return a.fits_slong_p() ? Str(a) : Str(a < 0 ? INT64_MIN : INT64_MAX);
+         }},
     };
     return operations;
 }
