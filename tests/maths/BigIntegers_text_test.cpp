@@ -117,12 +117,12 @@ TEST_F(HexTest, BothWaysAtEveryBase) {
 }
 
 // Regression: at base 10 every hexadecimal digit took a long division by
-// the two digits of 16, so the text of a value of 120,000 digits took some
-// two minutes (the test's CTest timeout catches a relapse).
+// the two digits of 16, so the text of a value of 150,000 digits took some
+// two and a half minutes (the test's CTest timeout catches a relapse).
 TEST_F(HexTest, LongValueAtBaseTen) {
     BigIntegers::SetDigitBase(10);
     TOperandSource source(14214);
-    const std::string n = source.Digits(120000, false);
+    const std::string n = source.Digits(150000, false);
     EXPECT_EQ(FromText(n).ConvertToHexString(), UpperHex(mpz_class(n)));
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
