@@ -497,6 +497,15 @@ bool SettleSlots(TDigit* w, std::size_t m, const D& div) {
     return carry == 0;
 }
 
+// Normalises the m slots of a product and gives their bound: B - 1, or the
+// top slot's magnitude where it keeps a carry (broken operands).
+template <class D>
+std::uint64_t SettleProduct(TDigit* w, std::size_t m, const D& div) {
+    SettleSlots(w, m, div);
+    const TDigit top = w[m - 1] < 0 ? -w[m - 1] : w[m - 1];
+    return std::max(static_cast<std::uint64_t>(div.Base() - 1), static_cast<std::uint64_t>(top));
+}
+
 // Squares of x[0..n) into the even slots w[2i], the deferred-carry rule
 // putting a carry into w[2i+1]. The odd slots must be 0.
 template <class D>
@@ -1294,11 +1303,11 @@ void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D&
 // fit h digits below the base like the halves, rather than of the half sums,
 // whose digits would double at every level. So every base case is a product
 // of plain digits (the exact-double kernels at the working base) and leaves
-// normalised slots. Combining a level adds and subtracts slots without
-// carries; each level returns a bound on the magnitude of its slots, and a
-// level whose combination could pass KaratsubaSlotLimit first normalises its
-// three products (each fits its n slots exactly), so no size overflows 64
-// bits.
+// small slots: its column sums or its digits. Combining a level adds and
+// subtracts slots without carries; each level returns a bound on the
+// magnitude of its slots, and a level whose combination could pass
+// KaratsubaSlotLimit first normalises its three products (each fits its n
+// slots exactly), so no size overflows 64 bits.
 
 // The largest slot magnitude a Karatsuba level may leave: four such bounds
 // add up without overflow.
@@ -1347,8 +1356,7 @@ std::uint64_t BaseProduct(const TDigit* x, const TDigit* y, TDigit* w, std::size
     } else {
         SchoolRows(x, nx, y, ny, w, run.div);
     }
-    w[used - 1] += PropagateCarries(w, used, run.div) * B;
-    return std::max(static_cast<std::uint64_t>(B - 1), static_cast<std::uint64_t>(w[used - 1]));
+    return SettleProduct(w, used, run.div);
 }
 
 // The borrows of a difference run along the digits in words of one bit a
@@ -1430,8 +1438,8 @@ std::uint64_t CombineLevel(TDigit* W, std::size_t n, bool negativeDifferences,
     std::uint64_t bound = std::max(s[0], s[1]) + s[0] + s[1] + s[2];
     if (bound > KaratsubaSlotLimit) {
         for (std::size_t k = 0; k < 3; ++k)
-            PropagateCarries(W + k * n, n, run.div);
-        bound = 4 * static_cast<std::uint64_t>(run.div.Base() - 1);
+            s[k] = SettleProduct(W + k * n, n, run.div);
+        bound = std::max(s[0], s[1]) + s[0] + s[1] + s[2];
     }
     CombineKaratsuba(W, n, negativeDifferences);
     return bound;
