@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Controls {
@@ -286,6 +287,8 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TControl>> controls_;
+    // Every control by its name (a view of the name its design keeps).
+    std::unordered_map<std::string_view, TControl*> byName_;
 };
 
 // Runs one event delivery from the front end. A standard exception that
