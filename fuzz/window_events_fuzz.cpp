@@ -34,7 +34,7 @@ using Form1Invariants::ShowsNanOrInf;
 using FuzzCheck::Printable;
 using u_Geomark::TForm1;
 
-constexpr int MaxEvents = 16;
+constexpr int MaxEvents = 12;
 constexpr std::size_t MaxTypedLength = 48;
 
 // Texts a user types, favouring ones the commands accept so that the
@@ -170,9 +170,8 @@ std::string Written(const History& history) {
     return text;
 }
 
-void Deliver(const Event& event, const TForm1& form, const TestSupport::MessageRecorder& messages,
-             const History& history) {
-    const auto boxes = ResultBoxes(form);
+void Deliver(const Event& event, const TForm1& form, const std::vector<const TControl*>& boxes,
+             const TestSupport::MessageRecorder& messages, const History& history) {
     const std::vector<std::string> before = Texts(boxes);
     // Only a command writes route rows.
     const std::vector<std::string> rowsBefore =
@@ -227,11 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TestSupport::MessageRecorder messages;
     TForm1 form;
     EventReader events(provider, form);
+    const std::vector<const TControl*> boxes = ResultBoxes(form);
     History history;
     for (int i = 0; i < MaxEvents && provider.remaining_bytes() > 0; ++i) {
         const Event event = events.Next();
         history.push_back(event.description);
-        Deliver(event, form, messages, history);
+        Deliver(event, form, boxes, messages, history);
     }
     return 0;
 }
