@@ -13,7 +13,8 @@
 // a little past the Karatsuba threshold (300 digits), for carries, borrows and
 // quotient corrections go wrong at small sizes; larger ones belong to the GMP
 // tests at scale. Built with GEOMARK_FUZZ_DEEP (bigint_arith_deep), the
-// operands of every operation may be ten times longer.
+// operands of every operation may be ten times longer and AssignRandomPrime
+// is also asked for primes of an exact bit length.
 //
 // With GEOMARK_FUZZ_MIXED_BASES=1 in the environment each operand also reads a
 // byte that may build it at another base than the current one, so that every
