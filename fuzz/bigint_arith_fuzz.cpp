@@ -1,19 +1,38 @@
-// Big-integer arithmetic: two operands, a 64-bit integer and an operation
-// chosen by the fuzzer, at a digit base it chooses too (small bases force
-// every carry and borrow, and reach the Karatsuba sizes with short operands).
+// Big-integer arithmetic: one public operation of TInteger per input, on
+// operands that the input spells digit by digit at a digit base it chooses,
+// against GMP.
 //
-// Invariants: every public operation of TInteger gives GMP's value (the three
-// division conventions, ModPow, NRoot, Gcd and InvMod included, with the
-// unit's own results for zero divisors and moduli), leaves its read-only
-// operands unchanged and every value normalised, gives back every scratch pad
-// (the pool count returns to 0) and shows no message (the unit's messages
-// all report internal inconsistencies).
-#include "BigIntOracle.h"
+// The input, read from the front (every byte past its end reads as 0):
+//   byte 0       the digit base, 10 to 10^6 (the working base 100000 most often);
+//   byte 1       the operation (255 AssignRandomPrime, any other one of the
+//                rest in turn);
+//   then each operand: a kind byte (bit 7 the sign; digits, a power of the base
+//   a few units off, or a 64-bit value), its length and its digits, one byte a
+//   digit (small bytes small digits, large bytes digits near the base).
+// Operands stay short: most of at most 40 digits of the base, products up to
+// a little past the Karatsuba threshold (300 digits), for carries, borrows and
+// quotient corrections go wrong at small sizes; larger ones belong to the GMP
+// tests at scale. Built with GEOMARK_FUZZ_DEEP (bigint_arith_deep), the
+// operands of every operation may be ten times longer and AssignRandomPrime
+// is also asked for primes of an exact bit length.
+//
+// With GEOMARK_FUZZ_MIXED_BASES=1 in the environment each operand also reads a
+// byte that may build it at another base than the current one, so that every
+// operation meets values made before a change of base.
+//
+// Invariants: every public operation gives GMP's value (the three division
+// conventions, ModPow, NRoot, Gcd and InvMod included, with the unit's own
+// results for zero divisors and moduli), leaves its read-only operands
+// unchanged and every value normalised, gives back every scratch pad (the
+// pool count returns to 0) and shows no message (the unit's messages all
+// report internal inconsistencies). AssignRandomPrime, with its seed fixed by
+// the input, gives a probable prime of the asked length, or false and 0.
+#include "BigIntCheck.h"
 #include "FuzzCheck.h"
+#include "GmpOracle.h"
 #include "PlatformFixtures.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,58 +40,87 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <vector>
 
 namespace {
 
 using BigIntegers::TInteger;
-using BigIntOracle::Make;
-using BigIntOracle::RequireValue;
-using BigIntOracle::Text;
-using BigIntOracle::ValueOf;
-using FuzzCheck::Require;
+using GmpOracle::Make;
+using GmpOracle::ValueOf;
 
 constexpr std::int64_t Int64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t Int64Min = std::numeric_limits<std::int64_t>::min();
-// Operand sizes in bytes: most operations, the Karatsuba products (whose
-// threshold is 300 digits of the base), and the primality operations, whose
-// modular powers cost the cube of the length.
-constexpr std::size_t OperandBytes = 160;
-constexpr std::size_t ProductBytes = 800;
-constexpr std::size_t PrimeBytes = 12;
+
+#if defined(GEOMARK_FUZZ_DEEP)
+constexpr std::size_t SizeFactor = 10;
+#else
+constexpr std::size_t SizeFactor = 1;
+#endif
+// Longest operands in digits of the base: most operations; the schoolbook
+// products (past the strided rows, 32, and the row blocks); FastMult and
+// FastSquare, which reach the Karatsuba threshold of 300 digits; the dividends.
+constexpr std::size_t OperandDigits = 40 * SizeFactor;
+constexpr std::size_t SchoolbookDigits = 80 * SizeFactor;
+constexpr std::size_t ProductDigits = 330 * SizeFactor;
+constexpr std::size_t DividendDigits = 2 * OperandDigits;
+// Longest operands in decimal digits of the operations whose cost grows with
+// the cube of the length: modular powers and primality tests, the exponents
+// of ModPow, and Getnextprime, which tests a dozen candidates and ends with
+// ten Miller-Rabin tests.
+constexpr std::size_t ModularDecimals = 24 * SizeFactor;
+constexpr std::size_t ExponentDecimals = 12 * SizeFactor;
+constexpr std::size_t NextPrimeDecimals = 8 * SizeFactor;
 // Largest power Pow is asked for, in bits, and the largest Factorial.
-constexpr std::size_t PowerBits = 16384;
-constexpr long FactorialLimit = 400;
+constexpr std::size_t PowerBits = 2048 * SizeFactor;
+constexpr long FactorialLimit = 200 * static_cast<long>(SizeFactor);
+// AssignRandomPrime: the longest prime asked for, in bits, and whether it may
+// be asked for a prime of exactly that length, which can take thousands of
+// candidates (a second and more under the sanitizers).
+constexpr std::int32_t RandomPrimeBits = 16 * static_cast<std::int32_t>(SizeFactor);
+constexpr bool MatchRandomPrimeLength = SizeFactor > 1;
+
+constexpr std::int32_t Bases[] = {
+    BigIntegers::WorkingBase, 10, 100, 1000, 10000, BigIntegers::WorkingBase, 1000000,
+    BigIntegers::WorkingBase};
+constexpr std::int32_t OtherBases[] = {10, 100, 1000, 10000, 100000, 1000000};
+
+// Set from the environment once, at start-up.
+bool mixedBases = false;
+bool trace = false;
 
 mpz_class FromInt64(std::int64_t n) {
-    return mpz_class(std::to_string(n));
+    mpz_class v;
+    mpz_set_si(v.get_mpz_t(), static_cast<long>(n));
+    return v;
 }
 
-// The inputs of one operation, read from the fuzzer's bytes.
+std::int32_t DecimalsPerDigit(std::int32_t base) {
+    std::int32_t decimals = 0;
+    for (; base > 1; base /= 10)
+        ++decimals;
+    return decimals;
+}
+
+// An operand: GMP's value and the TInteger that holds it.
+struct Operand {
+    mpz_class value;
+    TInteger x;
+};
+
+// The inputs of one operation, read from the fuzzer's bytes front to back.
 class Inputs {
 public:
-    explicit Inputs(FuzzedDataProvider& data) : data_(data) {}
+    Inputs(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    mpz_class Big(std::size_t maxBytes) {
-        mpz_class v;
-        switch (data_.ConsumeIntegralInRange(0, 3)) {
-        case 0: { // any digits
-            const auto bytes = data_.ConsumeBytes<unsigned char>(
-                data_.ConsumeIntegralInRange<std::size_t>(0, maxBytes));
-            mpz_import(v.get_mpz_t(), bytes.size(), 1, 1, 0, 0, bytes.data());
-            break;
-        }
-        case 1: // a power of the base, a few units off
-            v = Power(data_.ConsumeIntegralInRange<unsigned long>(0, maxBytes / 2)) +
-                data_.ConsumeIntegralInRange(-3, 3);
-            break;
-        case 2: // every digit base - 1
-            v = Power(data_.ConsumeIntegralInRange<unsigned long>(0, maxBytes / 2)) - 1;
-            break;
-        default:
-            v = FromInt64(Int64());
-        }
-        return data_.ConsumeBool() ? mpz_class(-v) : v;
+    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    bool Bool() { return (Byte() & 1) != 0; }
+    // One of count choices (count <= 256).
+    std::size_t Choice(std::size_t count) { return Byte() % count; }
+    // A value from low to high, from one byte or two.
+    std::int64_t InRange(std::int64_t low, std::int64_t high) {
+        const auto span = static_cast<std::uint64_t>(high - low) + 1;
+        std::uint64_t raw = Byte();
+        if (span > 256) raw = raw << 8 | Byte();
+        return low + static_cast<std::int64_t>(raw % span);
     }
 
     std::int64_t Int64() {
@@ -80,46 +128,129 @@ public:
             0,          1,           -1,       2,        -2,          3,       10,
             16,         99999,       100000,   100001,   999999,      1000000, 2147483647,
             2147483648, -2147483648, Int64Max, Int64Min, Int64Min + 1};
-        return data_.ConsumeBool() ? data_.PickValueInArray(Special)
-                                   : data_.ConsumeIntegral<std::int64_t>();
+        const std::uint8_t choice = Byte();
+        if (choice % 2 == 0) return Special[choice / 2 % std::size(Special)];
+        std::uint64_t raw = 0;
+        for (int i = 0; i < 8; ++i)
+            raw = raw << 8 | Byte();
+        return static_cast<std::int64_t>(raw);
     }
 
-    template <class T>
-    T InRange(T low, T high) {
-        return data_.ConsumeIntegralInRange<T>(low, high);
+    // A signed value of at most maxDigits digits of its base.
+    Operand Big(std::size_t maxDigits) {
+        const std::uint8_t kind = Byte();
+        const std::int32_t base = OperandBase();
+        Operand a;
+        switch (kind % 4) {
+        case 0:
+        case 1:
+            a.x = Digits(base, static_cast<std::size_t>(InRange(0, maxDigits)));
+            a.value = ValueOf(a.x);
+            break;
+        case 2: { // a power of the base, a few units off
+            mpz_ui_pow_ui(a.value.get_mpz_t(), static_cast<unsigned long>(base),
+                          static_cast<unsigned long>(InRange(0, maxDigits - 1)));
+            a.value += static_cast<long>(Byte() % 7) - 3;
+            break;
+        }
+        default: { // a 64-bit value, cut to maxDigits digits
+            mpz_class limit;
+            mpz_ui_pow_ui(limit.get_mpz_t(), static_cast<unsigned long>(base),
+                          static_cast<unsigned long>(maxDigits));
+            a.value = FromInt64(Int64());
+            mpz_tdiv_r(a.value.get_mpz_t(), a.value.get_mpz_t(), limit.get_mpz_t());
+        }
+        }
+        if (kind & 0x80) a.value = -a.value;
+        if (kind % 4 != 0 && kind % 4 != 1)
+            a.x = Make(a.value, base);
+        else if (kind & 0x80)
+            a.x.ChangeSign();
+        return a;
     }
-    bool Bool() { return data_.ConsumeBool(); }
+
+    // A value of at most decimals decimal digits (at least one digit of the base).
+    Operand Decimals(std::size_t decimals) {
+        const auto perDigit = static_cast<std::size_t>(DecimalsPerDigit(BigIntegers::CurrentBase));
+        return Big(std::max<std::size_t>(1, decimals / perDigit));
+    }
 
 private:
-    static mpz_class Power(unsigned long exponent) {
-        mpz_class p;
-        mpz_ui_pow_ui(p.get_mpz_t(), BigIntegers::CurrentBase, exponent);
-        return p;
+    // The current base, or with mixed bases on, one of the others for a
+    // quarter of the bytes.
+    std::int32_t OperandBase() {
+        if (!mixedBases) return BigIntegers::CurrentBase;
+        const std::uint8_t choice = Byte();
+        return choice % 4 == 0 ? OtherBases[choice / 4 % std::size(OtherBases)]
+                               : BigIntegers::CurrentBase;
     }
 
-    FuzzedDataProvider& data_;
+    // count digits at base, lowest first, normalised: bytes up to 7 give
+    // those digits, bytes from 248 the digits just below the base, the rest
+    // digits spread between.
+    TInteger Digits(std::int32_t base, std::size_t count) {
+        TInteger x(0);
+        x.Base = base;
+        x.fDigits.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int64_t b = Byte();
+            std::int64_t d = b < 8      ? b
+                             : b >= 248 ? base - 256 + b
+                                        : 8 + (b - 8) * (base - 16) / 240;
+            x.fDigits.push_back(std::clamp<std::int64_t>(d, 0, base - 1));
+        }
+        while (x.fDigits.size() > 1 && x.fDigits.back() == 0)
+            x.fDigits.pop_back();
+        if (x.fDigits.empty()) x.fDigits.push_back(0);
+        x.Sign = x.fDigits.size() == 1 && x.fDigits[0] == 0 ? 0 : 1;
+        return x;
+    }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
 };
 
-// What one operation reports on a broken invariant.
-struct Report {
-    std::string context;
+// What one operation reports on a broken invariant. The description of the
+// operation and its operands is only written when one breaks (or, with
+// GEOMARK_FUZZ_TRACE set in the environment, before the operation runs, for
+// findings that stop the program: sanitizer reports, hangs).
+class Report {
+public:
+    void Describe(std::string name, std::function<std::string()> operands) {
+        name_ = std::move(name);
+        operands_ = std::move(operands);
+        if (trace) std::fprintf(stderr, "%s\n", Context().c_str());
+    }
     void Value(const TInteger& x, const mpz_class& expected, const std::string& what) const {
-        RequireValue(x, expected, what, context);
+        if (GmpOracle::Malformed(x).empty() && ValueOf(x) == expected) return;
+        BigIntCheck::RequireValue(x, expected, what, Context());
     }
     void Holds(bool holds, const std::string& what, const std::string& detail = "") const {
-        Require(holds, what, context + (detail.empty() ? "" : ": " + detail));
+        if (!holds) FuzzCheck::Fail(what, Context() + (detail.empty() ? "" : ": " + detail));
     }
+
+private:
+    std::string Context() const {
+        return name_ + (operands_ ? " " + operands_() : "") + " base " +
+               std::to_string(BigIntegers::CurrentBase);
+    }
+
+    std::string name_;
+    std::function<std::string()> operands_;
 };
 
-// The operation and its operands; with GEOMARK_FUZZ_TRACE set in the
-// environment also written to standard error before the operation runs, for
-// findings that stop the program (sanitizer reports, hangs).
-std::string Describe(const char* name, const mpz_class& a, const mpz_class& b, std::int64_t n) {
-    const std::string text = std::string(name) + " a " + Text(a) + " b " + Text(b) + " n " +
-                             std::to_string(n) + " base " +
-                             std::to_string(BigIntegers::CurrentBase);
-    if (std::getenv("GEOMARK_FUZZ_TRACE")) std::fprintf(stderr, "%s\n", text.c_str());
-    return text;
+// The operands' values and bases, for a report.
+std::string Show(const Operand& a) {
+    return a.value.get_str() + (a.x.Base == BigIntegers::CurrentBase
+                                    ? ""
+                                    : " (at base " + std::to_string(a.x.Base) + ")");
+}
+std::string Show(const Operand& a, const Operand& b) {
+    return "a " + Show(a) + " b " + Show(b);
+}
+std::string Show(const Operand& a, std::int64_t n) {
+    return "a " + Show(a) + " n " + std::to_string(n);
 }
 
 // ---- Expected values ------------------------------------------------------------
@@ -169,56 +300,6 @@ void Divisions(const mpz_class& a, const mpz_class& b, char convention, mpz_clas
         mpz_cdiv_qr(q.get_mpz_t(), r.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
 }
 
-// ---- Operations -----------------------------------------------------------------
-
-using Operation = std::function<void(Inputs&, Report&)>;
-
-// An operation Self := f(Self, b) on two big operands, b read only.
-Operation Binary(const char* name, void (TInteger::*method)(const TInteger&),
-                 mpz_class (*expected)(const mpz_class&, const mpz_class&),
-                 std::size_t bytes = OperandBytes) {
-    return [=](Inputs& in, Report& report) {
-        const mpz_class A = in.Big(bytes), B = in.Big(bytes);
-        report.context = Describe(name, A, B, 0);
-        TInteger a = Make(A);
-        const TInteger b = Make(B);
-        (a.*method)(b);
-        report.Value(a, expected(A, B), name);
-        report.Value(b, B, "the operand is unchanged");
-    };
-}
-
-// An operation Self := f(Self, n) with a 64-bit operand.
-Operation WithInt64(const char* name, void (TInteger::*method)(std::int64_t),
-                    mpz_class (*expected)(const mpz_class&, const mpz_class&)) {
-    return [=](Inputs& in, Report& report) {
-        const mpz_class A = in.Big(OperandBytes);
-        const std::int64_t n = in.Int64();
-        report.context = Describe(name, A, 0, n);
-        TInteger a = Make(A);
-        (a.*method)(n);
-        report.Value(a, expected(A, FromInt64(n)), name);
-    };
-}
-
-// A division with remainder in one of the three conventions.
-Operation DivisionWithRemainder(const char* name,
-                                void (TInteger::*method)(const TInteger&, TInteger&),
-                                char convention) {
-    return [=](Inputs& in, Report& report) {
-        const mpz_class A = in.Big(OperandBytes), B = in.Big(OperandBytes);
-        report.context = Describe(name, A, B, 0);
-        TInteger a = Make(A), remain = Make(in.Big(8));
-        const TInteger b = Make(B);
-        (a.*method)(b, remain);
-        mpz_class q = A, r = 0; // a zero divisor leaves Self and gives 0
-        if (B != 0) Divisions(A, B, convention, q, r);
-        report.Value(a, q, std::string(name) + " quotient");
-        report.Value(remain, r, std::string(name) + " remainder");
-        report.Value(b, B, "the divisor is unchanged");
-    };
-}
-
 mpz_class Sum(const mpz_class& a, const mpz_class& b) {
     return a + b;
 }
@@ -241,195 +322,305 @@ mpz_class Remainder(const mpz_class& a, const mpz_class& b) {
     return r;
 }
 
+// ---- Operations -----------------------------------------------------------------
+
+using Operation = std::function<void(Inputs&, Report&)>;
+
+// An operation Self := f(Self, b) on two big operands, b read only.
+Operation Binary(const char* name, void (TInteger::*method)(const TInteger&),
+                 mpz_class (*expected)(const mpz_class&, const mpz_class&),
+                 std::size_t digits = OperandDigits, std::size_t divisorDigits = 0) {
+    return [=](Inputs& in, Report& report) {
+        Operand a = in.Big(digits);
+        const Operand b = in.Big(divisorDigits ? divisorDigits : digits);
+        report.Describe(name, [&] { return Show(a, b); });
+        (a.x.*method)(b.x);
+        report.Value(a.x, expected(a.value, b.value), name);
+        report.Value(b.x, b.value, "the operand is unchanged");
+    };
+}
+
+// An operation Self := f(Self, n) with a 64-bit operand.
+Operation WithInt64(const char* name, void (TInteger::*method)(std::int64_t),
+                    mpz_class (*expected)(const mpz_class&, const mpz_class&)) {
+    return [=](Inputs& in, Report& report) {
+        Operand a = in.Big(OperandDigits);
+        const std::int64_t n = in.Int64();
+        report.Describe(name, [&] { return Show(a, n); });
+        (a.x.*method)(n);
+        report.Value(a.x, expected(a.value, FromInt64(n)), name);
+    };
+}
+
+// A division with remainder in one of the three conventions.
+Operation DivisionWithRemainder(const char* name,
+                                void (TInteger::*method)(const TInteger&, TInteger&),
+                                char convention) {
+    return [=](Inputs& in, Report& report) {
+        Operand a = in.Big(DividendDigits);
+        const Operand b = in.Big(OperandDigits);
+        Operand remain = in.Big(2);
+        report.Describe(name, [&] { return Show(a, b) + " remainder " + Show(remain); });
+        (a.x.*method)(b.x, remain.x);
+        mpz_class q = a.value, r = 0; // a zero divisor leaves Self and gives 0
+        if (b.value != 0) Divisions(a.value, b.value, convention, q, r);
+        report.Value(a.x, q, std::string(name) + " quotient");
+        report.Value(remain.x, r, std::string(name) + " remainder");
+        report.Value(b.x, b.value, "the divisor is unchanged");
+    };
+}
+
 void CompareBoth(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes);
-    const mpz_class B = in.Bool() ? A + in.InRange(-1, 1) : in.Big(OperandBytes);
+    const Operand a = in.Big(OperandDigits);
+    Operand b = in.Big(OperandDigits);
+    if (in.Bool()) { // b next to a
+        b.value = a.value + in.InRange(-1, 1);
+        b.x = Make(b.value, b.x.Base);
+    }
     const std::int64_t n = in.Int64();
-    report.context = Describe("Compare", A, B, n);
-    const TInteger a = Make(A), b = Make(B);
-    report.Holds(a.Compare(b) == sgn(A - B), "Compare with a TInteger");
-    report.Holds(a.Compare(n) == sgn(A - FromInt64(n)), "Compare with an Int64");
-    report.Holds((a == b) == (A == B) && (a != b) == (A != B) && (a < b) == (A < B) &&
-                     (a <= b) == (A <= B) && (a > b) == (A > B) && (a >= b) == (A >= B),
+    report.Describe("Compare", [&] { return Show(a, b) + " n " + std::to_string(n); });
+    const mpz_class& A = a.value;
+    const mpz_class& B = b.value;
+    report.Holds(a.x.Compare(b.x) == sgn(A - B), "Compare with a TInteger");
+    report.Holds(a.x.Compare(n) == sgn(A - FromInt64(n)), "Compare with an Int64");
+    report.Holds((a.x == b.x) == (A == B) && (a.x != b.x) == (A != B) && (a.x < b.x) == (A < B) &&
+                     (a.x <= b.x) == (A <= B) && (a.x > b.x) == (A > B) && (a.x >= b.x) == (A >= B),
                  "the comparison operators");
-    report.Value(a, A, "Compare leaves Self");
+    report.Value(a.x, A, "Compare leaves Self");
 }
 
 void Squares(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(ProductBytes / 2);
-    report.context = Describe("Square and FastSquare", A, 0, 0);
-    TInteger a = Make(A), c = Make(A);
-    a.Square();
-    report.Value(a, A * A, "Square");
-    c.FastSquare();
-    report.Value(c, A * A, "FastSquare");
+    const Operand a = in.Big(ProductDigits);
+    report.Describe("Square and FastSquare", [&] { return Show(a); });
+    const mpz_class square = a.value * a.value;
+    TInteger s = a.x, f = a.x;
+    if (s.fDigits.size() <= SchoolbookDigits) {
+        s.Square();
+        report.Value(s, square, "Square");
+    }
+    f.FastSquare();
+    report.Value(f, square, "FastSquare");
 }
 
 void Factorial(Inputs& in, Report& report) {
-    mpz_class A = in.Big(8);
-    if (A >= 0 && A < 2147483647) A %= FactorialLimit;
-    report.context = Describe("Factorial", A, 0, 0);
-    TInteger a = Make(A);
-    a.Factorial();
-    mpz_class expected = A;
-    if (A >= 0 && A < 2147483647) mpz_fac_ui(expected.get_mpz_t(), A.get_ui());
-    report.Value(a, expected, "Factorial");
+    Operand a = in.Big(2);
+    const bool inRange = a.value >= 0 && a.value < 2147483647;
+    if (inRange) {
+        a.value %= FactorialLimit;
+        a.x = Make(a.value, a.x.Base);
+    }
+    report.Describe("Factorial", [&] { return Show(a); });
+    mpz_class expected = a.value;
+    if (inRange) mpz_fac_ui(expected.get_mpz_t(), a.value.get_ui());
+    a.x.Factorial();
+    report.Value(a.x, expected, "Factorial");
 }
 
 void Pow(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes);
+    Operand a = in.Big(OperandDigits / 2);
     std::int64_t e = in.Int64();
-    const std::size_t bits = mpz_sizeinbase(A.get_mpz_t(), 2);
-    if (abs(A) > 1 && e > 0) e = 1 + e % static_cast<std::int64_t>(PowerBits / bits);
-    report.context = Describe("Pow", A, 0, e);
-    TInteger a = Make(A);
-    a.Pow(e);
+    const std::size_t bits = mpz_sizeinbase(a.value.get_mpz_t(), 2);
+    if (abs(a.value) > 1 && e > 0) e = 1 + e % static_cast<std::int64_t>(PowerBits / bits);
+    report.Describe("Pow", [&] { return Show(a, e); });
     mpz_class expected = 0;
     if (e == 0) {
         expected = 1;
-    } else if (e > 0 && abs(A) <= 1) {
-        expected = A < 0 && e % 2 == 0 ? mpz_class(1) : A;
+    } else if (e > 0 && abs(a.value) <= 1) {
+        expected = a.value < 0 && e % 2 == 0 ? mpz_class(1) : a.value;
     } else if (e > 0) {
-        mpz_pow_ui(expected.get_mpz_t(), A.get_mpz_t(), static_cast<unsigned long>(e));
+        mpz_pow_ui(expected.get_mpz_t(), a.value.get_mpz_t(), static_cast<unsigned long>(e));
     }
-    report.Value(a, expected, "Pow");
+    a.x.Pow(e);
+    report.Value(a.x, expected, "Pow");
 }
 
 void ModPowOp(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes), E = in.Big(OperandBytes / 4),
-                    M = in.Big(OperandBytes / 2);
-    report.context = Describe("ModPow", A, M, 0) + " exponent " + Text(E);
-    TInteger a = Make(A);
-    const TInteger e = Make(E), m = Make(M);
-    a.ModPow(e, m);
-    report.Value(a, ModPow(A, E, M), "ModPow");
-    report.Value(e, E, "the exponent is unchanged");
-    report.Value(m, M, "the modulus is unchanged");
+    Operand a = in.Decimals(ModularDecimals);
+    const Operand e = in.Decimals(ExponentDecimals), m = in.Decimals(ModularDecimals);
+    report.Describe("ModPow", [&] { return Show(a, m) + " exponent " + Show(e); });
+    a.x.ModPow(e.x, m.x);
+    report.Value(a.x, ModPow(a.value, e.value, m.value), "ModPow");
+    report.Value(e.x, e.value, "the exponent is unchanged");
+    report.Value(m.x, m.value, "the modulus is unchanged");
 }
 
 void Roots(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes);
+    Operand a = in.Big(OperandDigits);
     static constexpr std::int64_t Special[] = {
         -1, 0, 1, 2, 3, 4, 5, 7, 64, 200, 2147483647, Int64Max / 2, Int64Max, Int64Min};
-    const std::int64_t n = in.Bool() ? in.InRange<std::int64_t>(2, 80)
-                                     : Special[in.InRange<std::size_t>(0, std::size(Special) - 1)];
-    report.context = Describe("NRoot and Sqroot", A, 0, n);
-    TInteger a = Make(A), s = Make(A);
-    a.NRoot(n);
-    report.Value(a, Root(A, n), "NRoot");
+    const std::uint8_t choice = in.Byte();
+    const std::int64_t n =
+        choice % 2 ? 2 + choice / 2 % 79 : Special[choice / 2 % std::size(Special)];
+    report.Describe("NRoot and Sqroot", [&] { return Show(a, n); });
+    TInteger s = a.x;
+    a.x.NRoot(n);
+    report.Value(a.x, Root(a.value, n), "NRoot");
     s.Sqroot();
-    report.Value(s, Root(A, 2), "Sqroot");
+    report.Value(s, Root(a.value, 2), "Sqroot");
 }
 
 void GcdInt64(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes);
+    Operand a = in.Big(OperandDigits);
     const std::int64_t n = in.Int64();
-    report.context = Describe("Gcd(Int64)", A, 0, n);
-    TInteger a = Make(A);
-    a.Gcd(n);
-    report.Value(a, Gcd(A, FromInt64(n)), "Gcd with an Int64");
+    report.Describe("Gcd(Int64)", [&] { return Show(a, n); });
+    a.x.Gcd(n);
+    report.Value(a.x, Gcd(a.value, FromInt64(n)), "Gcd with an Int64");
 }
 
+// The extended Euclidean algorithm takes a division for every decimal digit
+// or two: its operands are held to twice the modular length.
 void InvModOp(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes), M = in.Big(OperandBytes);
-    report.context = Describe("InvMod", A, M, 0);
-    TInteger a = Make(A);
-    const TInteger m = Make(M);
-    a.InvMod(m);
-    report.Value(a, InvMod(A, M), "InvMod");
-    report.Value(m, M, "the modulus is unchanged");
+    Operand a = in.Decimals(2 * ModularDecimals);
+    const Operand m = in.Decimals(2 * ModularDecimals);
+    report.Describe("InvMod", [&] { return Show(a, m); });
+    a.x.InvMod(m.x);
+    report.Value(a.x, InvMod(a.value, m.value), "InvMod");
+    report.Value(m.x, m.value, "the modulus is unchanged");
 }
 
 void Parity(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes);
-    report.context = Describe("IsOdd and BitCount", A, 0, 0);
-    const TInteger a = Make(A);
-    report.Holds(a.IsOdd() == (mpz_odd_p(A.get_mpz_t()) != 0), "IsOdd");
+    const Operand a = in.Big(OperandDigits);
+    report.Describe("IsOdd and BitCount", [&] { return Show(a); });
+    const mpz_class& A = a.value;
+    report.Holds(a.x.IsOdd() == (mpz_odd_p(A.get_mpz_t()) != 0), "IsOdd");
     const auto bits = A > 0 ? static_cast<std::int32_t>(mpz_sizeinbase(A.get_mpz_t(), 2)) : 0;
-    report.Holds(a.BitCount() == bits, "BitCount", std::to_string(a.BitCount()));
-    report.Value(a, A, "IsOdd and BitCount leave Self");
+    report.Holds(a.x.BitCount() == bits, "BitCount", std::to_string(a.x.BitCount()));
+    report.Value(a.x, A, "IsOdd and BitCount leave Self");
 }
 
 void Primality(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(PrimeBytes);
-    report.context = Describe("IsProbablyPrime", A, 0, 0);
-    const TInteger a = Make(A);
-    const bool prime = A > 0 && mpz_probab_prime_p(A.get_mpz_t(), 40) > 0;
-    bool answer = a.IsProbablyPrime();
+    const Operand a = in.Decimals(ModularDecimals);
+    report.Describe("IsProbablyPrime", [&] { return Show(a); });
+    const bool prime = a.value > 0 && mpz_probab_prime_p(a.value.get_mpz_t(), 40) > 0;
+    bool answer = a.x.IsProbablyPrime();
     // A composite passes ten random Miller-Rabin witnesses with a probability
     // below 4^-10; only one that passes four such tests in a row is a finding.
     for (int again = 0; answer && !prime && again < 3; ++again)
-        answer = a.IsProbablyPrime();
+        answer = a.x.IsProbablyPrime();
     report.Holds(answer == prime, "IsProbablyPrime", answer ? "said prime" : "said composite");
-    report.Value(a, A, "IsProbablyPrime leaves Self");
+    report.Value(a.x, a.value, "IsProbablyPrime leaves Self");
 }
 
 void NextPrime(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(PrimeBytes);
-    report.context = Describe("Getnextprime", A, 0, 0);
-    TInteger a = Make(A);
-    a.Getnextprime();
+    Operand a = in.Decimals(NextPrimeDecimals);
+    report.Describe("Getnextprime", [&] { return Show(a); });
     mpz_class expected = 3;
-    if (A >= 3) mpz_nextprime(expected.get_mpz_t(), A.get_mpz_t());
-    report.Value(a, expected, "Getnextprime");
+    if (a.value >= 3) mpz_nextprime(expected.get_mpz_t(), a.value.get_mpz_t());
+    a.x.Getnextprime();
+    report.Value(a.x, expected, "Getnextprime");
+}
+
+// Random draws whole digit vectors until one lies below maxint, about
+// Base^n / maxint tries for a bound of n digits: a bound that would take more
+// than TriesLimit is scaled up to one that takes fewer.
+constexpr long TriesLimit = 64;
+mpz_class WithFewTries(const mpz_class& maxint, std::int32_t base, std::size_t digits) {
+    if (maxint < 1) return maxint;
+    mpz_class span;
+    mpz_ui_pow_ui(span.get_mpz_t(), static_cast<unsigned long>(base),
+                  static_cast<unsigned long>(digits));
+    if (span <= TriesLimit * maxint) return maxint;
+    return maxint * mpz_class(span / (TriesLimit / 2 * maxint));
+}
+
+std::size_t DigitsAt(const mpz_class& v, std::int32_t base) {
+    return Make(v, base).fDigits.size();
 }
 
 void RandomValues(Inputs& in, Report& report) {
-    // Random draws whole digit vectors until one lies below maxint: a bound
-    // whose top digit is 1 takes about Base tries, so the bounds stay short.
-    const mpz_class M = in.Big(8);
-    const auto size = in.InRange<std::int32_t>(-2, 300);
-    report.context = Describe("Random and RandomOfSize", M, 0, size);
-    TInteger r = Make(in.Big(8));
-    r.Random(Make(M));
-    const mpz_class R = ValueOf(r);
-    report.Value(r, R, "Random gives a normalised value");
-    report.Holds(M < 1 ? R == 0 : (R >= 0 && R < M), "Random lies in [0, maxint)", Text(R));
-    r.RandomOfSize(size);
-    const std::string digits = Text(ValueOf(r));
-    report.Value(r, ValueOf(r), "RandomOfSize gives a normalised value");
+    Operand m = in.Big(8);
+    m.value = WithFewTries(m.value, m.x.Base, DigitsAt(m.value, m.x.Base));
+    m.x = Make(m.value, m.x.Base);
+    const auto size = static_cast<std::int32_t>(in.InRange(-2, 120));
+    report.Describe("Random and RandomOfSize",
+                    [&] { return "maxint " + Show(m) + " size " + std::to_string(size); });
+    Operand r = in.Big(2);
+    r.x.Random(m.x);
+    const mpz_class R = ValueOf(r.x);
+    report.Value(r.x, R, "Random gives a normalised value");
+    report.Holds(m.value < 1 ? R == 0 : (R >= 0 && R < m.value), "Random lies in [0, maxint)",
+                 R.get_str());
+    r.x.RandomOfSize(size);
+    const std::string digits = ValueOf(r.x).get_str();
+    report.Value(r.x, ValueOf(r.x), "RandomOfSize gives a normalised value");
     report.Holds(digits.size() == static_cast<std::size_t>(std::max(size, 1)) && digits[0] != '0' &&
                      digits[0] != '-',
                  "RandomOfSize has exactly size digits", digits);
 }
 
+// AssignRandomPrime with the generator's seed fixed by the input. The range
+// text is a number of at least 1000, or a word (read as 7777777): smaller
+// ranges spend all 20000 attempts, which the unit tests cover.
+void RandomPrime(Inputs& in, Report& report) {
+    std::uint32_t seed = 0;
+    for (int i = 0; i < 4; ++i)
+        seed = seed << 8 | in.Byte();
+    const auto bits = static_cast<std::int32_t>(in.InRange(2, RandomPrimeBits));
+    const bool mustMatch = MatchRandomPrimeLength && in.Bool();
+    const std::uint8_t choice = in.Byte();
+    const std::string range =
+        choice % 4 == 0 ? "junk" : std::to_string(1000 + in.InRange(0, 9999999));
+    report.Describe("AssignRandomPrime", [&] {
+        return "bits " + std::to_string(bits) + " range \"" + range + "\" match " +
+               std::to_string(mustMatch) + " seed " + std::to_string(seed);
+    });
+    BigIntegers::SetRandomPrimeSeed(seed);
+    TInteger p = in.Big(2).x;
+    const bool found = p.AssignRandomPrime(bits, range, mustMatch);
+    BigIntegers::SetRandomPrimeSeed(std::nullopt);
+    const mpz_class P = ValueOf(p);
+    report.Value(p, P, "AssignRandomPrime gives a normalised value");
+    if (!found) {
+        report.Holds(P == 0, "AssignRandomPrime leaves 0 when it finds none", P.get_str());
+        return;
+    }
+    report.Holds(P > 1 && mpz_probab_prime_p(P.get_mpz_t(), 40) > 0,
+                 "AssignRandomPrime gives a probable prime", P.get_str());
+    report.Holds(!mustMatch || mpz_sizeinbase(P.get_mpz_t(), 2) == static_cast<std::size_t>(bits),
+                 "AssignRandomPrime gives the bit length asked for", P.get_str());
+}
+
 // The operator forms: fresh results, operands unchanged.
 void Operators(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes), B = in.Big(OperandBytes);
-    report.context = Describe("operators", A, B, 0);
-    TInteger a = Make(A);
-    const TInteger b = Make(B);
-    report.Value(a + b, A + B, "a + b");
-    report.Value(a - b, A - B, "a - b");
-    report.Value(a * b, A * B, "a * b");
-    report.Value(a / b, Quotient(A, B), "a / b");
-    report.Value(a % b, Remainder(A, B), "a % b");
-    report.Value(-a, -A, "-a");
-    report.Value(a, A, "the operators leave a");
-    report.Value(b, B, "the operators leave b");
-    report.Value(a++, A, "a++ gives the old value");
-    report.Value(++a, A + 2, "++a gives the new value");
-    report.Value(a--, A + 2, "a-- gives the old value");
-    report.Value(--a, A, "--a gives the new value");
+    Operand a = in.Big(OperandDigits);
+    const Operand b = in.Big(OperandDigits);
+    report.Describe("operators", [&] { return Show(a, b); });
+    const mpz_class& A = a.value;
+    const mpz_class& B = b.value;
+    TInteger& x = a.x;
+    report.Value(x + b.x, A + B, "a + b");
+    report.Value(x - b.x, A - B, "a - b");
+    report.Value(x * b.x, A * B, "a * b");
+    report.Value(x / b.x, Quotient(A, B), "a / b");
+    report.Value(x % b.x, Remainder(A, B), "a % b");
+    report.Value(-x, -A, "-a");
+    report.Value(x, A, "the operators leave a");
+    report.Value(b.x, B, "the operators leave b");
+    report.Value(x++, A, "a++ gives the old value");
+    report.Value(++x, A + 2, "++a gives the new value");
+    report.Value(x--, A + 2, "a-- gives the old value");
+    report.Value(--x, A, "--a gives the new value");
     const mpz_class saturated = A > FromInt64(Int64Max)   ? FromInt64(Int64Max)
                                 : A < FromInt64(Int64Min) ? FromInt64(Int64Min)
                                                           : A;
-    report.Holds(FromInt64(static_cast<std::int64_t>(a)) == saturated,
+    report.Holds(FromInt64(static_cast<std::int64_t>(x)) == saturated,
                  "the Int64 conversion saturates");
     std::int64_t n = 7;
     const bool fits = abs(A) <= FromInt64(Int64Max);
-    report.Holds(a.ConvertToInt64(n) == fits && (fits ? FromInt64(n) == A : n == 7),
+    report.Holds(x.ConvertToInt64(n) == fits && (fits ? FromInt64(n) == A : n == 7),
                  "ConvertToInt64");
 }
 
 // Operations whose operand is Self itself.
 void Aliased(Inputs& in, Report& report) {
-    const mpz_class A = in.Big(OperandBytes / 4), M = in.Big(OperandBytes / 4);
-    report.context = Describe("operations on Self", A, M, 0);
+    // Self is also ModPow's exponent.
+    const Operand a = in.Decimals(ExponentDecimals), m = in.Decimals(ModularDecimals);
+    report.Describe("operations on Self", [&] { return Show(a, m); });
+    const mpz_class& A = a.value;
     auto run = [&](const char* what, auto operation, const mpz_class& expected) {
-        TInteger a = Make(A);
-        operation(a);
-        report.Value(a, expected, what);
+        TInteger x = a.x;
+        operation(x);
+        report.Value(x, expected, what);
     };
     run(
         "x.Add(x)", [](TInteger& x) { x.Add(x); }, 2 * A);
@@ -443,11 +634,11 @@ void Aliased(Inputs& in, Report& report) {
         "x.Modulo(x)", [](TInteger& x) { x.Modulo(x); }, 0);
     run(
         "x.Gcd(x)", [](TInteger& x) { x.Gcd(x); }, abs(A));
-    const TInteger m = Make(M);
     run(
-        "x.ModPow(x, m)", [&](TInteger& x) { x.ModPow(x, m); }, A < 0 ? A : ModPow(A, A, M));
-    TInteger remain = Make(M);
-    TInteger q = Make(A);
+        "x.ModPow(x, m)", [&](TInteger& x) { x.ModPow(x, m.x); },
+        A < 0 ? A : ModPow(A, A, m.value));
+    TInteger remain = m.x;
+    TInteger q = a.x;
     q.DivideRem(q, remain);
     report.Value(q, A == 0 ? A : mpz_class(1), "x.DivideRem(x, r) quotient");
     report.Value(remain, 0, "x.DivideRem(x, r) remainder");
@@ -455,36 +646,35 @@ void Aliased(Inputs& in, Report& report) {
 
 // Assign between values of different bases converts through decimal text.
 void Rebase(Inputs& in, Report& report) {
-    static constexpr std::int32_t Bases[] = {10, 100, 1000, 10000, 100000, 1000000};
-    const mpz_class A = in.Big(OperandBytes);
+    const Operand a = in.Big(OperandDigits);
     const std::int32_t home = BigIntegers::CurrentBase;
-    const std::int32_t other = Bases[in.InRange<std::size_t>(0, std::size(Bases) - 1)];
-    report.context = Describe("Assign across bases", A, 0, other);
-    const TInteger a = Make(A);
+    const std::int32_t other = OtherBases[in.Choice(std::size(OtherBases))];
+    report.Describe("Assign across bases", [&] { return Show(a, other); });
     BigIntegers::SetDigitBase(other);
     TInteger there(0);
-    there.Assign(a);
-    report.Value(there, A, "Assign to a value of another base");
+    there.Assign(a.x);
+    report.Value(there, a.value, "Assign to a value of another base");
     report.Holds(there.Base == other, "Assign keeps Self's base");
     BigIntegers::SetDigitBase(home);
     TInteger back(0);
     back.Assign(there);
-    report.Value(back, A, "Assign back to the first base");
+    report.Value(back, a.value, "Assign back to the first base");
 }
 
+constexpr std::uint8_t RandomPrimeByte = 255;
 const Operation Operations[] = {
     Binary("Add", &TInteger::Add, Sum),
     WithInt64("Add(Int64)", &TInteger::Add, Sum),
     Binary("Subtract", &TInteger::Subtract, Difference),
     WithInt64("Subtract(Int64)", &TInteger::Subtract, Difference),
     CompareBoth,
-    Binary("Mult", &TInteger::Mult, Product, ProductBytes / 2),
+    Binary("Mult", &TInteger::Mult, Product, SchoolbookDigits),
     WithInt64("Mult(Int64)", &TInteger::Mult, Product),
-    Binary("FastMult", &TInteger::FastMult, Product, ProductBytes),
+    Binary("FastMult", &TInteger::FastMult, Product, ProductDigits),
     Squares,
-    Binary("Divide", &TInteger::Divide, Quotient),
+    Binary("Divide", &TInteger::Divide, Quotient, DividendDigits, OperandDigits),
     WithInt64("Divide(Int64)", &TInteger::Divide, Quotient),
-    Binary("Modulo", &TInteger::Modulo, Remainder),
+    Binary("Modulo", &TInteger::Modulo, Remainder, DividendDigits, OperandDigits),
     WithInt64("Modulo(Int64)", &TInteger::Modulo, Remainder),
     DivisionWithRemainder("DivideRem", &TInteger::DivideRem, 't'),
     DivisionWithRemainder("DivideRemTrunc", &TInteger::DivideRemTrunc, 't'),
@@ -510,23 +700,28 @@ const Operation Operations[] = {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     BigIntegers::Initialize();
+    mixedBases = std::getenv("GEOMARK_FUZZ_MIXED_BASES") != nullptr &&
+                 std::string(std::getenv("GEOMARK_FUZZ_MIXED_BASES")) == "1";
+    trace = std::getenv("GEOMARK_FUZZ_TRACE") != nullptr;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static constexpr std::int32_t Bases[] = {BigIntegers::WorkingBase, 10, 100, 1000000};
-    FuzzedDataProvider provider(data, size);
-    Inputs in(provider);
-    BigIntegers::SetDigitBase(provider.PickValueInArray(Bases));
+    Inputs in(data, size);
+    const std::int32_t base = Bases[in.Choice(std::size(Bases))];
+    if (BigIntegers::CurrentBase != base) BigIntegers::SetDigitBase(base);
     BigIntegers::RandomGenerator.seed(20261222); // reproducible random witnesses and values
     Report report;
-    {
-        TestSupport::MessageRecorder messages;
-        Operations[in.InRange<std::size_t>(0, std::size(Operations) - 1)](in, report);
-        report.Holds(BigIntegers::ScratchPadsInUse == 0, "every scratch pad is given back");
-        report.Holds(messages.Messages().empty(), "no message is shown",
-                     messages.Messages().empty() ? "" : messages.Messages().front());
-    }
-    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+    TestSupport::MessageRecorder messages;
+    // AssignRandomPrime tries a few hundred candidates, each a modular power
+    // and a primality test: one operation byte in 256 chooses it.
+    const std::uint8_t operation = in.Byte();
+    if (operation == RandomPrimeByte)
+        RandomPrime(in, report);
+    else
+        Operations[operation % std::size(Operations)](in, report);
+    report.Holds(BigIntegers::ScratchPadsInUse == 0, "every scratch pad is given back");
+    report.Holds(messages.Messages().empty(), "no message is shown",
+                 messages.Messages().empty() ? "" : messages.Messages().front());
     return 0;
 }

@@ -1,7 +1,12 @@
 // Big-integer text: any bytes into Assign from decimal text and into
 // AssignHex, checked against the value GMP builds from the text's own digits.
 //
-// Invariants, at the digit bases 10, 100000 (the working base) and 10^6:
+// The input's first byte chooses the digit base (10 to 10^6, the working base
+// 100000 most often); the rest is the text, of at most max_len - 1 bytes
+// (bigint_text.options): the conversions go wrong at group and digit
+// boundaries, which short texts reach at every base.
+//
+// Invariants:
 // - Assign(text) holds the number formed by the text's decimal digits,
 //   negative when the text has a '-' anywhere, in normalised form.
 // - ConvertToDecimalString writes GMP's decimal text, grouped in threes by
@@ -14,8 +19,9 @@
 // - ConvertToHexString writes GMP's upper-case hexadecimal text ("-" and the
 //   magnitude for a negative value), which AssignHex reads back.
 // - No message is shown and every scratch pad is given back.
-#include "BigIntOracle.h"
+#include "BigIntCheck.h"
 #include "FuzzCheck.h"
+#include "GmpOracle.h"
 #include "PlatformFixtures.h"
 
 #include <cctype>
@@ -26,11 +32,12 @@
 
 namespace {
 
+using BigIntCheck::RequireValue;
 using BigIntegers::TInteger;
-using BigIntOracle::RequireValue;
-using BigIntOracle::Text;
+using FuzzCheck::Fail;
 using FuzzCheck::Printable;
 using FuzzCheck::Require;
+using GmpOracle::Text;
 
 // The number GMP reads from the decimal digits of text.
 mpz_class DecimalDigitsOf(const std::string& text) {
@@ -81,12 +88,13 @@ std::string HexText(const mpz_class& v) {
 
 void CheckHexText(const TInteger& x, const mpz_class& value, const std::string& context) {
     const std::string hex = x.ConvertToHexString();
-    Require(hex == HexText(value), "ConvertToHexString writes the value",
-            context + ": wrote " + Printable(hex) + " for " + Text(value));
+    if (hex != HexText(value))
+        Fail("ConvertToHexString writes the value",
+             context + ": wrote " + Printable(hex) + " for " + Text(value));
     RequireValue(x, value, "ConvertToHexString leaves the value", context);
     if (value < 0) return;
     TInteger back(0);
-    Require(back.AssignHex(hex), "hexadecimal text reads back", context + ": " + hex);
+    if (!back.AssignHex(hex)) Fail("hexadecimal text reads back", context + ": " + hex);
     RequireValue(back, value, "hexadecimal text reads back to the value", context);
 }
 
@@ -116,14 +124,14 @@ void CheckDecimal(const std::string& text, const std::string& context) {
     RequireValue(x, expected, "Assign(text) holds the text's digits", context);
 
     const std::string plain = x.ConvertToDecimalString(false);
-    Require(plain == Text(expected), "ConvertToDecimalString writes the value",
-            context + ": wrote " + plain);
+    if (plain != Text(expected))
+        Fail("ConvertToDecimalString writes the value", context + ": wrote " + plain);
     for (const char* separator : {",", "\u202F"}) {
         const TestSupport::RegionalScope regional(".", separator);
         const std::string grouped = x.ConvertToDecimalString(true);
-        Require(grouped == Grouped(expected, separator),
-                "ConvertToDecimalString groups digits in threes",
-                context + ": wrote " + Printable(grouped));
+        if (grouped != Grouped(expected, separator))
+            Fail("ConvertToDecimalString groups digits in threes",
+                 context + ": wrote " + Printable(grouped));
         TInteger back(0);
         back.Assign(grouped);
         RequireValue(back, expected, "grouped text reads back", context);
@@ -143,18 +151,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    static constexpr std::int32_t Bases[] = {
+        BigIntegers::WorkingBase, 10, 100, 1000, 10000, BigIntegers::WorkingBase, 1000000,
+        BigIntegers::WorkingBase};
+    if (size == 0) return 0;
+    const std::int32_t base = Bases[data[0] % std::size(Bases)];
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (BigIntegers::CurrentBase != base) BigIntegers::SetDigitBase(base);
     TestSupport::MessageRecorder messages;
-    for (std::int32_t base : {10, 1000000, BigIntegers::WorkingBase}) {
-        BigIntegers::SetDigitBase(base);
-        const std::string context =
-            "text \"" + Printable(text) + "\" at base " + std::to_string(base);
-        CheckDecimal(text, context);
-        CheckHex(text, context);
-        Require(BigIntegers::ScratchPadsInUse == 0, "every scratch pad is given back", context);
-    }
+    const std::string context = "text \"" + Printable(text) + "\" at base " + std::to_string(base);
+    CheckDecimal(text, context);
+    CheckHex(text, context);
+    Require(BigIntegers::ScratchPadsInUse == 0, "every scratch pad is given back", context);
     Require(messages.Messages().empty(), "no message is shown",
-            "text \"" + Printable(text) + "\" shown \"" +
+            context + " shown \"" +
                 (messages.Messages().empty() ? "" : messages.Messages().front()) + "\"");
     return 0;
 }

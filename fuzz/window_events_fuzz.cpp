@@ -9,7 +9,10 @@
 // - an event shows at most two messages, and only a command shows any;
 // - a command that shows a message changes none of the result boxes, except
 //   that after "No convergence" (which leaves the distance and bearings
-//   undefined) it may empty them.
+//   undefined) it may empty them;
+// - an input whose text or item changes leaves every result of its tab empty
+//   (Form1Invariants.h), so that no result is left beside other inputs.
+#include "Form1Invariants.h"
 #include "FuzzCheck.h"
 #include "PlatformFixtures.h"
 #include "u_Geomark.h"
@@ -27,11 +30,11 @@
 namespace {
 
 using Controls::TControl;
+using Form1Invariants::ShowsNanOrInf;
 using FuzzCheck::Printable;
-using FuzzCheck::Require;
 using u_Geomark::TForm1;
 
-constexpr int MaxEvents = 24;
+constexpr int MaxEvents = 12;
 constexpr std::size_t MaxTypedLength = 48;
 
 // Texts a user types, favouring ones the commands accept so that the
@@ -41,14 +44,16 @@ const char* const SampleTexts[] = {
     "40:40:11N", "73:56:38W", "47:22:00N", "8:32 :00E", "40:40:1", "53.3267",    "3937.945",
     "3937,945",  "0",         "90",        "-90",       "90S",     "180",        "-180",
     "179.7",     "0.5",       "45",        "360",       "1e-12",   "89.9999999", "1e30",
-    "1e4000",    "-1e4000",   "40000",     "20000",     "0.001",   "-5",         "abc",
+    "1e400",     "-1e400",    "40000",     "20000",     "0.001",   "-5",         "abc",
     "",          " ",         "47:x",      "N40E",      "1 2 3 4", "1e18",       "-0",
 };
 
 // The result boxes of both tabs.
 std::vector<const TControl*> ResultBoxes(const TForm1& form) {
-    return {&form.VIDist, &form.B12I,   &form.B12F,      &form.B21I,
-            &form.VDLat2, &form.VDLon2, &form.VDAZFinal, &form.VDAZBack};
+    std::vector<const TControl*> boxes;
+    for (const std::string& name : Form1Invariants::ResultBoxes)
+        boxes.push_back(form.Find(name));
+    return boxes;
 }
 
 std::vector<std::string> Texts(const std::vector<const TControl*>& boxes) {
@@ -56,12 +61,6 @@ std::vector<std::string> Texts(const std::vector<const TControl*>& boxes) {
     for (const TControl* box : boxes)
         texts.push_back(box->Text());
     return texts;
-}
-
-bool ShowsNanOrInf(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
 }
 
 template <class T>
@@ -87,6 +86,7 @@ struct Event {
     std::string description;
     bool command = false; // a button click, which runs a command
     std::function<void()> deliver;
+    const TControl* input = nullptr; // the edit typed into or the group chosen in
 };
 
 class EventReader {
@@ -121,7 +121,7 @@ private:
                                      ? std::string(data_.PickValueInArray(SampleTexts))
                                      : data_.ConsumeRandomLengthString(MaxTypedLength);
         return {"type \"" + Printable(text) + "\" into " + edit->Name(), false,
-                [edit, text] { edit->SetText(text); }};
+                [edit, text] { edit->SetText(text); }, edit};
     }
 
     Event Choosing() {
@@ -129,7 +129,7 @@ private:
         const int item =
             data_.ConsumeIntegralInRange(0, static_cast<int>(group->Items().size()) - 1);
         return {"choose item " + std::to_string(item) + " of " + group->Name(), false,
-                [group, item] { group->SetItemIndex(item); }};
+                [group, item] { group->SetItemIndex(item); }, group};
     }
 
     Event Clicking() {
@@ -152,25 +152,36 @@ private:
     std::vector<TControl*> clickables_;
 };
 
-// The rows a command has written into the route memo show no nan or inf.
-void CheckRouteRows(const std::vector<std::string>& before, const Controls::TMemo& memo,
-                    const std::string& detail) {
-    if (memo.Lines() == before) return;
-    for (const std::string& row : memo.Lines())
-        Require(!ShowsNanOrInf(row), "no route row shows nan or inf",
-                detail + "\n  row \"" + Printable(row) + "\"");
+// What an input holds: an edit's text, a radio group's item.
+std::string StateOf(const TControl& input) {
+    if (const auto* group = dynamic_cast<const Controls::TRadioGroup*>(&input))
+        return std::to_string(group->ItemIndex());
+    return input.Text();
 }
 
-void Deliver(const Event& event, const TForm1& form, const TestSupport::MessageRecorder& messages,
-             const std::string& history) {
-    const auto boxes = ResultBoxes(form);
+// The events delivered so far, written out only for a report.
+using History = std::vector<std::string>;
+
+std::string Written(const History& history) {
+    std::string text =
+        std::string("decimal mark \"") + Platform::Regional().DecimalSeparator + "\"";
+    for (const std::string& event : history)
+        text += "\n  " + event;
+    return text;
+}
+
+void Deliver(const Event& event, const TForm1& form, const std::vector<const TControl*>& boxes,
+             const TestSupport::MessageRecorder& messages, const History& history) {
     const std::vector<std::string> before = Texts(boxes);
-    const std::vector<std::string> rowsBefore = form.Memo3.Lines();
+    // Only a command writes route rows.
+    const std::vector<std::string> rowsBefore =
+        event.command ? form.Memo3.Lines() : std::vector<std::string>{};
     const std::size_t shownBefore = messages.Messages().size();
+    const std::string inputBefore = event.input ? StateOf(*event.input) : "";
     try {
         Controls::DispatchEvent(event.deliver);
     } catch (...) {
-        FuzzCheck::Fail("no exception escapes the event dispatch", history);
+        FuzzCheck::Fail("no exception escapes the event dispatch", Written(history));
     }
     const std::vector<std::string> after = Texts(boxes);
     const std::size_t shown = messages.Messages().size() - shownBefore;
@@ -178,22 +189,32 @@ void Deliver(const Event& event, const TForm1& form, const TestSupport::MessageR
         shown > 0 &&
         std::find(messages.Messages().end() - static_cast<std::ptrdiff_t>(shown),
                   messages.Messages().end(), "No convergence") != messages.Messages().end();
-    const std::string detail =
-        history + "\n  shown: " + std::to_string(shown) +
-        (shown ? " last \"" + Printable(messages.Messages().back()) + "\"" : "");
+    const auto fail = [&](const char* what, const std::string& more) {
+        FuzzCheck::Fail(
+            what, Written(history) + "\n  shown: " + std::to_string(shown) +
+                      (shown ? " last \"" + Printable(messages.Messages().back()) + "\"" : "") +
+                      more);
+    };
 
-    Require(shown <= 2, "an event shows at most two messages", detail);
-    Require(event.command || shown == 0, "only a command shows a message", detail);
-    if (event.command) CheckRouteRows(rowsBefore, form.Memo3, detail);
+    if (shown > 2) fail("an event shows at most two messages", "");
+    if (!event.command && shown > 0) fail("only a command shows a message", "");
+    if (event.command && form.Memo3.Lines() != rowsBefore)
+        for (const std::string& row : form.Memo3.Lines())
+            if (ShowsNanOrInf(row))
+                fail("no route row shows nan or inf", "\n  row \"" + Printable(row) + "\"");
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (after[i] == before[i]) continue;
-        const std::string box = boxes[i]->Name() + " \"" + Printable(before[i]) + "\" -> \"" +
-                                Printable(after[i]) + "\"";
-        Require(!event.command || shown == 0 || (noConvergence && after[i].empty()),
-                "a command that shows a message changes no result box", detail + "\n  " + box);
-        Require(!event.command || !ShowsNanOrInf(after[i]), "no result box shows nan or inf",
-                detail + "\n  " + box);
+        const std::string box = "\n  " + boxes[i]->Name() + " \"" + Printable(before[i]) +
+                                "\" -> \"" + Printable(after[i]) + "\"";
+        if (event.command && shown > 0 && !(noConvergence && after[i].empty()))
+            fail("a command that shows a message changes no result box", box);
+        if (event.command && ShowsNanOrInf(after[i])) fail("no result box shows nan or inf", box);
     }
+    if (event.input && StateOf(*event.input) != inputBefore)
+        for (const std::string& result : Form1Invariants::ResultsOf(event.input->Name()))
+            if (!form.Find(result)->Text().empty())
+                fail("an input's change empties its tab's results",
+                     "\n  " + result + " \"" + Printable(form.Find(result)->Text()) + "\"");
 }
 
 } // namespace
@@ -205,12 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TestSupport::MessageRecorder messages;
     TForm1 form;
     EventReader events(provider, form);
-    std::string history =
-        std::string("decimal mark \"") + Platform::Regional().DecimalSeparator + "\"";
+    const std::vector<const TControl*> boxes = ResultBoxes(form);
+    History history;
     for (int i = 0; i < MaxEvents && provider.remaining_bytes() > 0; ++i) {
         const Event event = events.Next();
-        history += "\n  " + event.description;
-        Deliver(event, form, messages, history);
+        history.push_back(event.description);
+        Deliver(event, form, boxes, messages, history);
     }
     return 0;
 }

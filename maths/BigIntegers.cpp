@@ -1528,6 +1528,14 @@ std::int32_t CurrentDigitsPerWord = DecimalLength(WorkingBase) - 1;
 std::deque<TInteger> ScratchPads;
 std::int32_t ScratchPadsInUse = 0;
 std::mt19937 RandomGenerator;
+namespace {
+// The seed of AssignRandomPrime when fixed, else the clock's.
+std::optional<std::uint32_t> RandomPrimeSeed;
+} // namespace
+
+void SetRandomPrimeSeed(std::optional<std::uint32_t> seed) {
+    RandomPrimeSeed = seed;
+}
 
 // b (clamped to 10..10^6) rounds to 10^(decimal digits of b - 1).
 void SetDigitBase(std::int32_t b) {
@@ -3479,8 +3487,8 @@ void TInteger::RandomOfSize(std::int32_t size) {
 bool TInteger::AssignRandomPrime(std::int32_t BitLength, std::string_view seed,
                                  bool mustMatchBitLength) {
     Assign(std::int64_t{0});
-    RandomGenerator.seed(static_cast<std::uint32_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    RandomGenerator.seed(RandomPrimeSeed.value_or(static_cast<std::uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count())));
     const std::int64_t range = SeedRange(seed.substr(0, SeedCharacters));
     TScratchPad E;
     E->Assign(std::string_view(NinesLedDigits(BitLength / 8 + 1)));

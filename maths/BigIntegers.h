@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -274,7 +275,8 @@ public:
     // Self := a uniform random value with exactly size decimal digits (one
     // digit when size <= 1). Time grows with size.
     void RandomOfSize(std::int32_t size);
-    // Re-seeds the generator from the clock, then tries up to 20000 times to
+    // Re-seeds the generator from the clock (or the seed fixed by
+    // SetRandomPrimeSeed), then tries up to 20000 times to
     // build a probable prime from a random value below the number that the
     // first seven characters of seed read as (7777777 when they are not a
     // decimal integer; a seed reading 0 or a negative number makes every
@@ -423,6 +425,10 @@ extern std::deque<TInteger> ScratchPads;
 extern std::int32_t ScratchPadsInUse;
 // The unit's pseudo-random generator, seeded from the clock at start-up.
 extern std::mt19937 RandomGenerator;
+// Fixes the seed that AssignRandomPrime gives the generator on every later
+// call, in place of the clock, so that its primes can be reproduced (by tests
+// and fuzzers); std::nullopt goes back to the clock.
+void SetRandomPrimeSeed(std::optional<std::uint32_t> seed);
 
 // Chooses the base for new values from b (clamped to 10..10^6): 10 raised to
 // the number of decimal digits of b minus one, so 12345, 99999 and 100001

@@ -114,10 +114,11 @@ void TMemo::Clear() {
     SetLines({});
 }
 
+// A line added always changes the lines: no copy to compare with.
 void TMemo::Add(std::string line) {
-    auto lines = lines_;
-    lines.push_back(std::move(line));
-    SetLines(std::move(lines));
+    lines_.push_back(std::move(line));
+    Notify(Change::Lines);
+    Raise(OnChange, this);
 }
 
 // ---- TRadioGroup and TPageControl -----------------------------------------------
@@ -221,6 +222,7 @@ TForm::TForm(std::span<const ControlDesign> design, const HandlerResolver& handl
         control->OnChange = Wire(row.Events.OnChange, handlers);
         control->OnClick = Wire(row.Events.OnClick, handlers);
         if (parent) parent->children_.push_back(control.get());
+        byName_.emplace(control->Name(), control.get());
         controls_.push_back(std::move(control));
     }
     if (controls_.empty()) throw DesignError("a form needs at least its own design row");
@@ -235,9 +237,8 @@ std::vector<TControl*> TForm::All() const {
 }
 
 TControl* TForm::Find(std::string_view name) const {
-    for (const auto& control : controls_)
-        if (control->Name() == name) return control.get();
-    return nullptr;
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : found->second;
 }
 
 namespace {

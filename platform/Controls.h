@@ -33,6 +33,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Controls {
@@ -321,6 +322,8 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TControl>> controls_;
+    // Every control by its name (a view of the name its design keeps).
+    std::unordered_map<std::string_view, TControl*> byName_;
 };
 
 // ---- Memo text ------------------------------------------------------------------

@@ -1,10 +1,13 @@
-// GMP as the reference for TInteger: values cross through decimal text, and
-// random operands come from a seeded source, a share of them made of long runs
-// of the base digits 0 and 99999 that force carries, borrows and corrections.
+// The big-integer tests' side of GMP as the reference (GmpOracle.h): random
+// operands from a seeded source, a share of them made of long runs of the base
+// digits 0 and 99999 that force carries, borrows and corrections, and the
+// fixture every big-integer test runs in.
 #pragma once
 
 #include "BigIntegers.h"
+#include "GmpOracle.h"
 #include "PlatformFixtures.h"
+#include "SanitizerScale.h"
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
@@ -17,39 +20,11 @@ namespace BigIntegerOracle {
 
 using BigIntegers::TInteger;
 
-// Scales a loop count down under the sanitizers, which run some ten times
-// slower; the normal build keeps the full count.
-constexpr int Scaled(int count) {
-#if defined(__SANITIZE_ADDRESS__)
-    return count / 8 + 1;
-#else
-    return count;
-#endif
-}
-
-inline TInteger FromText(const std::string& text) {
-    TInteger x(0);
-    x.Assign(std::string_view(text));
-    return x;
-}
-
-inline std::string Text(const TInteger& x) {
-    return x.ConvertToDecimalString(false);
-}
-
-inline mpz_class ToMpz(const TInteger& x) {
-    return mpz_class(Text(x));
-}
-
-// The normalised form: digits below Base, no high zeros, Sign 0 for zero only.
-inline bool IsNormalised(const TInteger& x) {
-    if (x.Base != BigIntegers::CurrentBase || x.fDigits.empty()) return false;
-    for (auto d : x.fDigits)
-        if (d < 0 || d >= x.Base) return false;
-    const bool zero = x.fDigits.size() == 1 && x.fDigits[0] == 0;
-    if (x.fDigits.size() > 1 && x.fDigits.back() == 0) return false;
-    return zero ? x.Sign == 0 : (x.Sign == 1 || x.Sign == -1);
-}
+using GmpOracle::FromText;
+using GmpOracle::IsNormalised;
+using GmpOracle::Text;
+using GmpOracle::ToMpz;
+using TestSupport::Scaled;
 
 class TOperandSource {
 public:

@@ -4,6 +4,7 @@
 #include "BigIntegerOracle.h"
 #include "BigIntegers.h"
 #include "PlatformFixtures.h"
+#include "SanitizerScale.h"
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
@@ -22,13 +23,6 @@ using TestSupport::MessageRecorder;
 namespace {
 
 constexpr std::uint64_t Seed = 20261222;
-
-// Sanitizer builds run half of the operand pairs.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int PairDivisor = 2;
-#else
-constexpr int PairDivisor = 1;
-#endif
 
 constexpr std::size_t LongestRandomText = 3000;
 // Lengths in base-100000 digits around the Karatsuba thresholds (300), the
@@ -181,7 +175,8 @@ protected:
         EXPECT_EQ(Value(a).Compare(b), (order > 0) - (order < 0)) << a << " vs " << b;
     }
 
-    int Pairs(int count) const { return count / PairDivisor + 1; }
+    // Sanitizer builds run half of the operand pairs.
+    int Pairs(int count) const { return TestSupport::Scaled(count, 2); }
 
     MessageRecorder messages;
 };

@@ -317,4 +317,19 @@ TEST_F(PrimalityTest, AssignRandomPrimeFailsForSeedsWithNothingToDraw) {
     }
 }
 
+TEST_F(PrimalityTest, AssignRandomPrimeRepeatsItsPrimesUnderAFixedSeed) {
+    const auto primeOf = [](std::uint32_t seed) {
+        BigIntegers::SetRandomPrimeSeed(seed);
+        TInteger x(0);
+        EXPECT_TRUE(x.AssignRandomPrime(96, "12345", true));
+        BigIntegers::SetRandomPrimeSeed(std::nullopt);
+        return Text(x);
+    };
+    const std::string first = primeOf(7);
+    EXPECT_EQ(primeOf(7), first);
+    EXPECT_NE(primeOf(8), first);
+    EXPECT_GT(mpz_probab_prime_p(mpz_class(first).get_mpz_t(), 25), 0) << first;
+    EXPECT_EQ(mpz_sizeinbase(mpz_class(first).get_mpz_t(), 2), 96u) << first;
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "MathsLib.h"
 #include "PlatformFixtures.h"
 #include "PrimesTestSupport.h"
+#include "SanitizerScale.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,7 @@ using PrimesTestSupport::Seed;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int RandomCount = 300;
-#else
-constexpr int RandomCount = 1000;
-#endif
+constexpr int RandomCount = TestSupport::Scaled(1000, 3);
 
 using List = std::vector<Int64>;
 

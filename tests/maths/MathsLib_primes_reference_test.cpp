@@ -1,6 +1,7 @@
 // IsPrime, GetNextPrime, GetPrevPrime and the prime table against primesieve.
 #include "MathsLib.h"
 #include "PrimesTestSupport.h"
+#include "SanitizerScale.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ using PrimesTestSupport::Seed;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int RandomCount = 100;
-#else
-constexpr int RandomCount = 400;
-#endif
+constexpr int RandomCount = TestSupport::Scaled(400, 4);
 
 // primesieve's primes between lo and hi, which answer for the numbers far
 // enough inside that range to have their neighbouring primes in it.
@@ -95,11 +92,7 @@ TEST(Primality, AgreesWithPrimesieveOnRandomNumbers) {
 }
 
 TEST(Primality, AgreesWithPrimesieveInWindows) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr Int64 Half = 400;
-#else
-    constexpr Int64 Half = 1000;
-#endif
+    constexpr Int64 Half = TestSupport::UnderSanitizer ? 400 : 1000;
     // The table's end and square, where Miller-Rabin changes its bases
     // (4759123141) and 10^12.
     const Int64 centres[] = {1000000, 1000003, 4759123141, 1000000000000, 1000006000009};

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Test support: what must hold of Form1 after any event, for the window's
+// fuzz target (on the control model) and the random test of the Qt widgets.
+// Controls are named as in the design, so both sides find them by name.
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace Form1Invariants {
+
+// The result boxes of both tabs.
+inline const std::vector<std::string> ResultBoxes = {"VIDist", "B12I",   "B12F",      "B21I",
+                                                     "VDLat2", "VDLon2", "VDAZFinal", "VDAZBack"};
+
+// A tab's inputs and its results: after any input changes (a text edited,
+// another radio item chosen), every result of the tab is empty, so that no
+// result stands beside inputs it was not computed from.
+struct InputsAndResults {
+    std::vector<std::string> inputs;
+    std::vector<std::string> results;
+};
+
+inline const std::vector<InputsAndResults> Tabs = {
+    {{"Loc1Lat", "Loc1Lon", "Loc2lat", "Loc2Lon", "UnitsGrp"}, {"VIDist", "B12I", "B12F", "B21I"}},
+    {{"VDLat1", "VDLon1", "Az12edt", "Distedt", "VDUnits"},
+     {"VDLat2", "VDLon2", "VDAZFinal", "VDAZBack"}},
+};
+
+// The results that an input's change must have emptied; none for a control
+// that is not an input.
+inline std::vector<std::string> ResultsOf(const std::string& input) {
+    for (const InputsAndResults& tab : Tabs)
+        if (std::find(tab.inputs.begin(), tab.inputs.end(), input) != tab.inputs.end())
+            return tab.results;
+    return {};
+}
+
+inline bool ShowsNanOrInf(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+}
+
+} // namespace Form1Invariants
