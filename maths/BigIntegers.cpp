@@ -13,6 +13,7 @@
 //   decimal text    - Assign from text, ConvertToDecimalString, ConvertToInt64;
 //   start-up and shutdown.
 #include "BigIntegers.h"
+#include "BigIntegersRadix.h"
 
 #include <libdivide.h>
 
@@ -3528,6 +3529,7 @@ int HexDigitValue(char c) {
 } // namespace
 
 bool TInteger::AssignHex(std::string_view HexStr) {
+    if (Radix::ReadsHexByHalves(HexStr)) return Radix::AssignHexByHalves(*this, HexStr);
     Assign(std::int64_t{0});
     // Self := Self × 16^count + run, for the run of count digits read since.
     std::int64_t run = 0, scale = 1;
@@ -3556,6 +3558,7 @@ bool TInteger::AssignHex(std::string_view HexStr) {
 }
 
 std::string TInteger::ConvertToHexString() const {
+    if (Radix::WritesHexByHalves(*this)) return Radix::HexStringByHalves(*this);
     std::string text; // least significant digit first
     TScratchPad q(*this);
     q->AbsoluteValue();
