@@ -2801,6 +2801,7 @@ void TLongDivisor::Reduce(TInteger& x, TInteger& quotient, TInteger& remainder) 
 }
 
 void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
+    if (Radix::DividesByReciprocal(U, V)) return Radix::DivideByReciprocal(U, V, Q, R);
     const TLongDivisor divisor(V);
     divisor.Divide(U, Q.fDigits, R);
 }

@@ -173,7 +173,13 @@ public:
     // of the divisor's sign) and Euclidean (0 <= r < |divisor|). Divisors of
     // one digit take a short division, one pass over the dividend; longer
     // ones a normalised long division whose time grows with the product of
-    // the digit counts of the quotient and the divisor. The floor and
+    // the digit counts of the quotient and the divisor. Divisors of 8000
+    // digits or more at the working base (25000 at the others) with
+    // quotients of at least half their length go through the divisor's
+    // reciprocal by Newton's method instead: two products and a small
+    // correction per n digits of the dividend (Barrett), time growing with
+    // the 1.585th power of the divisor's length n times the dividend's
+    // length over n (10^7 by 5 × 10^6 decimal digits: some 9 s). The floor and
     // Euclidean forms add at most one sum of the divisor's length. A zero
     // divisor raises nothing and shows nothing.
 
