@@ -253,8 +253,14 @@ TEST_P(BigIntegersHugeHex, HexadecimalTextReadsBack) {
         << "ConvertToHexString of " << hex.size() << " digits";
 }
 
+std::string HexKindName(const ::testing::TestParamInfo<THexKind>& info) {
+    const char* const names[] = {"Random", "PowerPlusOne", "PowerMinusOne", "Nines"};
+    return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, BigIntegersHugeHex,
                          ::testing::Values(THexKind::Random, THexKind::PowerPlusOne,
-                                           THexKind::PowerMinusOne, THexKind::Nines));
+                                           THexKind::PowerMinusOne, THexKind::Nines),
+                         HexKindName);
 
 } // namespace
