@@ -136,7 +136,8 @@ TEST_F(HexTest, LongValueAtBaseTen) {
 // cut itself, where the quotient's correction is largest; 4096 and 8192
 // digits are written by halves at the two largest bases), decimal nines, a
 // random length in the first quarter above the second column, and the
-// third column (10^6 digits at the working base). Texts are compared whole and never printed.
+// third column (600000 digits at the working base, 722000 decimal ones:
+// some 10 s under the sanitizers). Texts are compared whole and never printed.
 struct THexLengths {
     std::int32_t base;
     std::int64_t writtenWhole; // the longest value written by the digit runs
@@ -144,8 +145,8 @@ struct THexLengths {
 };
 
 const THexLengths HexLengths[] = {
-    {10, 49152, 50000},     {100, 32768, 50000},     {1000, 20480, 100000},
-    {10000, 14336, 150000}, {100000, 3072, 1000000}, {1000000, 6144, 300000},
+    {10, 49152, 50000},     {100, 32768, 50000},    {1000, 20480, 100000},
+    {10000, 14336, 150000}, {100000, 3072, 600000}, {1000000, 6144, 300000},
 };
 
 // The hexadecimal texts of the cases at one base: random digits and the
