@@ -29,6 +29,28 @@ std::string DecimalText(std::size_t n, std::uint64_t seed) {
     return text;
 }
 
+// A hexadecimal text of n digits (upper case, no prefix), the same for every
+// peer.
+std::string HexText(std::size_t n, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::string text(n, '0');
+    for (char& c : text)
+        c = "0123456789ABCDEF"[random() % 16];
+    text[0] = 'B';
+    return text;
+}
+
+// The decimal text of a hexadecimal one (through GMP), for Load.
+std::string DecimalOfHex(const std::string& hex) {
+    mpz_t v;
+    mpz_init_set_str(v, hex.c_str(), 16);
+    std::string text(mpz_sizeinbase(v, 10) + 2, '\0');
+    mpz_get_str(text.data(), 10, v);
+    text.resize(text.find('\0'));
+    mpz_clear(v);
+    return text;
+}
+
 struct TIntegerPeer {
     using Value = BigIntegers::TInteger;
     static void Start() {
@@ -38,6 +60,8 @@ struct TIntegerPeer {
     static void FromText(Value& r, const std::string& text) { r.Assign(text); }
     static void Load(Value& r, const std::string& text) { FromText(r, text); }
     static std::string ToText(const Value& a) { return a.ConvertToDecimalString(false); }
+    static void FromHex(Value& r, const std::string& hex) { r.AssignHex(hex); }
+    static std::string ToHex(const Value& a) { return a.ConvertToHexString(); }
     static void Mult(Value& r, const Value& a, const Value& b) {
         r.Assign(a);
         r.Mult(b);
@@ -80,9 +104,12 @@ struct GmpPeer {
         mpz_set_str(r.get(), text.c_str(), 10);
     }
     static void Load(Value& r, const std::string& text) { FromText(r, text); }
-    static std::string ToText(const Value& a) {
-        std::string text(mpz_sizeinbase(a.get(), 10) + 2, '\0');
-        mpz_get_str(text.data(), 10, a.get());
+    static std::string ToText(const Value& a) { return Text(a, 10); }
+    static void FromHex(Value& r, const std::string& hex) { mpz_set_str(r.get(), hex.c_str(), 16); }
+    static std::string ToHex(const Value& a) { return Text(a, 16); }
+    static std::string Text(const Value& a, int base) {
+        std::string text(mpz_sizeinbase(a.get(), base) + 2, '\0');
+        mpz_get_str(text.data(), base, a.get());
         text.resize(text.find('\0'));
         return text;
     }
@@ -114,6 +141,8 @@ struct CppIntPeer {
         boost::multiprecision::import_bits(r, bytes.begin(), bytes.begin() + count);
     }
     static std::string ToText(const Value& a) { return a.str(); }
+    static void FromHex(Value& r, const std::string& hex) { r = Value("0x" + hex); }
+    static std::string ToHex(const Value& a) { return a.str(0, std::ios_base::hex); }
     static void Mult(Value& r, const Value& a, const Value& b) { r = a * b; }
     static void FastMult(Value& r, const Value& a, const Value& b) { Mult(r, a, b); }
     static void Square(Value& r, const Value& a) { r = a * a; }
@@ -188,6 +217,29 @@ void DecimalString(benchmark::State& state) {
     Peer::Load(a, DecimalText(static_cast<std::size_t>(state.range(0)), 3));
     for (auto _ : state)
         benchmark::DoNotOptimize(Peer::ToText(a));
+}
+
+// Reads a hexadecimal text of state.range(0) digits.
+template <class Peer>
+void AssignHexText(benchmark::State& state) {
+    Peer::Start();
+    const std::string text = HexText(static_cast<std::size_t>(state.range(0)), 6);
+    typename Peer::Value r;
+    for (auto _ : state) {
+        Peer::FromHex(r, text);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// Writes the hexadecimal text of a value of state.range(0) hexadecimal
+// digits.
+template <class Peer>
+void HexString(benchmark::State& state) {
+    Peer::Start();
+    typename Peer::Value a;
+    Peer::Load(a, DecimalOfHex(HexText(static_cast<std::size_t>(state.range(0)), 6)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Peer::ToHex(a));
 }
 
 using Run = void (*)(benchmark::State&);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// TInteger at scale: FastMult, FastSquare, DivideRem (n digits by n/2) and
-// decimal text of a million and ten million digits, and the schoolbook Mult
-// and Square of a million digits, side by side with GMP
-// and Boost.Multiprecision cpp_int on the same operands. A row takes from a
-// second to a minute, so these rows have a program of their own. cpp_int
-// is left out where it takes quadratic time of many minutes: its decimal text
-// and its division at ten million digits.
+// TInteger at scale: FastMult, FastSquare, DivideRem (n digits by n/2),
+// decimal text and hexadecimal text (n hexadecimal digits) both ways of a
+// million and ten million digits, and the schoolbook Mult and Square of a
+// million digits, side by side with GMP and Boost.Multiprecision cpp_int on
+// the same operands. A row takes from a second to a minute, so these rows
+// have a program of their own. cpp_int is left out where it takes quadratic
+// time of many minutes: its decimal text, its division and its hexadecimal
+// text (17 s at a million digits) at ten million digits.
 #include "BigIntegerPeers.h"
 
 namespace {
@@ -28,6 +29,11 @@ const bool Registered =
     RegisterRows("AssignText", {&AssignText<TIntegerPeer>, &AssignText<GmpPeer>}, {10 * Million},
                  benchmark::kMillisecond) &&
     RegisterRows("DecimalString", {&DecimalString<TIntegerPeer>, &DecimalString<GmpPeer>},
-                 {Million, 10 * Million}, benchmark::kMillisecond);
+                 {Million, 10 * Million}, benchmark::kMillisecond) &&
+    RegisterRows("AssignHex", PEERS(AssignHexText), {Million, 10 * Million},
+                 benchmark::kMillisecond) &&
+    RegisterRows("HexString", PEERS(HexString), {Million}, benchmark::kMillisecond) &&
+    RegisterRows("HexString", {&HexString<TIntegerPeer>, &HexString<GmpPeer>}, {10 * Million},
+                 benchmark::kMillisecond);
 
 } // namespace

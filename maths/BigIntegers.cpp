@@ -13,6 +13,7 @@
 //   decimal text    - Assign from text, ConvertToDecimalString, ConvertToInt64;
 //   start-up and shutdown.
 #include "BigIntegers.h"
+#include "BigIntegersRadix.h"
 
 #include <libdivide.h>
 
@@ -2808,6 +2809,7 @@ void TLongDivisor::Reduce(TInteger& x, TInteger& quotient, TInteger& remainder) 
 }
 
 void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
+    if (Radix::DividesByReciprocal(U, V)) return Radix::DivideByReciprocal(U, V, Q, R);
     const TLongDivisor divisor(V);
     divisor.Divide(U, Q.fDigits, R);
 }
@@ -3536,6 +3538,7 @@ int HexDigitValue(char c) {
 } // namespace
 
 bool TInteger::AssignHex(std::string_view HexStr) {
+    if (Radix::ReadsHexByHalves(HexStr)) return Radix::AssignHexByHalves(*this, HexStr);
     Assign(std::int64_t{0});
     // Self := Self × 16^count + run, for the run of count digits read since.
     std::int64_t run = 0, scale = 1;
@@ -3564,6 +3567,7 @@ bool TInteger::AssignHex(std::string_view HexStr) {
 }
 
 std::string TInteger::ConvertToHexString() const {
+    if (Radix::WritesHexByHalves(*this)) return Radix::HexStringByHalves(*this);
     std::string text; // least significant digit first
     TScratchPad q(*this);
     q->AbsoluteValue();

@@ -174,7 +174,13 @@ public:
     // of the divisor's sign) and Euclidean (0 <= r < |divisor|). Divisors of
     // one digit take a short division, one pass over the dividend; longer
     // ones a normalised long division whose time grows with the product of
-    // the digit counts of the quotient and the divisor. The floor and
+    // the digit counts of the quotient and the divisor. Divisors of 8000
+    // digits or more at the working base (25000 at the others) with
+    // quotients of at least half their length go through the divisor's
+    // reciprocal by Newton's method instead: two products and a small
+    // correction per n digits of the dividend (Barrett), time growing with
+    // the 1.585th power of the divisor's length n times the dividend's
+    // length over n (10^7 by 5 × 10^6 decimal digits: some 9 s). The floor and
     // Euclidean forms add at most one sum of the divisor's length. A zero
     // divisor raises nothing and shows nothing.
 
@@ -294,15 +300,24 @@ public:
     // Self := the hexadecimal number of HexStr (digits 0-9, A-F in either
     // case; no sign, no prefix). The empty text gives 0. At the first other
     // character the result is false and Self keeps the value read so far,
-    // already multiplied by 16 for the rejected position. One product and
-    // one sum per run of seven digits: time grows with the square of the
-    // length.
+    // already multiplied by 16 for the rejected position. Up to 256 digits,
+    // one product and one sum per run of seven digits (time growing with the
+    // square of the length); longer texts by halves, value = hi × 16^k + lo
+    // with the powers 16^k squared once per call: time grows with the
+    // 1.585th power of the length, that of about two FastMults of the
+    // value's length (10^7 digits: some 10 s).
     bool AssignHex(std::string_view HexStr);
     // Upper-case hexadecimal text of Self without leading zeros ("0" for
     // zero). A negative value gives "-" and the digits of its magnitude (a
-    // choice: AssignHex does not read that form back). Self is unchanged. One
-    // pass over the digits per 10 to 14 hexadecimal digits: time grows with
-    // the square of the length.
+    // choice: AssignHex does not read that form back). Self is unchanged. Up
+    // to about 3000 hexadecimal digits at the working base (6000 at base
+    // 10^6, 49152 at base 10), one pass over the digits per 10 to 14 of them
+    // (time growing with the square of the length); longer values by halves,
+    // the quotient and remainder by 16^k from a reciprocal of each power
+    // computed once per call by Newton's method, and two products and a small
+    // correction per division: time grows with the 1.585th power of the
+    // length, that of about six FastMults of the value's length (10^7
+    // digits: some 30 s).
     std::string ConvertToHexString() const;
 
     // ---- Operator forms ------------------------------------------------------

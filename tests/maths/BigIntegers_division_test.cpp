@@ -297,6 +297,63 @@ TEST_F(DivisionTest, ReciprocalEdgesAgainstGmp) {
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
 
+// Long divisors divided through their reciprocal (8000 digits and more at
+// the working base, 25000 at the others, with quotients of at least half as
+// many digits), against GMP: lengths on both sides of both limits, one
+// window of dividend digits and several, and divisors and dividends whose
+// estimated quotients need their correction: B^n - 1, B^(n-1), remainders 0
+// and divisor - 1, and B^m - 1. Values are compared whole, never printed.
+TEST_F(DivisionTest, LongDivisorsThroughTheirReciprocal) {
+    const std::uint64_t seed = 5505;
+    TOperandSource source(seed);
+    for (const auto& [base, limit] :
+         {std::pair{100000, 8000}, std::pair{10, 25000}, std::pair{1000000, 25000}}) {
+        BigIntegers::SetDigitBase(base);
+        const mpz_class B = base;
+        const auto power = [&](std::int64_t k) {
+            mpz_class x;
+            mpz_pow_ui(x.get_mpz_t(), B.get_mpz_t(), static_cast<unsigned long>(k));
+            return x;
+        };
+        const auto random = [&](std::int64_t k) { // k base digits
+            return mpz_class(source.Digits(k * static_cast<std::int64_t>(B.get_str().size() - 1),
+                                           source.Chance(0.3)));
+        };
+        std::vector<std::pair<mpz_class, mpz_class>> cases; // dividend, divisor
+        const std::int64_t n = limit;
+        cases.emplace_back(random(2 * n - 2), random(n - 1));
+        const mpz_class w = random(n);
+        for (const std::int64_t m : {n + n / 2 - 2, n + n / 2 - 1, 2 * n, 2 * n + 1, 7 * n / 2})
+            cases.emplace_back(random(m), w);
+        const mpz_class q = random(n), v = random(n);
+        cases.emplace_back(power(2 * n) - 1, power(n) - 1);
+        cases.emplace_back(random(2 * n), power(n - 1));
+        cases.emplace_back(q * v, v);
+        cases.emplace_back(q * v + v - 1, v);
+        cases.emplace_back(v * v - 1, v);
+        cases.emplace_back(power(3 * n) - 1, v);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const auto& [u, d] = cases[i];
+            const std::string what = "base " + std::to_string(base) + ", seed " +
+                                     std::to_string(seed) + ", case " + std::to_string(i);
+            TInteger x = FromText(u.get_str()), r(0);
+            x.DivideRem(FromText(d.get_str()), r);
+            ASSERT_TRUE(ToMpz(x) == u / d) << what << ": quotient";
+            ASSERT_TRUE(ToMpz(r) == u % d) << what << ": remainder";
+            ASSERT_TRUE(BigIntegerOracle::IsNormalised(x) && BigIntegerOracle::IsNormalised(r))
+                << what;
+        }
+    }
+    // The sign rules are those of the long division.
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+    const std::string u = source.Digits(90000, false), d = source.Digits(45000, false);
+    for (const auto& [U, D] :
+         {std::pair{"-" + u, d}, std::pair{u, "-" + d}, std::pair{"-" + u, "-" + d}})
+        for (Form form : {Form::Trunc, Form::Floor, Form::Euclidean})
+            CheckAgainstGmp(form, U, D);
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
 TEST_F(DivisionTest, Int64DivisorsAgainstGmp) {
     const std::uint64_t seed = 6006;
     TOperandSource source(seed);

@@ -2,15 +2,17 @@
 // TInteger at scale against GMP: products and squares of one to ten million
 // decimal digits, random and structured, in both operand orders and across
 // FastMult's 16:1 length rule, at the working base and at the smallest and
-// largest bases; a long division of 4 million by 2 million digits; decimal
-// text of ten million digits read back, hexadecimal text of HexDigits. Values are compared through
-// GMP whole, never printed. These tests take minutes: CTest labels them huge.
+// largest bases; a long division of 4 million by 2 million digits; the
+// square root of a million digits; decimal and hexadecimal text of ten
+// million digits read back. Values are compared through GMP whole, never
+// printed. These tests take minutes: CTest labels them huge.
 #include "BigIntegerOracle.h"
 #include "BigIntegers.h"
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -23,9 +25,6 @@ constexpr std::uint64_t Seed = 20261224;
 
 // Decimal digits of the operands.
 constexpr std::int64_t Million = 1000000;
-// The hexadecimal conversions multiply and divide by 16 digit by digit, so
-// their time grows with the square of the length: 100000 digits take seconds.
-constexpr std::int64_t HexDigits = 100000;
 
 enum class TKind { Random, Nines, PowerPlusOne, PowerMinusOne, ZeroRun };
 
@@ -200,14 +199,68 @@ TEST_F(BigIntegersHuge, DecimalTextReadsBack) {
     }
 }
 
-TEST_F(BigIntegersHuge, HexadecimalTextReadsBack) {
-    const std::string text = Operand(HexDigits, TKind::ZeroRun, Seed + 9);
-    const TInteger x = FromText(text);
-    const std::string hex = x.ConvertToHexString();
-    EXPECT_TRUE(mpz_class(hex, 16) == mpz_class(text));
-    TInteger back(0);
-    EXPECT_TRUE(back.AssignHex(hex));
-    EXPECT_EQ(back.Compare(x), 0);
+TEST_F(BigIntegersHuge, SquareRootMatchesGmp) {
+    const std::string a = Operand(Million, TKind::Random, Seed + 12);
+    const mpz_class A(a);
+    mpz_class root;
+    mpz_sqrt(root.get_mpz_t(), A.get_mpz_t());
+    TInteger x = FromText(a);
+    x.Sqroot();
+    ExpectValue(x, root, "Sqroot");
 }
+
+// Hexadecimal text of ten million digits both ways against GMP's
+// (mpz_get_str and mpz_set_str in base 16): random hexadecimal digits,
+// 16^k + 1 and 16^k - 1 for k = 10^7, and ten million decimal nines.
+enum class THexKind { Random, PowerPlusOne, PowerMinusOne, Nines };
+
+class BigIntegersHugeHex : public BigIntegersHuge,
+                           public ::testing::WithParamInterface<THexKind> {};
+
+mpz_class HexOperand(THexKind kind) {
+    const auto k = static_cast<mp_bitcnt_t>(10 * Million) * 4;
+    mpz_class x;
+    switch (kind) {
+    case THexKind::Random: {
+        gmp_randclass random(gmp_randinit_mt);
+        random.seed(Seed + 13);
+        x = random.get_z_bits(k);
+        mpz_setbit(x.get_mpz_t(), k - 1);
+        break;
+    }
+    case THexKind::PowerPlusOne:
+    case THexKind::PowerMinusOne:
+        mpz_ui_pow_ui(x.get_mpz_t(), 16, 10 * Million);
+        x += kind == THexKind::PowerPlusOne ? 1 : -1;
+        break;
+    case THexKind::Nines:
+        mpz_ui_pow_ui(x.get_mpz_t(), 10, 10 * Million);
+        x -= 1;
+        break;
+    }
+    return x;
+}
+
+TEST_P(BigIntegersHugeHex, HexadecimalTextReadsBack) {
+    const mpz_class expected = HexOperand(GetParam());
+    std::string hex = expected.get_str(16);
+    for (char& c : hex)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    TInteger x(0);
+    EXPECT_TRUE(x.AssignHex(hex));
+    ExpectValue(x, expected, "AssignHex");
+    EXPECT_TRUE(x.ConvertToHexString() == hex)
+        << "ConvertToHexString of " << hex.size() << " digits";
+}
+
+std::string HexKindName(const ::testing::TestParamInfo<THexKind>& info) {
+    const char* const names[] = {"Random", "PowerPlusOne", "PowerMinusOne", "Nines"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BigIntegersHugeHex,
+                         ::testing::Values(THexKind::Random, THexKind::PowerPlusOne,
+                                           THexKind::PowerMinusOne, THexKind::Nines),
+                         HexKindName);
 
 } // namespace

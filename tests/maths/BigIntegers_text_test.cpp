@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 using BigIntegerOracle::FromText;
 using BigIntegerOracle::Scaled;
@@ -125,6 +127,121 @@ TEST_F(HexTest, LongValueAtBaseTen) {
     const std::string n = source.Digits(150000, false);
     EXPECT_EQ(FromText(n).ConvertToHexString(), UpperHex(mpz_class(n)));
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
+// Long texts against GMP at every base. Reading goes by halves above 256
+// hexadecimal digits and writing above the base's own length (the second
+// column), both cut at 256 × 2^i digits: lengths on both sides of each
+// change, values 16^k - 1, 16^k and 16^k + 1 at k = 256 × 2^i (a power of the
+// cut itself, where the quotient's correction is largest; 4096 and 8192
+// digits are written by halves at the two largest bases), decimal nines, a
+// random length in the first quarter above the second column, and the
+// third column (600000 digits at the working base, 722000 decimal ones:
+// some 10 s under the sanitizers). Texts are compared whole and never printed.
+struct THexLengths {
+    std::int32_t base;
+    std::int64_t writtenWhole; // the longest value written by the digit runs
+    std::int64_t longest;
+};
+
+const THexLengths HexLengths[] = {
+    {10, 49152, 50000},     {100, 32768, 50000},    {1000, 20480, 100000},
+    {10000, 14336, 150000}, {100000, 3072, 600000}, {1000000, 6144, 300000},
+};
+
+// The hexadecimal texts of the cases at one base: random digits and the
+// structured values named above.
+std::vector<std::string> LongHexTexts(const THexLengths& lengths, TOperandSource& source) {
+    const auto random = [&](std::int64_t n) {
+        std::string hex(static_cast<std::size_t>(n), '0');
+        for (char& c : hex)
+            c = "0123456789ABCDEF"[source.Uniform(0, 15)];
+        hex[0] = 'B';
+        return hex;
+    };
+    const auto digits = [&](std::int64_t n, char c) {
+        return std::string(static_cast<std::size_t>(n), c);
+    };
+    const std::int64_t w = lengths.writtenWhole;
+    std::vector<std::string> texts;
+    for (const std::int64_t n : {255, 256, 257, 511, 512, 513})
+        texts.push_back(digits(n, 'F'));
+    for (const std::int64_t k : {256, 512, 4096, 8192}) {
+        texts.push_back("1" + digits(k, '0'));
+        texts.push_back("1" + digits(k - 1, '0') + "1");
+        texts.push_back(digits(k, 'F'));
+    }
+    texts.push_back(digits(w, 'F'));
+    texts.push_back(digits(w + 1, 'F'));
+    // Decimal nines of a little more than w hexadecimal digits.
+    texts.push_back(UpperHex(mpz_class(std::string(static_cast<std::size_t>(w * 6 / 5), '9'))));
+    texts.push_back(random(w + source.Uniform(1, (lengths.longest - w) / 4 + 1)));
+    texts.push_back(random(lengths.longest));
+    return texts;
+}
+
+class HexLengthsTest : public BigIntegerOracle::TBigIntegerTest,
+                       public ::testing::WithParamInterface<THexLengths> {
+protected:
+    void TearDown() override {
+        BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+        TBigIntegerTest::TearDown();
+    }
+};
+
+TEST_P(HexLengthsTest, LongTextsAgainstGmp) {
+    const THexLengths& lengths = GetParam();
+    const std::uint64_t seed = 14314 + static_cast<std::uint64_t>(lengths.base);
+    TOperandSource source(seed);
+    BigIntegers::SetDigitBase(lengths.base);
+    for (const std::string& hex : LongHexTexts(lengths, source)) {
+        const std::string what = "seed " + std::to_string(seed) + ", base " +
+                                 std::to_string(lengths.base) + ", " + std::to_string(hex.size()) +
+                                 " digits from " + hex.substr(0, 8);
+        const mpz_class expected(hex, 16);
+        TInteger x(0);
+        ASSERT_TRUE(x.AssignHex(hex)) << what;
+        ASSERT_TRUE(BigIntegerOracle::IsNormalised(x)) << what;
+        ASSERT_TRUE(mpz_class(Text(x)) == expected) << what << ": AssignHex";
+        const std::string written = x.ConvertToHexString();
+        ASSERT_TRUE(written == UpperHex(expected)) << what << ": ConvertToHexString";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBase, HexLengthsTest, ::testing::ValuesIn(HexLengths),
+                         [](const ::testing::TestParamInfo<THexLengths>& info) {
+                             return "Base" + std::to_string(info.param.base);
+                         });
+
+// The forms of a long text that AssignHex treats specially, read by halves
+// as by the runs: either case, a character that ends the digits early (also
+// within the first 256, where the rest is never read), and the sign that
+// ConvertToHexString writes for a negative value.
+TEST_F(HexTest, LongTextsCutSignedAndInLowerCase) {
+    const std::uint64_t seed = 14414;
+    TOperandSource source(seed);
+    const std::string hex = UpperHex(mpz_class(source.Digits(20000, false)));
+    std::string lower = hex;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    TInteger x(0);
+    ASSERT_TRUE(x.AssignHex(lower));
+    EXPECT_TRUE(mpz_class(Text(x)) == mpz_class(hex, 16));
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{100}, std::size_t{256},
+                                  std::size_t{257}, std::size_t{9000}, hex.size() - 1}) {
+        for (const char* bad : {"G", "-", " ", "x"}) {
+            const std::string text = hex.substr(0, cut) + bad + hex.substr(cut);
+            TInteger y(77);
+            EXPECT_FALSE(y.AssignHex(text)) << "cut at " << cut << " by '" << bad << "'";
+            const mpz_class partial = cut == 0 ? mpz_class(0) : mpz_class(hex.substr(0, cut), 16);
+            EXPECT_TRUE(mpz_class(Text(y)) == partial * 16) << "cut at " << cut;
+            EXPECT_EQ(y.GetBase(), BigIntegers::WorkingBase);
+        }
+    }
+    x.ChangeSign();
+    EXPECT_TRUE(x.ConvertToHexString() == "-" + hex);
+    EXPECT_EQ(x.GetSign(), -1);
+    EXPECT_TRUE(mpz_class(Text(x)) == -mpz_class(hex, 16));
 }
 
 TEST_F(OperatorTest, ConversionsFromAndToInt64) {
