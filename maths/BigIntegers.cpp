@@ -1441,6 +1441,23 @@ void TInteger::Assign(const TInteger& I2) {
     TrimDigits();
 }
 
+void TInteger::TakeCurrentBase() {
+    if (Base == CurrentBase) return;
+    const std::string text = ConvertToDecimalString(false);
+    Base = CurrentBase;
+    Assign(std::string_view(text));
+}
+
+bool TInteger::AtCurrentBase(const TInteger& I2) const {
+    return Base == CurrentBase && I2.Base == CurrentBase;
+}
+
+void TInteger::AgainAtCurrentBase(void (TInteger::*method)(const TInteger&), const TInteger& I2) {
+    TScratchPad operand(I2);
+    TakeCurrentBase();
+    (this->*method)(*operand);
+}
+
 void TInteger::Assign(std::int64_t I2) {
     Base = CurrentBase;
     std::uint64_t m = Magnitude(I2);
@@ -1470,6 +1487,7 @@ void TInteger::AssignSmall(std::int64_t v) {
 }
 
 void TInteger::AddValue(const TInteger& t) {
+    TakeCurrentBase();
     if (Sign == t.Sign)
         AddAbs(t);
     else
@@ -1532,6 +1550,10 @@ std::int32_t TInteger::CompareAbs(const TInteger& I2) const {
 std::int32_t TInteger::Compare(const TInteger& I2) const {
     if (Sign != I2.Sign) return Sign < I2.Sign ? -1 : 1;
     if (Sign == 0) return 0;
+    if (!AtCurrentBase(I2)) {
+        const TScratchPad a(*this), b(I2);
+        return a->Compare(*b);
+    }
     return Sign * CompareAbs(I2);
 }
 
@@ -1541,6 +1563,7 @@ std::int32_t TInteger::Compare(std::int64_t I2) const {
 }
 
 void TInteger::Mult(const TInteger& I2) {
+    if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::Mult, I2);
     const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
     TScratchPad p;
     p->Sign = Sign * I2.Sign;
@@ -1558,6 +1581,7 @@ void TInteger::Mult(const TInteger& I2) {
 }
 
 void TInteger::Mult(std::int64_t I2) {
+    TakeCurrentBase();
     const std::uint64_t m = Magnitude(I2);
     if (m > SingleDigitMultiplierLimit) {
         TScratchPad t(I2);
@@ -1598,6 +1622,7 @@ void TInteger::ScaleBySmallMultiplier(TDigit m) {
 }
 
 void TInteger::Square() {
+    TakeCurrentBase();
     const std::size_t L = fDigits.size();
     TScratchPad p(1);
     p->SetDigitCount(2 * L + 1);
@@ -1617,6 +1642,7 @@ void TInteger::Square() {
 // Karatsuba works on copies padded with high zeros to the working size, so
 // I2 is never changed and x.FastMult(x) squares.
 void TInteger::FastMult(const TInteger& I2) {
+    if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::FastMult, I2);
     const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
     const std::size_t lo = std::min(L1, L2), hi = std::max(L1, L2);
     if (lo < KaratsubaMinDigits || hi / KaratsubaMaxRatio > lo) {
@@ -1638,6 +1664,7 @@ void TInteger::FastMult(const TInteger& I2) {
 }
 
 void TInteger::FastSquare() {
+    TakeCurrentBase();
     const std::size_t N = WorkingSize(fDigits.size());
     SetDigitCount(N);
     TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N), 0);
@@ -2428,6 +2455,23 @@ TDigit ShortDivideDigitsAtBase(TDigit* x, std::size_t n, TDigit v, TDigit B) {
     return WithBaseDivider(B, [&](const auto& div) { return ShortDivideDigits(x, n, v, div); });
 }
 
+// The running remainder of ShiftOutBits times the base stays below 2^62.
+constexpr int RunningBitsLimit = 62;
+
+// x[0 .. n-1] := x div 2^k from the top digit down, for digits of base B
+// with B × 2^k <= 2^RunningBitsLimit; gives x mod 2^k. A shift and a mask
+// take the place of the division.
+std::uint64_t ShiftOutBits(TDigit* x, std::size_t n, std::uint64_t B, int k) {
+    const std::uint64_t mask = (std::uint64_t{1} << k) - 1;
+    std::uint64_t r = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const std::uint64_t t = r * B + static_cast<std::uint64_t>(x[i]);
+        x[i] = static_cast<TDigit>(t >> k);
+        r = t & mask;
+    }
+    return r;
+}
+
 } // namespace
 
 // ============================================================================
@@ -2531,7 +2575,9 @@ void TInteger::LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TIn
 }
 
 void TInteger::DivideRem(const TInteger& I2, TInteger& remain) {
+    TakeCurrentBase();
     TScratchPad D(I2);
+    remain.Assign(std::int64_t{0}); // at CurrentBase, like Self
     const std::int32_t qs = Sign == D->Sign ? 1 : -1;
     const std::int32_t rs = Sign;
     AbsoluteValue();
@@ -2624,6 +2670,7 @@ void TInteger::Halve() {
 }
 
 void TInteger::Divide(const TInteger& I2) {
+    TakeCurrentBase();
     if (I2.DigitArrayLength() == 1) {
         std::int64_t r = 0;
         DivideRemSmall(I2.Sign * I2.fDigits[0], r);
@@ -2634,6 +2681,7 @@ void TInteger::Divide(const TInteger& I2) {
 }
 
 void TInteger::Divide(std::int64_t I2) {
+    TakeCurrentBase();
     if (I2 == 0) return;
     if (Magnitude(I2) < static_cast<std::uint64_t>(Base)) {
         std::int64_t r = 0;
@@ -2645,6 +2693,7 @@ void TInteger::Divide(std::int64_t I2) {
 }
 
 void TInteger::Modulo(const TInteger& I2) {
+    TakeCurrentBase();
     if (I2.DigitArrayLength() == 1) {
         std::int64_t r = 0;
         DivideRemSmall(I2.Sign * I2.fDigits[0], r);
@@ -2693,9 +2742,83 @@ std::int64_t SmallRoot(std::int64_t v, std::int64_t Root) {
     return r;
 }
 
+// Roots of up to this many decimal digits (one more at most) come from the
+// floating-point estimate: it is within a few units of them even where
+// Extended is only a double.
+constexpr std::int64_t FloatRootDigits = 12;
+// Leading digits of a value that the estimate reads: as many as an Int64 holds.
+constexpr std::size_t EstimateDigits = 18;
+
+// The fewest decimal digits of the Root-th root of a value of D digits: the
+// root is at least 10^((D - 1) div Root).
+std::int64_t ShortestRoot(std::int64_t D, std::int64_t Root) {
+    return (D - 1) / Root + 1;
+}
+
+// The Root-th root of the value of digits (decimal digits, the first not
+// 0), rounded down from its floating-point value, for a root of at most
+// FloatRootDigits + 1 digits. With m the value of the leading digits and e
+// the number of the others, the root is 10^(e div Root) × 10^((e mod Root +
+// log10 m) / Root): the division of e is exact, so the error is that of the
+// last power alone.
+std::int64_t RootEstimate(std::string_view digits, std::int64_t Root) {
+    const std::size_t t = std::min(digits.size(), EstimateDigits);
+    std::int64_t m = 1;
+    std::from_chars(digits.data(), digits.data() + t, m);
+    const auto e = static_cast<std::int64_t>(digits.size() - t);
+    const Extended exponent =
+        (static_cast<Extended>(e % Root) + std::log10(static_cast<Extended>(m))) /
+        static_cast<Extended>(Root);
+    const Extended root =
+        std::pow(10.0L, exponent) * std::pow(10.0L, static_cast<Extended>(e / Root));
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::trunc(root)));
+}
+
+// X := the Root-th root of N rounded down, from an estimate X >= 1 within a
+// few units of it: one Root-th power for each step and one more either way.
+void CorrectRoot(const TInteger& N, TInteger& X, std::int64_t Root) {
+    TScratchPad power;
+    const auto exceeds = [&](const TInteger& x) {
+        power->Assign(x);
+        power->Pow(Root);
+        return power->Compare(N) > 0;
+    };
+    while (exceeds(X))
+        X.Subtract(std::int64_t{1});
+    TScratchPad above(X);
+    above->Add(std::int64_t{1});
+    while (!exceeds(*above)) {
+        X.Assign(*above);
+        above->Add(std::int64_t{1});
+    }
+}
+
+// X := the Root-th root of N rounded down, for an X above it. Newton's
+// estimate, the mean of (Root - 1) X and N div X^(Root - 1) rounded down,
+// is never below the root and falls strictly while X is above it, so the
+// steps stop at the root. Each costs a (Root - 1)-th power of X and a
+// division of N by it; from an X within a relative 1 / (Root 10^(L / 2)) of
+// a root of L digits, two or three steps settle.
+void RootFromAbove(const TInteger& N, TInteger& X, std::int64_t Root) {
+    TScratchPad next, quotient;
+    for (;;) {
+        quotient->Assign(N);
+        next->Assign(X);
+        next->Pow(Root - 1);
+        quotient->Divide(*next);
+        next->Assign(X);
+        next->Mult(Root - 1);
+        next->Add(*quotient);
+        next->Divide(Root);
+        if (next->Compare(X) >= 0) return;
+        X.Assign(*next);
+    }
+}
+
 } // namespace
 
 void TInteger::Factorial() {
+    TakeCurrentBase();
     if (Compare(FactorialLimit) >= 0 || IsNegative()) return;
     if (IsZero()) {
         AssignOne();
@@ -2711,6 +2834,7 @@ void TInteger::Factorial() {
 }
 
 void TInteger::Pow(std::int64_t exponent) {
+    TakeCurrentBase();
     if (exponent == 0) {
         AssignOne();
         return;
@@ -2740,13 +2864,15 @@ void TInteger::Pow(std::int64_t exponent) {
 std::vector<bool> TInteger::BinaryDigits() const {
     TScratchPad q(*this);
     q->AbsoluteValue();
-    // Each short division takes off as many bits as the largest power of two
-    // below the base holds.
-    const int chunkBits = std::bit_width(static_cast<std::uint64_t>(q->Base) - 1) - 1;
+    // Each pass takes off as many bits as keep the running remainder times
+    // the base below 2^62: 58 at base 10, 45 at the working base.
+    const auto B = static_cast<std::uint64_t>(q->Base);
+    const int chunkBits = RunningBitsLimit - std::bit_width(B);
     std::vector<bool> bits;
     while (!q->IsZero()) {
-        std::int64_t r = 0;
-        q->DivideRemSmall(std::int64_t{1} << chunkBits, r);
+        const std::uint64_t r =
+            ShiftOutBits(q->fDigits.data(), q->DigitArrayLength(), B, chunkBits);
+        q->TrimDigits();
         for (int i = 0; i < chunkBits; ++i)
             bits.push_back(((r >> i) & 1) != 0);
     }
@@ -2756,6 +2882,7 @@ std::vector<bool> TInteger::BinaryDigits() const {
 }
 
 void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
+    TakeCurrentBase();
     if (I2.IsZero()) {
         AssignOne();
         return;
@@ -2769,7 +2896,7 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
     if (modulus->DigitArrayLength() >= 2) divisor.emplace(*modulus);
     TScratchPad quotient, remainder;
     const auto reduce = [&](TInteger& x) {
-        if (divisor && x.Base == CurrentBase)
+        if (divisor)
             divisor->Reduce(x, *quotient, *remainder);
         else
             x.Modulo(*modulus);
@@ -2797,6 +2924,7 @@ void TInteger::Sqroot() {
 }
 
 void TInteger::NRoot(std::int64_t Root) {
+    TakeCurrentBase();
     if (Root < 2 || Sign != 1) {
         AssignZero();
         return;
@@ -2806,96 +2934,49 @@ void TInteger::NRoot(std::int64_t Root) {
         Assign(SmallRoot(v, Root));
         return;
     }
-    const std::int64_t length = static_cast<std::int64_t>(DigitArrayLength());
-    const std::int64_t limit = 3 * (DigitsPerWord() * length) + 700;
-    std::int64_t i = 0;
     // Self < 10^DigitCount <= 2^(4 DigitCount): the root is 1 without forming
     // a power of two as long as Root.
-    if (Root >= 4 * static_cast<std::int64_t>(DigitCount())) {
+    const std::int64_t D = DigitCount();
+    if (Root >= 4 * D) {
         AssignOne();
         return;
     }
-    TScratchPad power(2);
-    power->Pow(Root);
-    if (Compare(*power) < 0) {
-        AssignOne();
-        return;
+    // The roots of ever shorter leading parts of Self, each dropping Root × s
+    // digits: lengths[i + 1] = lengths[i] - Root × shifts[i], down to a part
+    // whose root the floating-point estimate gives.
+    std::vector<std::int64_t> lengths{D}, shifts;
+    for (std::int64_t L; (L = ShortestRoot(lengths.back(), Root)) > FloatRootDigits;) {
+        shifts.push_back(std::max<std::int64_t>(1, (L - 1 - DecimalLength(Root)) / 2));
+        lengths.push_back(lengths.back() - Root * shifts.back());
     }
-    // power := x^k.
-    const auto raise = [&power](const TInteger& x, std::int64_t k) -> const TInteger& {
-        power->Assign(x);
-        power->Pow(k);
-        return *power;
+    const std::string digits = ConvertToDecimalString(false);
+    const auto leading = [&digits](std::int64_t n) {
+        return std::string_view(digits).substr(0, static_cast<std::size_t>(n));
     };
-
-    const std::int64_t k = (DigitsPerWord() * (length - 1)) / Root - 1;
-    TScratchPad X;
-    std::string start(static_cast<std::size_t>(std::max<std::int64_t>(k, 0)) + 1, '0');
-    start[0] = k == 0 ? '2' : '1'; // 2, or 10^k (1 when k < 0)
-    X->Assign(std::string_view(start));
-    while (Compare(raise(*X, Root)) > 0)
-        X->Mult(std::int64_t{10});
-    TScratchPad lower(*X);
-    lower->Divide(std::int64_t{10});
-    while (Compare(raise(*lower, Root)) <= 0) {
-        X->Assign(*lower);
-        lower->Divide(std::int64_t{10});
+    TScratchPad part, X;
+    part->Assign(leading(lengths.back()));
+    X->Assign(RootEstimate(leading(lengths.back()), Root));
+    CorrectRoot(*part, *X, Root);
+    // With r the root of a part, that of the next part, s digits longer, lies
+    // below (r + 1) × 10^s and within 10^s of it, close enough for Newton's
+    // steps to settle at once.
+    for (std::size_t i = shifts.size(); i-- > 0;) {
+        X->Add(std::int64_t{1});
+        X->Assign(std::string_view(X->ConvertToDecimalString(false) +
+                                   std::string(static_cast<std::size_t>(shifts[i]), '0')));
+        part->Assign(leading(lengths[i]));
+        RootFromAbove(*part, *X, Root);
     }
-
-    // Every Newton estimate is at least the root (the mean of (Root - 1) X and
-    // Self / X^(Root - 1) is not below it), and from above the estimates fall
-    // to it. From the root itself a step can jump far above (by many orders of
-    // magnitude for a high Root and a small root), and falling back from there
-    // would take thousands of passes. So the smallest estimate is kept and
-    // the iteration ends once an estimate no longer falls below it.
-    TScratchPad next;
-    TScratchPad best(*X);
-    TScratchPad term;
-    bool falling = true;
-    do {
-        ++i;
-        next->Assign(*this);
-        next->Divide(raise(*X, Root - 1));
-        term->Assign(*X);
-        term->Mult(Root - 1);
-        next->Add(*term);
-        next->Divide(Root);
-        falling = next->Compare(*best) < 0;
-        if (falling) best->Assign(*next);
-        X->Assign(*next);
-    } while (i <= 4 || (i <= limit && falling));
-
-    if (i > limit) {
-        AssignZero();
-        return;
-    }
-    // best is the root or a little above: step down while A^Root exceeds
-    // Self, then up while (A+1)^Root does not.
-    TInteger& A = *best;
-    const std::int64_t correctionLimit = limit + 50;
-    while (Compare(raise(A, Root)) < 0 && i < correctionLimit) {
-        A.Subtract(std::int64_t{1});
-        ++i;
-    }
-    term->Assign(A);
-    term->Add(std::int64_t{1});
-    while (Compare(raise(*term, Root)) >= 0 && i < correctionLimit) {
-        A.Assign(*term);
-        term->Add(std::int64_t{1});
-        ++i;
-    }
-    if (i < correctionLimit)
-        Assign(A);
-    else
-        AssignZero();
+    Assign(*X);
 }
 
 void TInteger::Gcd(const TInteger& I2) {
+    TakeCurrentBase();
     TScratchPad G0(*this);
     TScratchPad G1(I2);
     TInteger* a = &*G0;
     TInteger* b = &*G1;
-    if (CompareAbs(I2) != 1) std::swap(a, b);
+    if (G0->CompareAbs(*G1) != 1) std::swap(a, b);
     if (b->IsZero()) {
         AssignZero();
         return;
@@ -2914,6 +2995,7 @@ void TInteger::Gcd(std::int64_t I2) {
 }
 
 void TInteger::InvMod(const TInteger& I2) {
+    TakeCurrentBase();
     if (IsZero() || I2.IsZero()) {
         AssignZero();
         return;
@@ -2980,6 +3062,12 @@ constexpr int RandomPrimeAttempts = 20000;
 // this range when they are not a decimal integer.
 constexpr std::size_t SeedCharacters = 7;
 constexpr int DefaultSeedRange = 7777777;
+// BitCount reads the leading digits of a value as one number of up to this
+// many decimal places (below 2^63), and takes the bit length they give when
+// log2 of the value lies farther than BitLengthMargin from an integer: far
+// beyond the error of the floating-point sum, even in doubles.
+constexpr std::int32_t LeadingDecimals = 18;
+constexpr Extended BitLengthMargin = 1e-6L;
 
 // The trial divisors 11, 13, 17, 19, 23, 25, 29, …: steps alternate 2 and 4.
 struct TTrialDivisors {
@@ -3014,6 +3102,10 @@ std::string NinesLedDigits(std::int64_t count) {
 } // namespace
 
 bool TInteger::IsProbablyPrime() const {
+    if (Base != CurrentBase) {
+        const TScratchPad converted(*this);
+        return converted->IsProbablyPrime();
+    }
     if (IsNegative()) return false;
     const TDigit L = std::clamp<TDigit>(Base, TrialDivisionFloor, TrialDivisionCeiling);
     const TDigit last = fDigits[0] % 10;
@@ -3084,6 +3176,7 @@ bool TInteger::PassesWitness(std::int64_t a, const TInteger& d, std::int64_t s) 
 }
 
 void TInteger::Getnextprime() {
+    TakeCurrentBase();
     if (Compare(std::int64_t{3}) < 0) {
         Assign(std::int64_t{3});
         return;
@@ -3094,30 +3187,50 @@ void TInteger::Getnextprime() {
     while (!IsProbablyPrime());
 }
 
+// A value v of L digits lies in [t, t + 1) × B^(L - k), with t its k leading
+// digits read as one number of at least 10 decimal places, so log2 v is
+// known within 2e-10 from log2 t + (L - k) log2 B. Only where that lies
+// near an integer c does the power 2^c decide.
 std::int32_t TInteger::BitCount() const {
-    std::int32_t count = 0;
-    TScratchPad T(*this);
-    while (T->IsPositive()) {
-        T->Divide(std::int64_t{2});
-        ++count;
-    }
-    return count;
+    if (!IsPositive()) return 0;
+    const TScratchPad T(*this); // at CurrentBase
+    const std::size_t L = T->DigitArrayLength();
+    const std::size_t k = std::min<std::size_t>(L, LeadingDecimals / CurrentDigitsPerWord);
+    std::uint64_t t = 0;
+    for (std::size_t i = L; i-- > L - k;)
+        t = t * static_cast<std::uint64_t>(CurrentBase) + static_cast<std::uint64_t>(T->fDigits[i]);
+    if (k == L) return std::bit_width(t);
+    const Extended log2v =
+        std::log2(static_cast<Extended>(t)) +
+        static_cast<Extended>(L - k) * std::log2(static_cast<Extended>(CurrentBase));
+    const Extended c = std::round(log2v);
+    if (std::abs(log2v - c) > BitLengthMargin)
+        return static_cast<std::int32_t>(std::floor(log2v)) + 1;
+    TScratchPad power(2);
+    power->Pow(static_cast<std::int64_t>(c));
+    return static_cast<std::int32_t>(c) + (T->Compare(*power) >= 0 ? 1 : 0);
 }
 
 void TInteger::Random(const TInteger& maxint) {
+    TakeCurrentBase();
     if (maxint.Compare(std::int64_t{1}) < 0) {
         Assign(std::int64_t{0});
         return;
     }
     TScratchPad bound(maxint);
     bound->TrimDigits();
-    fDigits.assign(bound->DigitArrayLength(), 0);
+    const std::size_t n = bound->DigitArrayLength();
+    fDigits.assign(n, 0);
     Sign = 1;
-    std::uniform_int_distribution<TDigit> digit(0, Base - 1);
-    do
-        for (TDigit& d : fDigits)
-            d = digit(RandomGenerator);
-    while (Compare(*bound) >= 0);
+    // The top digit is drawn no higher than the bound's: the draws are
+    // uniform below (top + 1) × Base^(n - 1), less than twice the bound, so
+    // that at least half of them are kept.
+    std::uniform_int_distribution<TDigit> digit(0, Base - 1), topDigit(0, bound->fDigits[n - 1]);
+    do {
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            fDigits[i] = digit(RandomGenerator);
+        fDigits[n - 1] = topDigit(RandomGenerator);
+    } while (Compare(*bound) >= 0);
     TrimDigits();
 }
 
@@ -3171,6 +3284,10 @@ namespace {
 
 constexpr std::string_view HexDigits = "0123456789ABCDEF";
 constexpr std::int64_t HexBase = 16;
+constexpr int BitsPerHexDigit = 4;
+// AssignHex takes in runs of this many hexadecimal digits, one product by
+// 16^7 (a single pass below 2^31) and one sum each.
+constexpr int HexRunDigits = 7;
 
 // The value of an upper-case hexadecimal digit, or -1 for any other character.
 int HexDigitValue(char c) {
@@ -3181,14 +3298,30 @@ int HexDigitValue(char c) {
 } // namespace
 
 bool TInteger::AssignHex(std::string_view HexStr) {
-    AssignZero();
-    for (const char c : HexStr) {
-        Mult(HexBase);
+    Assign(std::int64_t{0});
+    // Self := Self × 16^count + run, for the run of count digits read since.
+    std::int64_t run = 0, scale = 1;
+    const auto takeRun = [&] {
+        if (scale == 1) return;
+        Mult(scale);
+        Add(run);
+        run = 0;
+        scale = 1;
+    };
+    for (std::size_t i = 0; i < HexStr.size(); ++i) {
+        const char c = HexStr[i];
         const int value =
             HexDigitValue(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-        if (value < 0) return false;
-        Add(std::int64_t{value});
+        if (value < 0) {
+            takeRun();
+            Mult(HexBase);
+            return false;
+        }
+        run = run * HexBase + value;
+        scale *= HexBase;
+        if ((i + 1) % HexRunDigits == 0) takeRun();
     }
+    takeRun();
     return true;
 }
 
@@ -3196,14 +3329,19 @@ std::string TInteger::ConvertToHexString() const {
     std::string text; // least significant digit first
     TScratchPad q(*this);
     q->AbsoluteValue();
-    TScratchPad s(HexBase);
-    TScratchPad r;
+    // Each pass takes off as many hexadecimal digits as ShiftOutBits allows:
+    // 14 at base 10, 11 at the working base.
+    const auto B = static_cast<std::uint64_t>(q->Base);
+    const int digits = (RunningBitsLimit - std::bit_width(B)) / BitsPerHexDigit;
     do {
-        q->DivideRem(*s, *r);
-        std::int64_t v = 0;
-        r->ConvertToInt64(v);
-        text += HexDigits[static_cast<std::size_t>(v)];
+        std::uint64_t r =
+            ShiftOutBits(q->fDigits.data(), q->DigitArrayLength(), B, digits * BitsPerHexDigit);
+        q->TrimDigits();
+        for (int i = 0; i < digits; ++i, r >>= BitsPerHexDigit)
+            text += HexDigits[r % HexBase];
     } while (!q->IsZero());
+    while (text.size() > 1 && text.back() == '0')
+        text.pop_back();
     if (IsNegative()) text += '-';
     std::reverse(text.begin(), text.end());
     return text;

@@ -10,6 +10,12 @@
 // start-up) and a stack of reusable temporaries, the scratch pads, through
 // which all arithmetic obtains its working values. The unit-wide state has no
 // lock: it is used from one thread at a time.
+//
+// A value keeps the base it was made at, so that it still reads correctly
+// after SetDigitBase chose another. Every operation converts operands of
+// another base to CurrentBase at its entry (a conversion through decimal
+// text, linear in the length) and gives its results at CurrentBase; only
+// Assign keeps Self's own base.
 #pragma once
 
 #include "GeomarkExport.h"
@@ -97,22 +103,29 @@ public:
     // ---- Assignment and decimal text ----------------------------------------
 
     // Self := I2. Self keeps its Base (taking I2's when Self has none); a value
-    // of another base is converted through decimal text.
+    // of another base is converted through decimal text. Time grows with the
+    // length.
     void Assign(const TInteger& I2);
     // Self := I2 (every Int64, -2^63 included); Base := CurrentBase.
     void Assign(std::int64_t I2);
     // Self := the decimal digits of the text read as one number at Self's own
     // Base, negative when the text holds a '-' anywhere; every other character
-    // is skipped, and a text without digits gives 0. Never fails.
+    // is skipped, and a text without digits gives 0. Never fails. Time grows
+    // with the length of the text.
     void Assign(std::string_view I2);
     // Decimal text: an optional "-" and the digits without leading zeros;
     // with commas, the regional thousands separator between groups of three.
+    // Time grows with the length.
     std::string ConvertToDecimalString(bool commas) const;
     // True and N := Self when |Self| <= 2^63 - 1; false (N untouched)
-    // otherwise, -2^63 included.
+    // otherwise, -2^63 included. Reads no more than the top digits that pass
+    // 2^63.
     bool ConvertToInt64(std::int64_t& N) const;
 
     // ---- Addition, subtraction and comparison -------------------------------
+    //
+    // Time grows with the length of the longer operand; a comparison of
+    // values of different lengths or signs reads no digit.
 
     // Self := Self + I2 (I2 may be Self: the value doubles).
     void Add(const TInteger& I2);
@@ -132,7 +145,8 @@ public:
     void Mult(const TInteger& I2);
     // Self := Self × I2, one pass over the digits for |I2| <= 2^31 - 1.
     void Mult(std::int64_t I2);
-    // Self := Self × Self by the schoolbook method.
+    // Self := Self × Self by the schoolbook method: time grows with the square
+    // of the length.
     void Square();
     // Self := Self × I2, by Karatsuba's method for balanced operands of 300
     // digits or more (time grows with the 1.585th power of the length),
@@ -140,7 +154,8 @@ public:
     // messages once.
     void FastMult(const TInteger& I2);
     // Self := Self × Self by Karatsuba's method at every size (below 100
-    // digits that is the schoolbook square, with a little more work).
+    // digits that is the schoolbook square, with a little more work): time
+    // grows with the 1.585th power of the length.
     void FastSquare();
 
     // Division, powers, number theory, primality, random values and hexadecimal text follow.
@@ -150,9 +165,11 @@ public:
     // Three conventions, all with dividend = q × divisor + r and |r| < |divisor|:
     // truncation (q toward zero, r 0 or of the dividend's sign), floor (r 0 or
     // of the divisor's sign) and Euclidean (0 <= r < |divisor|). Divisors of
-    // one digit take a short division; longer ones a normalised long division
-    // whose time grows with the product of the digit counts of the quotient
-    // and the divisor. A zero divisor raises nothing and shows nothing.
+    // one digit take a short division, one pass over the dividend; longer
+    // ones a normalised long division whose time grows with the product of
+    // the digit counts of the quotient and the divisor. The floor and
+    // Euclidean forms add at most one sum of the divisor's length. A zero
+    // divisor raises nothing and shows nothing.
 
     // Self := Self / I2 truncated toward zero; a zero I2 leaves Self
     // unchanged. I2 may be Self.
@@ -185,28 +202,38 @@ public:
     void Factorial();
     // Self := Self ^ exponent by square-and-multiply with schoolbook
     // products; exponent 0 gives 1 (also for Self = 0), a negative exponent
-    // 0. Lets the front end process pending messages once per halving of the
-    // exponent.
+    // 0. Time grows with the square of the answer's length (the last squares
+    // and products count most). Lets the front end process pending messages
+    // once per halving of the exponent.
     void Pow(std::int64_t exponent);
     // Self := Self ^ I2, reduced by m (truncated remainder, so the result has
     // the sign of the power) after every product. I2 = 0 gives 1 whatever m
     // is; a negative I2 or a zero m leaves Self unchanged. I2 or m may be Self.
+    // Time grows with the exponent's bit count times the square of m's length
+    // (a square, a product and their reductions per bit); reading the
+    // exponent's bits, one pass over its digits per 42 to 58 bits, adds time
+    // growing with the square of its length.
     void ModPow(const TInteger& I2, const TInteger& m);
     // Self := NRoot(2).
     void Sqroot();
     // Self := the largest integer whose Root-th power does not exceed Self;
     // 0 when Self <= 0 or Root < 2. Values of at most 2^63 - 1 are answered in
-    // extended floating point with integer corrections, larger ones by
-    // Newton's iteration (0 when it does not settle within its limit).
+    // extended floating point with integer corrections. Larger ones start
+    // from the floating-point root of their leading digits, and Newton's
+    // steps from above refine it as the precision doubles, each leading part
+    // of Self in two or three steps: the time grows with the square of
+    // Self's length (a few Root-th powers of the root and divisions of Self
+    // by them), hardly with Root.
     void NRoot(std::int64_t Root);
     // Self := the greatest common divisor of Self and I2, not negative; 0
-    // when either is 0. I2 may be Self.
+    // when either is 0. I2 may be Self. Euclid's remainders: time grows with
+    // the square of the longer length.
     void Gcd(const TInteger& I2);
     void Gcd(std::int64_t I2);
     // Self := x with Self × x ≡ 1 modulo |I2|, of Self's sign (1 to |I2| - 1
     // for a positive Self, -(|I2| - 1) to -1 for a negative one); 0 when Self
     // or I2 is 0 or when they have a common factor. The sign of I2 plays no
-    // part.
+    // part. Extended Euclid: time grows with the square of the longer length.
     void InvMod(const TInteger& I2);
     // True when Self is odd (zero is even).
     bool IsOdd() const;
@@ -216,21 +243,30 @@ public:
     // True when Self is a probable prime: values below 10^6 are decided
     // exactly by their last digit and trial division; larger ones meet trial
     // division by 6k ± 1 below 200, then ten Miller–Rabin tests with random
-    // witnesses (each a modular power: the cost grows with the cube of the
-    // length). Negative values are never prime here (a choice: the sign has
-    // no settled meaning for primality). Self is unchanged.
+    // witnesses (each a modular power and the squarings after it, one square
+    // and reduction per bit of Self: the cost grows with the cube of the
+    // length; a composite usually fails the first). Negative values are never
+    // prime here (a choice: the sign has no settled meaning for primality).
+    // Self is unchanged.
     bool IsProbablyPrime() const;
     // Self := the next odd probable prime above Self, never 2 (1 and 2 both
-    // give 3). Every value below 3, negative ones included, gives 3.
+    // give 3). Every value below 3, negative ones included, gives 3. Tries
+    // the odd values in turn, some ln(Self) / 2 of them, four in five of
+    // them rejected by trial division: about ln(Self) / 10 witness tests of
+    // the cost above, then the ten of the prime.
     void Getnextprime();
-    // Number of binary digits of Self; 0 for zero and negative values. Halves
-    // a copy until it is 0: time grows with the square of the length.
+    // Number of binary digits of Self; 0 for zero and negative values. Read
+    // from the leading digits in floating point: time grows with the length,
+    // and with its square for values within a millionth of a power of two,
+    // which one power of two decides.
     std::int32_t BitCount() const;
     // Self := a uniform random value from 0 to maxint - 1 (rejection
-    // sampling over whole digits); 0 when maxint < 1. Self's Base must be set.
+    // sampling over whole digits, the top one drawn no higher than maxint's,
+    // so that at least half of the draws are kept: time grows with the
+    // length); 0 when maxint < 1.
     void Random(const TInteger& maxint);
     // Self := a uniform random value with exactly size decimal digits (one
-    // digit when size <= 1).
+    // digit when size <= 1). Time grows with size.
     void RandomOfSize(std::int32_t size);
     // Re-seeds the generator from the clock, then tries up to 20000 times to
     // build a probable prime from a random value below the number that the
@@ -238,7 +274,11 @@ public:
     // decimal integer; a seed reading 0 or a negative number makes every
     // attempt fail). With mustMatchBitLength the prime has exactly BitLength
     // bits, otherwise the first probable prime found is taken. True when a
-    // prime was assigned; false with Self = 0 otherwise.
+    // prime was assigned; false with Self = 0 otherwise. Each attempt is a
+    // modular power with an exponent of BitLength / 8 decimal digits and a
+    // modulus of about BitLength / 4, then the primality test of its result:
+    // the cube of BitLength; an exact bit length takes some BitLength
+    // attempts, so the time grows with its fourth power.
     bool AssignRandomPrime(std::int32_t BitLength, std::string_view seed, bool mustMatchBitLength);
 
     // ---- Hexadecimal text ----------------------------------------------------
@@ -246,11 +286,15 @@ public:
     // Self := the hexadecimal number of HexStr (digits 0-9, A-F in either
     // case; no sign, no prefix). The empty text gives 0. At the first other
     // character the result is false and Self keeps the value read so far,
-    // already multiplied by 16 for the rejected position.
+    // already multiplied by 16 for the rejected position. One product and
+    // one sum per run of seven digits: time grows with the square of the
+    // length.
     bool AssignHex(std::string_view HexStr);
     // Upper-case hexadecimal text of Self without leading zeros ("0" for
     // zero). A negative value gives "-" and the digits of its magnitude (a
-    // choice: AssignHex does not read that form back). Self is unchanged.
+    // choice: AssignHex does not read that form back). Self is unchanged. One
+    // pass over the digits per 10 to 14 hexadecimal digits: time grows with
+    // the square of the length.
     std::string ConvertToHexString() const;
 
     // ---- Operator forms ------------------------------------------------------
@@ -294,6 +338,17 @@ public:
 
 private:
     friend class TLongDivisor;
+
+    // Every operation works at CurrentBase. A value made before SetDigitBase
+    // chose another base keeps its own, so that it still reads correctly,
+    // until an operation takes it: each converts its operands at its entry.
+    // Self := its own value at CurrentBase (nothing to do when it is there).
+    void TakeCurrentBase();
+    // Whether Self and I2 are both at CurrentBase.
+    bool AtCurrentBase(const TInteger& I2) const;
+    // (Self.*method)(I2) with Self converted in place and I2 through a
+    // converted scratch copy.
+    void AgainAtCurrentBase(void (TInteger::*method)(const TInteger&), const TInteger& I2);
 
     // Resizes the digit array to n digits; kept digits unchanged, new high
     // digits 0.

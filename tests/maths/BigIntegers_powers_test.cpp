@@ -153,13 +153,36 @@ TEST_F(PowersTest, ModPowAgainstGmp) {
     }
 }
 
-// The exponent's bits come off a few at a time (as many as the largest power
-// of two below the base holds): exponents around those chunks, at every base,
-// with moduli of one digit (the short remainder) and of many.
+// The exponent's bits come off several at a time (58 at base 10 down to 42
+// at base 10^6, as many as keep the remainder times the base below 2^62):
+// exponents around those chunks and longer ones, at every base, with moduli
+// of one digit (the short remainder) and of many.
 TEST_F(PowersTest, ModPowExponentsAroundBitChunksAtEveryBase) {
-    const char* const exponents[] = {
-        "1",     "2",      "7",      "8",      "9",          "65535",          "65536",
-        "65537", "524287", "524288", "524289", "4294967297", "281474976710655"};
+    const char* const exponents[] = {"1",
+                                     "2",
+                                     "7",
+                                     "8",
+                                     "9",
+                                     "65535",
+                                     "65536",
+                                     "65537",
+                                     "524287",
+                                     "524288",
+                                     "524289",
+                                     "4294967297",
+                                     "281474976710655",
+                                     "4398046511103",
+                                     "4398046511104",
+                                     "4398046511105",
+                                     "35184372088831",
+                                     "35184372088832",
+                                     "35184372088833",
+                                     "288230376151711743",
+                                     "288230376151711744",
+                                     "288230376151711745",
+                                     "83076749736557242056487941267521535",
+                                     "83076749736557242056487941267521536",
+                                     "340282366920938463463374607431768211457"};
     const char* const moduli[] = {"7", "99991", "1000000000000000000000000000000000000000007"};
     for (const std::int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
         BigIntegers::SetDigitBase(base);
@@ -257,6 +280,75 @@ TEST_F(PowersTest, HighRootsOfLargeValues) {
                     << "root " << root << " of " << r << "^" << root << " + " << offset;
             }
         }
+}
+
+// Regression: a start far above the root fell by only (Root - 1) / Root per
+// step, and a step from the root jumped above it and raised values of a
+// hundred digits to the Root-th power: at base 10 these took 10 s and over
+// three minutes (the test's CTest timeout catches a relapse).
+TEST_F(PowersTest, HighRootsOfLongValuesSettleAtOnce) {
+    struct Case {
+        unsigned long base, exponent;
+        int offset;
+        std::int64_t root;
+        const char* expected;
+    };
+    const Case cases[] = {{9, 2882, -1, 2882, "8"}, {10, 23952, 1, 3992, "1000000"}};
+    for (const std::int32_t base : {10, 100000}) {
+        BigIntegers::SetDigitBase(base);
+        for (const Case& c : cases) {
+            mpz_class value;
+            mpz_ui_pow_ui(value.get_mpz_t(), c.base, c.exponent);
+            value += c.offset;
+            TInteger x = FromText(value.get_str());
+            x.NRoot(c.root);
+            EXPECT_EQ(Text(x), c.expected)
+                << "base " << base << ": root " << c.root << " of " << c.base << "^" << c.exponent;
+        }
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
+// Roots of every size up to and past the length of Self at every base:
+// random values, perfect powers and their neighbours, powers of ten and
+// their neighbours (the leading parts that the start is built from are then
+// all zeros or all nines).
+TEST_F(PowersTest, RootsOfEveryOrderAgainstGmpAtEveryBase) {
+    const std::uint64_t seed = 8118;
+    TOperandSource source(seed);
+    for (const std::int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        for (int i = 0; i < Scaled(120); ++i) {
+            const std::int64_t digits = source.Uniform(19, i % 20 == 0 ? 3000 : 400);
+            const std::int64_t roots[] = {source.Uniform(2, 9), source.Uniform(2, 100),
+                                          source.Uniform(2, 4 * digits + 10)};
+            const auto root = static_cast<unsigned long>(roots[i % 3]);
+            mpz_class value;
+            switch (source.Uniform(0, 2)) {
+            case 0:
+                value = mpz_class(source.Digits(digits, source.Chance(0.3)));
+                break;
+            case 1: {
+                const mpz_class r(
+                    source.Digits(std::max<std::int64_t>(1, digits / root), source.Chance(0.3)));
+                mpz_pow_ui(value.get_mpz_t(), r.get_mpz_t(), root);
+                value += source.Uniform(-1, 1);
+                break;
+            }
+            default:
+                mpz_ui_pow_ui(value.get_mpz_t(), 10, static_cast<unsigned long>(digits));
+                value += source.Uniform(-1, 1);
+            }
+            mpz_class expected;
+            mpz_root(expected.get_mpz_t(), value.get_mpz_t(), root);
+            TInteger x = FromText(value.get_str());
+            x.NRoot(static_cast<std::int64_t>(root));
+            ASSERT_EQ(Text(x), expected.get_str())
+                << "seed " << seed << ", base " << base << "\nroot " << root << " of "
+                << value.get_str();
+        }
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
 
 TEST_F(PowersTest, Gcd) {

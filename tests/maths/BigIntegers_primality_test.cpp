@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <vector>
 
 using BigIntegerOracle::FromText;
 using BigIntegerOracle::Scaled;
@@ -152,6 +154,69 @@ TEST_F(PrimalityTest, BitCountAgainstGmp) {
             static_cast<std::int32_t>(mpz_sizeinbase(mpz_class(n).get_mpz_t(), 2));
         ASSERT_EQ(FromText(n).BitCount(), expected) << "seed " << seed << "\nn = " << n;
     }
+}
+
+// Regression: BitCount halved a copy once for every bit, so a value of
+// 300,000 digits took some two minutes (the test's CTest timeout catches a
+// relapse). The leading digits decide, and near a power of two the power.
+TEST_F(PrimalityTest, BitCountOfLongValuesAndNearPowersOfTwoAtEveryBase) {
+    const std::uint64_t seed = 13113;
+    TOperandSource source(seed);
+    for (const std::int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        std::vector<mpz_class> values;
+        for (const unsigned long c : {59ul, 60ul, 63ul, 64ul, 1000ul, 33219ul})
+            for (const int offset : {-1, 0, 1}) {
+                mpz_class v;
+                mpz_ui_pow_ui(v.get_mpz_t(), 2, c);
+                values.push_back(v + offset);
+            }
+        for (int i = 0; i < Scaled(30); ++i)
+            values.emplace_back(source.Digits(source.Uniform(19, 3000), source.Chance(0.3)));
+        for (const mpz_class& v : values)
+            ASSERT_EQ(FromText(v.get_str()).BitCount(),
+                      static_cast<std::int32_t>(mpz_sizeinbase(v.get_mpz_t(), 2)))
+                << "seed " << seed << ", base " << base << "\nn = " << v.get_str();
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+    const mpz_class longValue(source.Digits(300000, false));
+    EXPECT_EQ(FromText(longValue.get_str()).BitCount(),
+              static_cast<std::int32_t>(mpz_sizeinbase(longValue.get_mpz_t(), 2)));
+}
+
+// Values drawn from the unit's generator since it was at before, counted up
+// to limit.
+int DrawsSince(std::mt19937 before, int limit) {
+    int draws = 0;
+    for (; draws < limit && before != BigIntegers::RandomGenerator; ++draws)
+        before();
+    return draws;
+}
+
+// Regression: every digit was drawn up to the base and the value kept only
+// below the bound, so a bound whose top digit is 1 kept one draw in Base: a
+// bound of 2,001 digits at base 10^6 took five seconds a value.
+TEST_F(PrimalityTest, RandomKeepsAtLeastHalfTheDraws) {
+    for (const std::int32_t base : {100000, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), static_cast<unsigned long>(base), 2000);
+        for (const mpz_class& bound : {power, mpz_class(power * 2 - 1)}) {
+            const TInteger maxint = FromText(bound.get_str());
+            for (int i = 0; i < 5; ++i) {
+                const std::mt19937 before = BigIntegers::RandomGenerator;
+                TInteger x(0);
+                x.Random(maxint);
+                // Two rounds of 2,001 digits are expected; sixteen pass with
+                // a chance of 1 - 2^-16.
+                EXPECT_LT(DrawsSince(before, 16 * 2001), 16 * 2001) << "base " << base;
+                EXPECT_TRUE(BigIntegerOracle::IsNormalised(x));
+                EXPECT_LT(x.Compare(maxint), 0);
+                EXPECT_GE(x.GetSign(), 0);
+            }
+        }
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
 
 // Draws count values with draw and gives the set of their decimal texts.

@@ -79,6 +79,54 @@ TEST_F(HexTest, BothWaysAgainstGmp) {
     }
 }
 
+std::string UpperHex(const mpz_class& v) {
+    std::string hex = v.get_str(16);
+    for (char& c : hex)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+// Both ways at every base: lengths across the runs of digits that each pass
+// takes (7 hexadecimal digits read, 10 to 14 written), and texts cut by a
+// character that is not a digit, whose partial value is the digits before
+// it times 16.
+TEST_F(HexTest, BothWaysAtEveryBase) {
+    const std::uint64_t seed = 14114;
+    TOperandSource source(seed);
+    for (const std::int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        for (int i = 0; i < Scaled(60); ++i) {
+            const std::string n =
+                source.Digits(source.Uniform(1, i % 2 ? 40 : 400), source.Chance(0.3));
+            const std::string hex = UpperHex(mpz_class(n));
+            ASSERT_EQ(FromText(n).ConvertToHexString(), hex)
+                << "seed " << seed << ", base " << base << "\nn = " << n;
+            TInteger x(0);
+            ASSERT_TRUE(x.AssignHex(hex)) << hex;
+            ASSERT_EQ(Text(x), n) << "seed " << seed << ", base " << base << "\nhex = " << hex;
+            const auto cut = static_cast<std::size_t>(
+                source.Uniform(0, static_cast<std::int64_t>(hex.size()) - 1));
+            const std::string rejected = hex.substr(0, cut) + "g" + hex.substr(cut);
+            ASSERT_FALSE(x.AssignHex(rejected)) << rejected;
+            const mpz_class partial = cut == 0 ? mpz_class(0) : mpz_class(hex.substr(0, cut), 16);
+            ASSERT_EQ(Text(x), mpz_class(partial * 16).get_str())
+                << "seed " << seed << ", base " << base << "\nhex = " << rejected;
+        }
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
+// Regression: at base 10 every hexadecimal digit took a long division by
+// the two digits of 16, so the text of a value of 120,000 digits took some
+// two minutes (the test's CTest timeout catches a relapse).
+TEST_F(HexTest, LongValueAtBaseTen) {
+    BigIntegers::SetDigitBase(10);
+    TOperandSource source(14214);
+    const std::string n = source.Digits(120000, false);
+    EXPECT_EQ(FromText(n).ConvertToHexString(), UpperHex(mpz_class(n)));
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
 TEST_F(OperatorTest, ConversionsFromAndToInt64) {
     const TInteger smallest = INT64_MIN;
     EXPECT_EQ(Text(smallest), "-9223372036854775808");
