@@ -27,6 +27,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -57,7 +58,7 @@ constexpr std::size_t KaratsubaMaxRatio = 16;
 // The recursion hands halves of 100 digits or fewer to the schoolbook routine.
 constexpr std::size_t KaratsubaBaseCase = 100;
 // Work area of FastMult per digit of the working size: three products of the
-// current level (3n) and the half sums (n at offset 5n).
+// current level (3n) and the differences of the halves (n at offset 5n).
 constexpr std::size_t FastMultWorkPerDigit = 6;
 // Work area of FastSquare per two digits of the working size (5.5 per digit).
 constexpr std::size_t FastSquareWorkPerTwoDigits = 11;
@@ -1188,76 +1189,148 @@ void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D&
     if (reachedBase) out[n] += PropagateCarries(out, n, div);
 }
 
-// The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), skipping
-// high zero digits of both inputs.
+// ---- Karatsuba -------------------------------------------------------------
+// The recursion multiplies digit runs that are normalised at every level: a
+// middle product is that of the differences |x0 - x1| and |y0 - y1|, which
+// fit h digits below the base like the halves, rather than of the half sums,
+// whose digits would double at every level. So every base case is a product
+// of plain digits (the exact-double kernels at the working base) and leaves
+// normalised slots. Combining a level adds and subtracts slots without
+// carries; each level returns a bound on the magnitude of its slots, and a
+// level whose combination could pass KaratsubaSlotLimit first normalises its
+// three products (each fits its n slots exactly), so no size overflows 64
+// bits.
+
+// The largest slot magnitude a Karatsuba level may leave: four such bounds
+// add up without overflow.
+constexpr std::uint64_t KaratsubaSlotLimit = std::uint64_t(1) << 61;
+
+// w[0..2n) := x[0..n) × y[0..n) normalised (y = x squares), skipping high zero
+// digits of both inputs: the base case of the recursion; gives the bound of
+// its slots, B - 1. The small products write one digit above the product,
+// which is 0; a full-length product takes it in a local copy so that W[2n]
+// is never written. Digits at or above the base (broken operands) take the
+// deferred-carry rows, whose carry out of the product is kept in its top slot
+// for the last carry pass to show.
 template <class D>
-void SchoolMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, const D& div) {
-    std::fill(W, W + 2 * n, 0);
-    const std::size_t tx = TopNonzero(x, n), ty = TopNonzero(y, n);
-    SchoolRows(x, tx + 1, y, ty + 1, W, div);
+std::uint64_t BaseProduct(const TDigit* x, const TDigit* y, TDigit* w, std::size_t n,
+                          const D& div) {
+    const TDigit B = div.Base();
+    const std::size_t nx = TopNonzero(x, n) + 1, ny = y == x ? nx : TopNonzero(y, n) + 1;
+    const std::size_t used = nx + ny;
+    const bool plain = MaxSlot(x, nx) < B && (y == x || MaxSlot(y, ny) < B);
+    if constexpr (std::is_same_v<D, TWorkingBaseDivider>) {
+        if (plain && used < 2 * n) {
+            SmallProduct(x, nx, y, ny, w);
+            std::fill(w + used, w + 2 * n, 0);
+            return static_cast<std::uint64_t>(B - 1);
+        }
+        if (plain) {
+            std::array<TDigit, 2 * KaratsubaBaseCase + 1> local;
+            SmallProduct(x, nx, y, ny, local.data());
+            std::copy_n(local.data(), used, w);
+            return static_cast<std::uint64_t>(B - 1);
+        }
+    }
+    std::fill_n(w, 2 * n, 0);
+    if (y == x) {
+        SquareDiagonal(w, x, nx, div);
+        SchoolCrossRows(x, nx, w, div);
+    } else {
+        SchoolRows(x, nx, y, ny, w, div);
+    }
+    w[used - 1] += PropagateCarries(w, used, div) * B;
+    return std::max(static_cast<std::uint64_t>(B - 1), static_cast<std::uint64_t>(w[used - 1]));
 }
 
-// The unnormalised 2n-slot square of x[0..n) in W[0..2n).
-template <class D>
-void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
-    std::fill(W, W + 2 * n, 0);
-    const std::size_t t = TopNonzero(x, n);
-    SquareDiagonal(W, x, t + 1, div);
-    SchoolCrossRows(x, t + 1, W, div);
+// d[0..h) := |a - b| for normalised runs a[0..h) and b[0..h); true when a < b.
+bool AbsoluteDifference(const TDigit* a, const TDigit* b, std::size_t h, TDigit* d, TDigit base) {
+    std::size_t top = h;
+    while (top > 0 && a[top - 1] == b[top - 1])
+        --top;
+    const bool below = top > 0 && a[top - 1] < b[top - 1];
+    if (below) std::swap(a, b);
+    TDigit borrow = 0;
+    for (std::size_t i = 0; i < top; ++i) {
+        const TDigit v = a[i] - b[i] - borrow;
+        borrow = v < 0;
+        d[i] = v + borrow * base;
+    }
+    std::fill(d + top, d + h, 0);
+    return below;
 }
 
-// s[i] = x[h + i] + x[i], i < h: the half sum of x[0..2h), formed without
-// carries.
-VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* x, std::size_t h) {
-    for (std::size_t i = 0; i < h; ++i)
-        s[i] = x[h + i] + x[i];
-}
-
-// With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
-// the middle product minus the outer ones, added at the half-way slot h.
-VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n) {
+// With x0·y0 in W[0..n), x1·y1 in W[n..2n) and the product of the
+// differences in W[2n..3n): the middle product x0·y1 + x1·y0, that is the
+// outer ones less the signed product of the differences, added at the
+// half-way slot h.
+VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n, bool negativeDifferences) {
     const std::size_t h = n / 2;
+    const TDigit sign = negativeDifferences ? -1 : 1;
     for (std::size_t i = 0; i < n; ++i)
-        W[2 * n + i] -= W[i] + W[n + i];
+        W[2 * n + i] = W[i] + W[n + i] - sign * W[2 * n + i];
     for (std::size_t i = 0; i < n; ++i)
         W[h + i] += W[2 * n + i];
 }
 
-// The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), n a power
-// of two. W holds 6n slots: each level uses W[0..3n) for its three products
-// and W[5n..6n) for its half sums.
+// The three products of a level in W[0..3n) with slot bounds s, combined:
+// gives the bound of the 2n slots. Where the combination could pass the
+// limit, each product is normalised first (a product of two h-digit runs
+// fits its n slots exactly, so no carry leaves them).
 template <class D>
-void KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, const D& div) {
-    if (n <= KaratsubaBaseCase) {
-        SchoolMult(x, y, W, n, div);
-        return;
+std::uint64_t CombineLevel(TDigit* W, std::size_t n, bool negativeDifferences,
+                           std::array<std::uint64_t, 3> s, const D& div) {
+    std::uint64_t bound = std::max(s[0], s[1]) + s[0] + s[1] + s[2];
+    if (bound > KaratsubaSlotLimit) {
+        for (std::size_t k = 0; k < 3; ++k)
+            PropagateCarries(W + k * n, n, div);
+        bound = 4 * static_cast<std::uint64_t>(div.Base() - 1);
     }
-    const std::size_t h = n / 2;
-    TDigit* xSum = W + 5 * n;
-    TDigit* ySum = xSum + h;
-    HalfSum(xSum, x, h);
-    HalfSum(ySum, y, h);
-    KaratsubaMult(x, y, W, h, div);
-    KaratsubaMult(x + h, y + h, W + n, h, div);
-    KaratsubaMult(xSum, ySum, W + 2 * n, h, div);
-    CombineKaratsuba(W, n);
+    CombineKaratsuba(W, n, negativeDifferences);
+    return bound;
 }
 
-// The unnormalised 2n-slot square of x[0..n) in W[0..2n), n a power of two;
-// each level uses W[0..3n) and W[5n..5n+n/2), 5.5n slots in all.
+// The working size for n digits: n rounded up to c × 2^k with c at most the
+// base case, the least k that allows it. The halves stay equal down to the
+// base case, and the rounding adds less than one part in 50.
+std::size_t KaratsubaSize(std::size_t n) {
+    std::size_t scale = 1;
+    while ((n + scale - 1) / scale > KaratsubaBaseCase)
+        scale *= 2;
+    return (n + scale - 1) / scale * scale;
+}
+
+// The 2n-slot product x[0..n) × y[0..n) of normalised digits in W[0..2n),
+// unnormalised, n of the form KaratsubaSize gives; returns a bound on the
+// magnitude of its slots. W holds 6n slots: each level uses W[0..3n) for its
+// three products and W[5n..6n) for the differences.
 template <class D>
-void KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
-    if (n <= KaratsubaBaseCase) {
-        SchoolSquare(x, W, n, div);
-        return;
-    }
+std::uint64_t KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n,
+                            const D& div) {
+    if (n <= KaratsubaBaseCase) return BaseProduct(x, y, W, n, div);
     const std::size_t h = n / 2;
-    TDigit* xSum = W + 5 * n;
-    HalfSum(xSum, x, h);
-    KaratsubaSquare(x, W, h, div);
-    KaratsubaSquare(x + h, W + n, h, div);
-    KaratsubaSquare(xSum, W + 2 * n, h, div);
-    CombineKaratsuba(W, n);
+    TDigit* dx = W + 5 * n;
+    TDigit* dy = dx + h;
+    const bool negative = AbsoluteDifference(x, x + h, h, dx, div.Base()) !=
+                          AbsoluteDifference(y, y + h, h, dy, div.Base());
+    const std::array<std::uint64_t, 3> s = {KaratsubaMult(x, y, W, h, div),
+                                            KaratsubaMult(x + h, y + h, W + n, h, div),
+                                            KaratsubaMult(dx, dy, W + 2 * n, h, div)};
+    return CombineLevel(W, n, negative, s, div);
+}
+
+// The 2n-slot square of x[0..n) in W[0..2n), as KaratsubaMult; each level
+// uses W[0..3n) and W[5n..5n+n/2), 5.5n slots in all.
+template <class D>
+std::uint64_t KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
+    if (n <= KaratsubaBaseCase) return BaseProduct(x, x, W, n, div);
+    const std::size_t h = n / 2;
+    TDigit* dx = W + 5 * n;
+    AbsoluteDifference(x, x + h, h, dx, div.Base());
+    const std::array<std::uint64_t, 3> s = {KaratsubaSquare(x, W, h, div),
+                                            KaratsubaSquare(x + h, W + n, h, div),
+                                            KaratsubaSquare(dx, W + 2 * n, h, div)};
+    return CombineLevel(W, n, false, s, div);
 }
 
 // a[0..) -= b[0..nb) digit by digit, |a| >= |b| both normalised in base:
@@ -1282,14 +1355,6 @@ void SubtractDigits(TDigits& a, const TDigits& b, TDigit base) {
         }
         a[i] -= b[i];
     }
-}
-
-// Smallest power of two >= n.
-std::size_t WorkingSize(std::size_t n) {
-    std::size_t N = 1;
-    while (N < n)
-        N *= 2;
-    return N;
 }
 
 } // namespace
@@ -1623,7 +1688,7 @@ void TInteger::FastMult(const TInteger& I2) {
         Mult(I2);
         return;
     }
-    const std::size_t N = WorkingSize(hi);
+    const std::size_t N = KaratsubaSize(hi);
     const std::int32_t productSign = Sign * I2.Sign;
     TDigits y(N, 0);
     std::copy(I2.fDigits.begin(), I2.fDigits.end(), y.begin());
@@ -1638,7 +1703,7 @@ void TInteger::FastMult(const TInteger& I2) {
 }
 
 void TInteger::FastSquare() {
-    const std::size_t N = WorkingSize(fDigits.size());
+    const std::size_t N = KaratsubaSize(fDigits.size());
     SetDigitCount(N);
     TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N), 0);
     WithBaseDivider(Base, [&](const auto& div) {

@@ -135,10 +135,14 @@ public:
     // Self := Self × I2, by Karatsuba's method for balanced operands of 300
     // digits or more (time grows with the 1.585th power of the length),
     // otherwise by Mult. I2 may be Self. Lets the front end process pending
-    // messages once.
+    // messages once. Exact at every length that memory allows: the halves'
+    // differences stay normalised digits, and a level of the recursion whose
+    // unreduced slots could leave 64 bits normalises its products first.
+    // Works in about 6 slots per digit of the longer operand.
     void FastMult(const TInteger& I2);
     // Self := Self × Self by Karatsuba's method at every size (below 100
-    // digits that is the schoolbook square, with a little more work).
+    // digits that is the schoolbook square, with a little more work); exact
+    // at every length, like FastMult, in about 5.5 slots per digit.
     void FastSquare();
 
     // Division, powers, number theory, primality, random values and hexadecimal text follow.
