@@ -23,6 +23,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -94,6 +95,18 @@ const char* const FastMultCarryErrorText = "Error in FastMath DoCarry";
 const char* const FastSquareCarryErrorText = "Error in FastSquare DoCarry";
 const char* const BaseChangedText =
     "Warning - Base value changed,\rall scratchpad variables have been released";
+
+// Whether the environment held GEOMARK_SCALAR_KERNELS=1 when the unit started:
+// then the kernels written for AVX2 and FMA give way to their scalar twins,
+// as on a processor without them, so that those run here too. (The loops
+// that the compiler builds twice still follow the processor.)
+bool ScalarKernelsForced() {
+    static const bool forced = [] {
+        const char* value = std::getenv("GEOMARK_SCALAR_KERNELS");
+        return value != nullptr && std::string_view(value) == "1";
+    }();
+    return forced;
+}
 
 // Number of decimal digits of t > 0.
 constexpr std::int32_t DecimalLength(std::uint64_t t) {
@@ -605,7 +618,8 @@ void AddSquareRows(const TFactors& x, double* c) {
 #if defined(__x86_64__) && defined(__GNUC__)
 // The vector form of the small products: AVX2 with fused multiply-adds.
 bool HasAvx2Fma() {
-    static const bool avx2Fma = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool avx2Fma =
+        !ScalarKernelsForced() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return avx2Fma;
 }
 
@@ -978,7 +992,7 @@ struct TSplitCarry {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 bool HasAvx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = !ScalarKernelsForced() && __builtin_cpu_supports("avx2");
     return avx2;
 }
 
@@ -1910,6 +1924,7 @@ bool TInteger::ConvertToInt64(std::int64_t& N) const {
 // ============================================================================
 
 void Initialize() {
+    ScalarKernelsForced();
     SetDigitBase(WorkingBase);
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     RandomGenerator.seed(static_cast<std::uint32_t>(ticks));

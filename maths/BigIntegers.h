@@ -45,6 +45,8 @@ constexpr std::int32_t InitialScratchPads = 20;
 
 // Start-up of the unit, run once before the window is created:
 // SetDigitBase(WorkingBase) and the random generator seeded from the clock.
+// GEOMARK_SCALAR_KERNELS=1 in the environment at that time makes the unit
+// use its scalar digit kernels instead of the AVX2 and FMA ones.
 void Initialize();
 // Shutdown of the unit, run once after the window is closed: releases the
 // scratch pool.
