@@ -1219,27 +1219,35 @@ void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D&
 // add up without overflow.
 constexpr std::uint64_t KaratsubaSlotLimit = std::uint64_t(1) << 61;
 
+// What every level of one Karatsuba product shares: the divider of the
+// base, and whether the operands are plain digits below the base (as every
+// normalised value is; broken operands take the slow, safe paths).
+template <class D>
+struct TKaratsubaRun {
+    const D& div;
+    bool plain;
+};
+
 // w[0..2n) := x[0..n) × y[0..n) normalised (y = x squares), skipping high zero
 // digits of both inputs: the base case of the recursion; gives the bound of
 // its slots, B - 1. The small products write one digit above the product,
 // which is 0; a full-length product takes it in a local copy so that W[2n]
-// is never written. Digits at or above the base (broken operands) take the
-// deferred-carry rows, whose carry out of the product is kept in its top slot
-// for the last carry pass to show.
+// is never written. Broken operands take the deferred-carry rows, whose
+// carry out of the product is kept in its top slot for the last carry pass
+// to show.
 template <class D>
 std::uint64_t BaseProduct(const TDigit* x, const TDigit* y, TDigit* w, std::size_t n,
-                          const D& div) {
-    const TDigit B = div.Base();
+                          const TKaratsubaRun<D>& run) {
+    const TDigit B = run.div.Base();
     const std::size_t nx = TopNonzero(x, n) + 1, ny = y == x ? nx : TopNonzero(y, n) + 1;
     const std::size_t used = nx + ny;
-    const bool plain = MaxSlot(x, nx) < B && (y == x || MaxSlot(y, ny) < B);
     if constexpr (std::is_same_v<D, TWorkingBaseDivider>) {
-        if (plain && used < 2 * n) {
+        if (run.plain && used < 2 * n) {
             SmallProduct(x, nx, y, ny, w);
             std::fill(w + used, w + 2 * n, 0);
             return static_cast<std::uint64_t>(B - 1);
         }
-        if (plain) {
+        if (run.plain) {
             std::array<TDigit, 2 * KaratsubaBaseCase + 1> local;
             SmallProduct(x, nx, y, ny, local.data());
             std::copy_n(local.data(), used, w);
@@ -1248,43 +1256,91 @@ std::uint64_t BaseProduct(const TDigit* x, const TDigit* y, TDigit* w, std::size
     }
     std::fill_n(w, 2 * n, 0);
     if (y == x) {
-        SquareDiagonal(w, x, nx, div);
-        SchoolCrossRows(x, nx, w, div);
+        SquareDiagonal(w, x, nx, run.div);
+        SchoolCrossRows(x, nx, w, run.div);
     } else {
-        SchoolRows(x, nx, y, ny, w, div);
+        SchoolRows(x, nx, y, ny, w, run.div);
     }
-    w[used - 1] += PropagateCarries(w, used, div) * B;
+    w[used - 1] += PropagateCarries(w, used, run.div) * B;
     return std::max(static_cast<std::uint64_t>(B - 1), static_cast<std::uint64_t>(w[used - 1]));
 }
 
-// d[0..h) := |a - b| for normalised runs a[0..h) and b[0..h); true when a < b.
-bool AbsoluteDifference(const TDigit* a, const TDigit* b, std::size_t h, TDigit* d, TDigit base) {
+// The borrows of a difference run along the digits in words of one bit a
+// digit: a digit a - b below 0 makes a borrow, one equal to 0 passes on the
+// borrow it takes, as in carry lookahead, so that the digits themselves are
+// formed in vector passes.
+constexpr std::size_t BorrowWordDigits = 64;
+
+// d[j] := a[j] - b[j] for j < m <= 64; sets bit j of negative where that is
+// below 0 and of zero where it is 0.
+VECTOR_CLONES void WordDifferences(const TDigit* __restrict a, const TDigit* __restrict b,
+                                   TDigit* __restrict d, std::size_t m, std::uint64_t& negative,
+                                   std::uint64_t& zero) {
+    std::uint64_t below = 0, equal = 0;
+    for (std::size_t j = 0; j < m; ++j) {
+        const TDigit t = a[j] - b[j];
+        d[j] = t;
+        below |= static_cast<std::uint64_t>(t < 0) << j;
+        equal |= static_cast<std::uint64_t>(t == 0) << j;
+    }
+    negative = below;
+    zero = equal;
+}
+
+// d[j] := d[j] less bit j of borrows, and B more where that is below 0.
+VECTOR_CLONES void ApplyBorrows(TDigit* d, std::size_t m, std::uint64_t borrows, TDigit B) {
+    for (std::size_t j = 0; j < m; ++j) {
+        const TDigit v = d[j] - static_cast<TDigit>((borrows >> j) & 1);
+        d[j] = v + (v < 0 ? B : 0);
+    }
+}
+
+// d[0..h) := |a - b| for runs a[0..h) and b[0..h) of digits below B; true
+// when a < b. The borrow into each digit comes from the masks of a word of
+// digits: adding the mask of the digits that borrow to that of the digits
+// that borrow or pass a borrow on carries exactly into the digits that take
+// one.
+bool AbsoluteDifference(const TDigit* a, const TDigit* b, std::size_t h, TDigit* d, TDigit B) {
     std::size_t top = h;
     while (top > 0 && a[top - 1] == b[top - 1])
         --top;
     const bool below = top > 0 && a[top - 1] < b[top - 1];
     if (below) std::swap(a, b);
-    TDigit borrow = 0;
-    for (std::size_t i = 0; i < top; ++i) {
-        const TDigit v = a[i] - b[i] - borrow;
-        borrow = v < 0;
-        d[i] = v + borrow * base;
+    std::uint64_t borrow = 0;
+    for (std::size_t i = 0; i < top; i += BorrowWordDigits) {
+        const std::size_t m = std::min(BorrowWordDigits, top - i);
+        std::uint64_t negative = 0, zero = 0, sum = 0;
+        WordDifferences(a + i, b + i, d + i, m, negative, zero);
+        const std::uint64_t passing = negative | zero;
+        const bool out = __builtin_add_overflow(passing, negative, &sum) |
+                         __builtin_add_overflow(sum, borrow, &sum);
+        ApplyBorrows(d + i, m, sum ^ passing ^ negative, B);
+        borrow = m == BorrowWordDigits ? out : (sum >> m) & 1;
     }
     std::fill(d + top, d + h, 0);
     return below;
 }
 
 // With x0·y0 in W[0..n), x1·y1 in W[n..2n) and the product of the
-// differences in W[2n..3n): the middle product x0·y1 + x1·y0, that is the
-// outer ones less the signed product of the differences, added at the
-// half-way slot h.
+// differences in W[2n..3n), n = 2h: the middle product x0·y1 + x1·y0, the
+// outer ones less the signed product of the differences, added at slot h.
+// One pass: step i forms the middle slots i and h + i, adds them at h + i and
+// 2h + i, and no step reads a slot that another writes.
 VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n, bool negativeDifferences) {
     const std::size_t h = n / 2;
-    const TDigit sign = negativeDifferences ? -1 : 1;
-    for (std::size_t i = 0; i < n; ++i)
-        W[2 * n + i] = W[i] + W[n + i] - sign * W[2 * n + i];
-    for (std::size_t i = 0; i < n; ++i)
-        W[h + i] += W[2 * n + i];
+    const TDigit* __restrict lo0 = W;
+    TDigit* __restrict lo1 = W + h;
+    TDigit* __restrict hi0 = W + 2 * h;
+    const TDigit* __restrict hi1 = W + 3 * h;
+    const TDigit* __restrict mid0 = W + 4 * h;
+    const TDigit* __restrict mid1 = W + 5 * h;
+    // (m ^ negate) - negate is -m for negate = -1 and m for 0.
+    const TDigit negate = negativeDifferences ? 0 : -1;
+    for (std::size_t i = 0; i < h; ++i) {
+        const TDigit l1 = lo1[i], h0 = hi0[i];
+        lo1[i] = l1 + lo0[i] + h0 + ((mid0[i] ^ negate) - negate);
+        hi0[i] = h0 + l1 + hi1[i] + ((mid1[i] ^ negate) - negate);
+    }
 }
 
 // The three products of a level in W[0..3n) with slot bounds s, combined:
@@ -1293,12 +1349,12 @@ VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n, bool negativeDiffe
 // fits its n slots exactly, so no carry leaves them).
 template <class D>
 std::uint64_t CombineLevel(TDigit* W, std::size_t n, bool negativeDifferences,
-                           std::array<std::uint64_t, 3> s, const D& div) {
+                           std::array<std::uint64_t, 3> s, const TKaratsubaRun<D>& run) {
     std::uint64_t bound = std::max(s[0], s[1]) + s[0] + s[1] + s[2];
     if (bound > KaratsubaSlotLimit) {
         for (std::size_t k = 0; k < 3; ++k)
-            PropagateCarries(W + k * n, n, div);
-        bound = 4 * static_cast<std::uint64_t>(div.Base() - 1);
+            PropagateCarries(W + k * n, n, run.div);
+        bound = 4 * static_cast<std::uint64_t>(run.div.Base() - 1);
     }
     CombineKaratsuba(W, n, negativeDifferences);
     return bound;
@@ -1320,31 +1376,33 @@ std::size_t KaratsubaSize(std::size_t n) {
 // three products and W[5n..6n) for the differences.
 template <class D>
 std::uint64_t KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n,
-                            const D& div) {
-    if (n <= KaratsubaBaseCase) return BaseProduct(x, y, W, n, div);
+                            const TKaratsubaRun<D>& run) {
+    if (n <= KaratsubaBaseCase) return BaseProduct(x, y, W, n, run);
     const std::size_t h = n / 2;
     TDigit* dx = W + 5 * n;
     TDigit* dy = dx + h;
-    const bool negative = AbsoluteDifference(x, x + h, h, dx, div.Base()) !=
-                          AbsoluteDifference(y, y + h, h, dy, div.Base());
-    const std::array<std::uint64_t, 3> s = {KaratsubaMult(x, y, W, h, div),
-                                            KaratsubaMult(x + h, y + h, W + n, h, div),
-                                            KaratsubaMult(dx, dy, W + 2 * n, h, div)};
-    return CombineLevel(W, n, negative, s, div);
+    const TDigit B = run.div.Base();
+    const bool negative =
+        AbsoluteDifference(x, x + h, h, dx, B) != AbsoluteDifference(y, y + h, h, dy, B);
+    const std::array<std::uint64_t, 3> s = {KaratsubaMult(x, y, W, h, run),
+                                            KaratsubaMult(x + h, y + h, W + n, h, run),
+                                            KaratsubaMult(dx, dy, W + 2 * n, h, run)};
+    return CombineLevel(W, n, negative, s, run);
 }
 
 // The 2n-slot square of x[0..n) in W[0..2n), as KaratsubaMult; each level
 // uses W[0..3n) and W[5n..5n+n/2), 5.5n slots in all.
 template <class D>
-std::uint64_t KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
-    if (n <= KaratsubaBaseCase) return BaseProduct(x, x, W, n, div);
+std::uint64_t KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n,
+                              const TKaratsubaRun<D>& run) {
+    if (n <= KaratsubaBaseCase) return BaseProduct(x, x, W, n, run);
     const std::size_t h = n / 2;
     TDigit* dx = W + 5 * n;
-    AbsoluteDifference(x, x + h, h, dx, div.Base());
-    const std::array<std::uint64_t, 3> s = {KaratsubaSquare(x, W, h, div),
-                                            KaratsubaSquare(x + h, W + n, h, div),
-                                            KaratsubaSquare(dx, W + 2 * n, h, div)};
-    return CombineLevel(W, n, false, s, div);
+    AbsoluteDifference(x, x + h, h, dx, run.div.Base());
+    const std::array<std::uint64_t, 3> s = {KaratsubaSquare(x, W, h, run),
+                                            KaratsubaSquare(x + h, W + n, h, run),
+                                            KaratsubaSquare(dx, W + 2 * n, h, run)};
+    return CombineLevel(W, n, false, s, run);
 }
 
 // a[0..) -= b[0..nb) digit by digit, |a| >= |b| both normalised in base:
@@ -1709,7 +1767,9 @@ void TInteger::FastMult(const TInteger& I2) {
     SetDigitCount(N);
     TDigits W(FastMultWorkPerDigit * N, 0);
     WithBaseDivider(Base, [&](const auto& div) {
-        KaratsubaMult(fDigits.data(), y.data(), W.data(), N, div);
+        const bool plain = MaxSlot(fDigits.data(), N) < Base && MaxSlot(y.data(), N) < Base;
+        KaratsubaMult(fDigits.data(), y.data(), W.data(), N,
+                      TKaratsubaRun<std::decay_t<decltype(div)>>{div, plain});
         Platform::ProcessMessages();
         DoCarry(W.data(), 2 * N, div, FastMultCarryErrorText);
     });
@@ -1721,7 +1781,9 @@ void TInteger::FastSquare() {
     SetDigitCount(N);
     TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N), 0);
     WithBaseDivider(Base, [&](const auto& div) {
-        KaratsubaSquare(fDigits.data(), W.data(), N, div);
+        const bool plain = MaxSlot(fDigits.data(), N) < Base;
+        KaratsubaSquare(fDigits.data(), W.data(), N,
+                        TKaratsubaRun<std::decay_t<decltype(div)>>{div, plain});
         DoCarry(W.data(), 2 * N, div, FastSquareCarryErrorText);
     });
     TakeProduct(W, 2 * N, Sign * Sign);
