@@ -341,15 +341,30 @@ void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
         block[r] = first + r < last ? a[first + r] : 0.0;
 }
 
+// Long rows are added in tiles of TileRows rows by TileColumns columns, so
+// that the slots and factors of a tile (24 KiB of doubles) stay in the
+// first-level cache however long the rows: past some 600,000 decimal
+// digits, whole rows no longer fit the second-level cache.
+constexpr std::size_t TileRows = 1024;
+constexpr std::size_t TileColumns = 1024;
+static_assert(TileRows % BlockRows == 0);
+
 // slots[i - first + j] += a[i] × b[j] for first <= i < last, j < b.size():
-// rows of a product in doubles, four at a time.
+// rows of a product in doubles, four at a time, tile by tile.
 void AddProductRows(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
                     double* slots) {
     const std::size_t m = b.size();
     double block[BlockRows];
-    for (std::size_t i = first; i < last; i += BlockRows) {
-        BlockMultipliers(a, i, last, block);
-        AddRowBlock(slots + (i - first), b.Values(), block, m + std::min(BlockRows, last - i) - 1);
+    for (std::size_t tile = first; tile < last; tile += TileRows) {
+        const std::size_t tileEnd = std::min(last, tile + TileRows);
+        for (std::size_t j0 = 0; j0 < m + BlockRows - 1; j0 += TileColumns)
+            for (std::size_t i = tile; i < tileEnd; i += BlockRows) {
+                const std::size_t length = m + std::min(BlockRows, last - i) - 1;
+                if (j0 >= length) continue;
+                BlockMultipliers(a, i, last, block);
+                AddRowBlock(slots + (i - first) + j0, b.Values() + j0, block,
+                            std::min(TileColumns, length - j0));
+            }
     }
 }
 
@@ -365,28 +380,40 @@ void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std:
 // w[i + j] += a[i] × b[j] for first <= i < last and i < j < n, with a = 2x
 // and b = x: a run of rows of the cross products of a square, w[2 first +
 // 1..last + n - 1) held as doubles meanwhile. A block of four rows adds the
-// pairs among its own columns one by one and the columns after it as a
-// product, from a padded copy of them.
+// pairs among its own columns one by one and the columns after it, from
+// rest = i + 4 on, as a product with b[rest..n): its three lowest slots,
+// which not all four rows reach, one by one, and the others in tiles as
+// AddProductRows takes them.
 void AddCrossRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
                  TDigit* w) {
     const std::size_t n = b.size(), lowest = 2 * first + 1;
     TSlotWindow window(w + lowest, last + n - 1 - lowest, false);
     double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
-    TFactors after(n);
+    const std::size_t blocksEnd = first + (last - first) / BlockRows * BlockRows;
     double block[BlockRows];
-    std::size_t i = first;
-    for (; i + BlockRows <= last; i += BlockRows) {
+    for (std::size_t i = first; i < blocksEnd; i += BlockRows) {
         for (std::size_t r = 0; r + 1 < BlockRows; ++r)
             for (std::size_t j = i + r + 1; j < i + BlockRows; ++j)
                 slots[i + r + j - lowest] += a[i + r] * b[j];
         const std::size_t rest = i + BlockRows;
-        if (rest >= n) continue;
-        std::copy(b.Values() + rest, b.Values() + n, after.Values());
-        std::fill_n(after.Values() + (n - rest), FactorPad, 0.0);
         BlockMultipliers(a, i, last, block);
-        AddRowBlock(slots + (i + rest - lowest), after.Values(), block, n - rest + FactorPad);
+        for (std::size_t k = 0; k < FactorPad; ++k)
+            for (std::size_t r = 0; r <= k; ++r)
+                if (rest + k - r < n) slots[i + rest + k - lowest] += block[r] * b[rest + k - r];
     }
-    for (; i < last; ++i) {
+    for (std::size_t tile = first; tile < blocksEnd; tile += TileRows) {
+        const std::size_t tileEnd = std::min(blocksEnd, tile + TileRows);
+        const std::size_t longest = n + FactorPad - std::min(n, tile + BlockRows);
+        for (std::size_t j0 = FactorPad; j0 < longest; j0 += TileColumns)
+            for (std::size_t i = tile; i < tileEnd; i += BlockRows) {
+                const std::size_t rest = i + BlockRows;
+                if (rest >= n || j0 >= n - rest + FactorPad) break;
+                BlockMultipliers(a, i, last, block);
+                AddRowBlock(slots + (i + rest - lowest) + j0, b.Values() + rest + j0, block,
+                            std::min(TileColumns, n - rest + FactorPad - j0));
+            }
+    }
+    for (std::size_t i = blocksEnd; i < last; ++i) {
         const double row[BlockRows] = {a[i]};
         AddRowBlock(slots + (2 * i + 1 - lowest), b.Values() + i + 1, row, n - 1 - i);
     }
@@ -445,6 +472,31 @@ void RuleRow(TDigit* w, const TDigit* y, std::size_t m, TDigit multiplier, TDigi
     w[m] += carry;
 }
 
+// Normalises w[0..m) from the bottom with floor division, so that negative
+// slots borrow; returns the carry out of the top slot.
+template <class D>
+TDigit PropagateCarries(TDigit* w, std::size_t m, const D& div) {
+    TDigit carry = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const TDigit v = w[i] + carry;
+        carry = v < 0 ? div.Quotient(v + 1) - 1 : div.Quotient(v);
+        w[i] = v - carry * div.Base();
+    }
+    return carry;
+}
+
+// Normalises the slots w[0..m) of a partial product, so that the next rows
+// take a run of unreduced sums again instead of the rule row by row; true
+// when no carry leaves the top slot, as none can for the rows of a product
+// of normalised digits. A carry that does (broken operands) is kept in the
+// top slot, and the rows go on by the rule.
+template <class D>
+bool SettleSlots(TDigit* w, std::size_t m, const D& div) {
+    const TDigit carry = PropagateCarries(w, m, div);
+    w[m - 1] += carry * div.Base();
+    return carry == 0;
+}
+
 // Squares of x[0..n) into the even slots w[2i], the deferred-carry rule
 // putting a carry into w[2i+1]. The odd slots must be 0.
 template <class D>
@@ -465,6 +517,7 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
     for (std::size_t i = 0; i < nx;) {
         const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
         const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, slotMax, yMax);
+        if (last == i && slotMax >= div.Base() && SettleSlots(w + i, slots - i, div)) continue;
         if (last == i) {
             RuleRow(w + i, y, ny, x[i], yMax, div);
             ++i;
@@ -485,7 +538,9 @@ void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     const std::size_t slots = 2 * n;
     for (std::size_t i = 0; i < n;) {
         const std::size_t o = 2 * i + 1;
-        const std::size_t last = UnreducedRowsEnd(x, i, n, 2, MaxSlot(w + o, slots - o), xMax);
+        const TDigit slotMax = MaxSlot(w + o, slots - o);
+        const std::size_t last = UnreducedRowsEnd(x, i, n, 2, slotMax, xMax);
+        if (last == i && slotMax >= div.Base() && SettleSlots(w + o, slots - o, div)) continue;
         if (last == i) {
             RuleRow(w + o, x + i + 1, n - 1 - i, 2 * x[i], xMax, div);
             ++i;
@@ -494,19 +549,6 @@ void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
             i = last;
         }
     }
-}
-
-// Normalises w[0..m) from the bottom with floor division, so that negative
-// slots borrow; returns the carry out of the top slot.
-template <class D>
-TDigit PropagateCarries(TDigit* w, std::size_t m, const D& div) {
-    TDigit carry = 0;
-    for (std::size_t i = 0; i < m; ++i) {
-        const TDigit v = w[i] + carry;
-        carry = v < 0 ? div.Quotient(v + 1) - 1 : div.Quotient(v);
-        w[i] = v - carry * div.Base();
-    }
-    return carry;
 }
 
 // Normalises the m product slots of a Karatsuba work area. A carry out of the

@@ -150,6 +150,22 @@ TEST_F(BigIntegersHuge, UnequalLengthsAcrossTheRatioRule) {
     }
 }
 
+// The schoolbook routines at scale: rows that no longer fit one run of
+// unreduced sums settle their slots and start another; random digits and
+// nines, whose sums fill the slots fastest.
+TEST_F(BigIntegersHuge, SchoolbookProductsAndSquaresMatchGmp) {
+    for (const TKind kind : {TKind::Random, TKind::PowerMinusOne}) {
+        const std::string a = Operand(Million, kind, Seed + 10);
+        const std::string b = Operand(Million, kind, Seed + 11);
+        TInteger p = FromText(a);
+        p.Mult(FromText(b));
+        ExpectValue(p, mpz_class(a) * mpz_class(b), "Mult");
+        p = FromText(a);
+        p.Square();
+        ExpectValue(p, mpz_class(a) * mpz_class(a), "Square");
+    }
+}
+
 // The other bases: the smallest (most digits, the deepest recursion) and the
 // largest (largest digit products).
 TEST_F(BigIntegersHuge, ProductsAtOtherBasesMatchGmp) {
