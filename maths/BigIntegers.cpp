@@ -972,6 +972,46 @@ AVX2_FMA void SmallProductAvx2(const TDigit* a, std::size_t na, const TDigit* b,
     ColumnDigits(TProductColumns(a, na, b, nb), na + nb + 1, w);
 }
 
+// w[0..count) := the column sums that columns(k0) gives for the blocks of
+// sixteen from k0 = 0, as whole slots (exact integers below 2^42).
+template <class Columns>
+AVX2_FMA_INLINE void ColumnSlots(const Columns& columns, std::size_t count, TDigit* w) {
+    const __m256d shift = _mm256_set1_pd(TwoTo52);
+    const __m256i significand = _mm256_set1_epi64x(static_cast<TDigit>(SignificandBits));
+    for (std::size_t k0 = 0; k0 < count; k0 += BlockColumns) {
+        const TColumnSums s = columns(k0);
+        alignas(32) TDigit block[BlockColumns];
+        const bool whole = k0 + BlockColumns <= count;
+        TDigit* out = whole ? w + k0 : block;
+        for (std::size_t m = 0; m < ColumnVectors; ++m) {
+            const __m256d bits = _mm256_add_pd(s.v[m], shift);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + ColumnLanes * m),
+                                _mm256_and_si256(_mm256_castpd_si256(bits), significand));
+        }
+        if (!whole) std::copy(block, block + (count - k0), w + k0);
+    }
+}
+
+AVX2_FMA void SmallProductSumsAvx2(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny,
+                                   TDigit* w) {
+    if (y == x)
+        ColumnSlots(TSquareColumns(x, nx), 2 * nx - 1, w);
+    else if (nx <= ny)
+        ColumnSlots(TProductColumns(x, nx, y, ny), nx + ny - 1, w);
+    else
+        ColumnSlots(TProductColumns(y, ny, x, nx), nx + ny - 1, w);
+}
+
+// w[0..nx+ny-1) := the column sums Σ x[i] y[k-i] of x[0..nx) × y[0..ny) (y =
+// x squares), unreduced, for digits at the working base and min(nx, ny) <=
+// SmallProductDigits, where the processor has the vector kernels; false
+// otherwise.
+bool SmallProductSums(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
+    if (!HasAvx2Fma()) return false;
+    SmallProductSumsAvx2(x, nx, y, ny, w);
+    return true;
+}
+
 // The product in vectors where the processor has them.
 bool SmallProductFast(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
     if (!HasAvx2Fma()) return false;
@@ -984,6 +1024,9 @@ bool SmallProductFast(const TDigit* x, std::size_t nx, const TDigit* y, std::siz
     return true;
 }
 #else
+bool SmallProductSums(const TDigit*, std::size_t, const TDigit*, std::size_t, TDigit*) {
+    return false;
+}
 bool SmallProductFast(const TDigit*, std::size_t, const TDigit*, std::size_t, TDigit*) {
     return false;
 }
@@ -1270,13 +1313,15 @@ struct TKaratsubaRun {
     bool plain;
 };
 
-// w[0..2n) := x[0..n) × y[0..n) normalised (y = x squares), skipping high zero
-// digits of both inputs: the base case of the recursion; gives the bound of
-// its slots, B - 1. The small products write one digit above the product,
-// which is 0; a full-length product takes it in a local copy so that W[2n]
-// is never written. Broken operands take the deferred-carry rows, whose
-// carry out of the product is kept in its top slot for the last carry pass
-// to show.
+// w[0..2n) := x[0..n) × y[0..n) (y = x squares), skipping high zero digits
+// of both inputs: the base case of the recursion; gives the bound of its
+// slots. Where the vector kernels are, the slots are the column sums (below
+// n B²), since the levels above add slots without carries anyway; else the
+// normalised digits (below B). The small products write one digit above the
+// product, which is 0, into W[2n]: at that time the slot is free, the first
+// slot of a product of the recursion not yet formed or one no level uses.
+// Broken operands take the deferred-carry rows, whose carry out of the
+// product is kept in its top slot for the last carry pass to show.
 template <class D>
 std::uint64_t BaseProduct(const TDigit* x, const TDigit* y, TDigit* w, std::size_t n,
                           const TKaratsubaRun<D>& run) {
@@ -1284,15 +1329,14 @@ std::uint64_t BaseProduct(const TDigit* x, const TDigit* y, TDigit* w, std::size
     const std::size_t nx = TopNonzero(x, n) + 1, ny = y == x ? nx : TopNonzero(y, n) + 1;
     const std::size_t used = nx + ny;
     if constexpr (std::is_same_v<D, TWorkingBaseDivider>) {
-        if (run.plain && used < 2 * n) {
-            SmallProduct(x, nx, y, ny, w);
-            std::fill(w + used, w + 2 * n, 0);
-            return static_cast<std::uint64_t>(B - 1);
+        if (run.plain && SmallProductSums(x, nx, y, ny, w)) {
+            std::fill(w + used - 1, w + 2 * n, 0);
+            return std::min(nx, ny) * static_cast<std::uint64_t>(B - 1) *
+                   static_cast<std::uint64_t>(B - 1);
         }
         if (run.plain) {
-            std::array<TDigit, 2 * KaratsubaBaseCase + 1> local;
-            SmallProduct(x, nx, y, ny, local.data());
-            std::copy_n(local.data(), used, w);
+            SmallProduct(x, nx, y, ny, w);
+            std::fill(w + used, w + 2 * n, 0);
             return static_cast<std::uint64_t>(B - 1);
         }
     }
@@ -1313,35 +1357,34 @@ std::uint64_t BaseProduct(const TDigit* x, const TDigit* y, TDigit* w, std::size
 // formed in vector passes.
 constexpr std::size_t BorrowWordDigits = 64;
 
-// d[j] := a[j] - b[j] for j < m <= 64; sets bit j of negative where that is
-// below 0 and of zero where it is 0.
-VECTOR_CLONES void WordDifferences(const TDigit* __restrict a, const TDigit* __restrict b,
-                                   TDigit* __restrict d, std::size_t m, std::uint64_t& negative,
-                                   std::uint64_t& zero) {
-    std::uint64_t below = 0, equal = 0;
+// d[0..m) := a[0..m) - b[0..m) for m <= 64 digits below B, given the borrow
+// into digit 0; gives the borrow out of digit m - 1. Adding the mask of the
+// digits that borrow to that of the digits that borrow or pass a borrow on
+// carries exactly into the digits that take one.
+VECTOR_CLONES std::uint64_t SubtractWord(const TDigit* __restrict a, const TDigit* __restrict b,
+                                         TDigit* __restrict d, std::size_t m, TDigit B,
+                                         std::uint64_t borrow) {
+    std::uint64_t negative = 0, zero = 0;
     for (std::size_t j = 0; j < m; ++j) {
         const TDigit t = a[j] - b[j];
         d[j] = t;
-        below |= static_cast<std::uint64_t>(t < 0) << j;
-        equal |= static_cast<std::uint64_t>(t == 0) << j;
+        negative |= static_cast<std::uint64_t>(t < 0) << j;
+        zero |= static_cast<std::uint64_t>(t == 0) << j;
     }
-    negative = below;
-    zero = equal;
-}
-
-// d[j] := d[j] less bit j of borrows, and B more where that is below 0.
-VECTOR_CLONES void ApplyBorrows(TDigit* d, std::size_t m, std::uint64_t borrows, TDigit B) {
+    const std::uint64_t passing = negative | zero;
+    std::uint64_t sum = 0;
+    const bool out =
+        __builtin_add_overflow(passing, negative, &sum) | __builtin_add_overflow(sum, borrow, &sum);
+    const std::uint64_t borrows = sum ^ passing ^ negative;
     for (std::size_t j = 0; j < m; ++j) {
         const TDigit v = d[j] - static_cast<TDigit>((borrows >> j) & 1);
         d[j] = v + (v < 0 ? B : 0);
     }
+    return m == BorrowWordDigits ? out : (sum >> m) & 1;
 }
 
 // d[0..h) := |a - b| for runs a[0..h) and b[0..h) of digits below B; true
-// when a < b. The borrow into each digit comes from the masks of a word of
-// digits: adding the mask of the digits that borrow to that of the digits
-// that borrow or pass a borrow on carries exactly into the digits that take
-// one.
+// when a < b.
 bool AbsoluteDifference(const TDigit* a, const TDigit* b, std::size_t h, TDigit* d, TDigit B) {
     std::size_t top = h;
     while (top > 0 && a[top - 1] == b[top - 1])
@@ -1349,16 +1392,8 @@ bool AbsoluteDifference(const TDigit* a, const TDigit* b, std::size_t h, TDigit*
     const bool below = top > 0 && a[top - 1] < b[top - 1];
     if (below) std::swap(a, b);
     std::uint64_t borrow = 0;
-    for (std::size_t i = 0; i < top; i += BorrowWordDigits) {
-        const std::size_t m = std::min(BorrowWordDigits, top - i);
-        std::uint64_t negative = 0, zero = 0, sum = 0;
-        WordDifferences(a + i, b + i, d + i, m, negative, zero);
-        const std::uint64_t passing = negative | zero;
-        const bool out = __builtin_add_overflow(passing, negative, &sum) |
-                         __builtin_add_overflow(sum, borrow, &sum);
-        ApplyBorrows(d + i, m, sum ^ passing ^ negative, B);
-        borrow = m == BorrowWordDigits ? out : (sum >> m) & 1;
-    }
+    for (std::size_t i = 0; i < top; i += BorrowWordDigits)
+        borrow = SubtractWord(a + i, b + i, d + i, std::min(BorrowWordDigits, top - i), B, borrow);
     std::fill(d + top, d + h, 0);
     return below;
 }
@@ -1821,7 +1856,7 @@ void TInteger::FastMult(const TInteger& I2) {
 void TInteger::FastSquare() {
     const std::size_t N = KaratsubaSize(fDigits.size());
     SetDigitCount(N);
-    TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N), 0);
+    TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N + 1), 0);
     WithBaseDivider(Base, [&](const auto& div) {
         const bool plain = MaxSlot(fDigits.data(), N) < Base;
         KaratsubaSquare(fDigits.data(), W.data(), N,
