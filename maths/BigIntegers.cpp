@@ -23,10 +23,12 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -57,7 +59,7 @@ constexpr std::size_t KaratsubaMaxRatio = 16;
 // The recursion hands halves of 100 digits or fewer to the schoolbook routine.
 constexpr std::size_t KaratsubaBaseCase = 100;
 // Work area of FastMult per digit of the working size: three products of the
-// current level (3n) and the half sums (n at offset 5n).
+// current level (3n) and the differences of the halves (n at offset 5n).
 constexpr std::size_t FastMultWorkPerDigit = 6;
 // Work area of FastSquare per two digits of the working size (5.5 per digit).
 constexpr std::size_t FastSquareWorkPerTwoDigits = 11;
@@ -93,6 +95,18 @@ const char* const FastMultCarryErrorText = "Error in FastMath DoCarry";
 const char* const FastSquareCarryErrorText = "Error in FastSquare DoCarry";
 const char* const BaseChangedText =
     "Warning - Base value changed,\rall scratchpad variables have been released";
+
+// Whether the environment held GEOMARK_SCALAR_KERNELS=1 when the unit started:
+// then the kernels written for AVX2 and FMA give way to their scalar twins,
+// as on a processor without them, so that those run here too. (The loops
+// that the compiler builds twice still follow the processor.)
+bool ScalarKernelsForced() {
+    static const bool forced = [] {
+        const char* value = std::getenv("GEOMARK_SCALAR_KERNELS");
+        return value != nullptr && std::string_view(value) == "1";
+    }();
+    return forced;
+}
 
 // Number of decimal digits of t > 0.
 constexpr std::int32_t DecimalLength(std::uint64_t t) {
@@ -327,15 +341,30 @@ void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
         block[r] = first + r < last ? a[first + r] : 0.0;
 }
 
+// Long rows are added in tiles of TileRows rows by TileColumns columns, so
+// that the slots and factors of a tile (24 KiB of doubles) stay in the
+// first-level cache however long the rows: past some 600,000 decimal
+// digits, whole rows no longer fit the second-level cache.
+constexpr std::size_t TileRows = 1024;
+constexpr std::size_t TileColumns = 1024;
+static_assert(TileRows % BlockRows == 0);
+
 // slots[i - first + j] += a[i] × b[j] for first <= i < last, j < b.size():
-// rows of a product in doubles, four at a time.
+// rows of a product in doubles, four at a time, tile by tile.
 void AddProductRows(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
                     double* slots) {
     const std::size_t m = b.size();
     double block[BlockRows];
-    for (std::size_t i = first; i < last; i += BlockRows) {
-        BlockMultipliers(a, i, last, block);
-        AddRowBlock(slots + (i - first), b.Values(), block, m + std::min(BlockRows, last - i) - 1);
+    for (std::size_t tile = first; tile < last; tile += TileRows) {
+        const std::size_t tileEnd = std::min(last, tile + TileRows);
+        for (std::size_t j0 = 0; j0 < m + BlockRows - 1; j0 += TileColumns)
+            for (std::size_t i = tile; i < tileEnd; i += BlockRows) {
+                const std::size_t length = m + std::min(BlockRows, last - i) - 1;
+                if (j0 >= length) continue;
+                BlockMultipliers(a, i, last, block);
+                AddRowBlock(slots + (i - first) + j0, b.Values() + j0, block,
+                            std::min(TileColumns, length - j0));
+            }
     }
 }
 
@@ -351,28 +380,40 @@ void AddProductRun(const TFactors& a, const TFactors& b, std::size_t first, std:
 // w[i + j] += a[i] × b[j] for first <= i < last and i < j < n, with a = 2x
 // and b = x: a run of rows of the cross products of a square, w[2 first +
 // 1..last + n - 1) held as doubles meanwhile. A block of four rows adds the
-// pairs among its own columns one by one and the columns after it as a
-// product, from a padded copy of them.
+// pairs among its own columns one by one and the columns after it, from
+// rest = i + 4 on, as a product with b[rest..n): its three lowest slots,
+// which not all four rows reach, one by one, and the others in tiles as
+// AddProductRows takes them.
 void AddCrossRun(const TFactors& a, const TFactors& b, std::size_t first, std::size_t last,
                  TDigit* w) {
     const std::size_t n = b.size(), lowest = 2 * first + 1;
     TSlotWindow window(w + lowest, last + n - 1 - lowest, false);
     double* slots = window.Slots(); // slots[k] stands for w[lowest + k]
-    TFactors after(n);
+    const std::size_t blocksEnd = first + (last - first) / BlockRows * BlockRows;
     double block[BlockRows];
-    std::size_t i = first;
-    for (; i + BlockRows <= last; i += BlockRows) {
+    for (std::size_t i = first; i < blocksEnd; i += BlockRows) {
         for (std::size_t r = 0; r + 1 < BlockRows; ++r)
             for (std::size_t j = i + r + 1; j < i + BlockRows; ++j)
                 slots[i + r + j - lowest] += a[i + r] * b[j];
         const std::size_t rest = i + BlockRows;
-        if (rest >= n) continue;
-        std::copy(b.Values() + rest, b.Values() + n, after.Values());
-        std::fill_n(after.Values() + (n - rest), FactorPad, 0.0);
         BlockMultipliers(a, i, last, block);
-        AddRowBlock(slots + (i + rest - lowest), after.Values(), block, n - rest + FactorPad);
+        for (std::size_t k = 0; k < FactorPad; ++k)
+            for (std::size_t r = 0; r <= k; ++r)
+                if (rest + k - r < n) slots[i + rest + k - lowest] += block[r] * b[rest + k - r];
     }
-    for (; i < last; ++i) {
+    for (std::size_t tile = first; tile < blocksEnd; tile += TileRows) {
+        const std::size_t tileEnd = std::min(blocksEnd, tile + TileRows);
+        const std::size_t longest = n + FactorPad - std::min(n, tile + BlockRows);
+        for (std::size_t j0 = FactorPad; j0 < longest; j0 += TileColumns)
+            for (std::size_t i = tile; i < tileEnd; i += BlockRows) {
+                const std::size_t rest = i + BlockRows;
+                if (rest >= n || j0 >= n - rest + FactorPad) break;
+                BlockMultipliers(a, i, last, block);
+                AddRowBlock(slots + (i + rest - lowest) + j0, b.Values() + rest + j0, block,
+                            std::min(TileColumns, n - rest + FactorPad - j0));
+            }
+    }
+    for (std::size_t i = blocksEnd; i < last; ++i) {
         const double row[BlockRows] = {a[i]};
         AddRowBlock(slots + (2 * i + 1 - lowest), b.Values() + i + 1, row, n - 1 - i);
     }
@@ -431,6 +472,31 @@ void RuleRow(TDigit* w, const TDigit* y, std::size_t m, TDigit multiplier, TDigi
     w[m] += carry;
 }
 
+// Normalises w[0..m) from the bottom with floor division, so that negative
+// slots borrow; returns the carry out of the top slot.
+template <class D>
+TDigit PropagateCarries(TDigit* w, std::size_t m, const D& div) {
+    TDigit carry = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const TDigit v = w[i] + carry;
+        carry = v < 0 ? div.Quotient(v + 1) - 1 : div.Quotient(v);
+        w[i] = v - carry * div.Base();
+    }
+    return carry;
+}
+
+// Normalises the slots w[0..m) of a partial product, so that the next rows
+// take a run of unreduced sums again instead of the rule row by row; true
+// when no carry leaves the top slot, as none can for the rows of a product
+// of normalised digits. A carry that does (broken operands) is kept in the
+// top slot, and the rows go on by the rule.
+template <class D>
+bool SettleSlots(TDigit* w, std::size_t m, const D& div) {
+    const TDigit carry = PropagateCarries(w, m, div);
+    w[m - 1] += carry * div.Base();
+    return carry == 0;
+}
+
 // Squares of x[0..n) into the even slots w[2i], the deferred-carry rule
 // putting a carry into w[2i+1]. The odd slots must be 0.
 template <class D>
@@ -451,6 +517,7 @@ void SchoolRows(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny
     for (std::size_t i = 0; i < nx;) {
         const TDigit slotMax = i == 0 ? 0 : MaxSlot(w + i, slots - i);
         const std::size_t last = UnreducedRowsEnd(x, i, nx, 1, slotMax, yMax);
+        if (last == i && slotMax >= div.Base() && SettleSlots(w + i, slots - i, div)) continue;
         if (last == i) {
             RuleRow(w + i, y, ny, x[i], yMax, div);
             ++i;
@@ -471,7 +538,9 @@ void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     const std::size_t slots = 2 * n;
     for (std::size_t i = 0; i < n;) {
         const std::size_t o = 2 * i + 1;
-        const std::size_t last = UnreducedRowsEnd(x, i, n, 2, MaxSlot(w + o, slots - o), xMax);
+        const TDigit slotMax = MaxSlot(w + o, slots - o);
+        const std::size_t last = UnreducedRowsEnd(x, i, n, 2, slotMax, xMax);
+        if (last == i && slotMax >= div.Base() && SettleSlots(w + o, slots - o, div)) continue;
         if (last == i) {
             RuleRow(w + o, x + i + 1, n - 1 - i, 2 * x[i], xMax, div);
             ++i;
@@ -480,19 +549,6 @@ void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
             i = last;
         }
     }
-}
-
-// Normalises w[0..m) from the bottom with floor division, so that negative
-// slots borrow; returns the carry out of the top slot.
-template <class D>
-TDigit PropagateCarries(TDigit* w, std::size_t m, const D& div) {
-    TDigit carry = 0;
-    for (std::size_t i = 0; i < m; ++i) {
-        const TDigit v = w[i] + carry;
-        carry = v < 0 ? div.Quotient(v + 1) - 1 : div.Quotient(v);
-        w[i] = v - carry * div.Base();
-    }
-    return carry;
 }
 
 // Normalises the m product slots of a Karatsuba work area. A carry out of the
@@ -604,7 +660,8 @@ void AddSquareRows(const TFactors& x, double* c) {
 #if defined(__x86_64__) && defined(__GNUC__)
 // The vector form of the small products: AVX2 with fused multiply-adds.
 bool HasAvx2Fma() {
-    static const bool avx2Fma = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool avx2Fma =
+        !ScalarKernelsForced() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return avx2Fma;
 }
 
@@ -915,6 +972,46 @@ AVX2_FMA void SmallProductAvx2(const TDigit* a, std::size_t na, const TDigit* b,
     ColumnDigits(TProductColumns(a, na, b, nb), na + nb + 1, w);
 }
 
+// w[0..count) := the column sums that columns(k0) gives for the blocks of
+// sixteen from k0 = 0, as whole slots (exact integers below 2^42).
+template <class Columns>
+AVX2_FMA_INLINE void ColumnSlots(const Columns& columns, std::size_t count, TDigit* w) {
+    const __m256d shift = _mm256_set1_pd(TwoTo52);
+    const __m256i significand = _mm256_set1_epi64x(static_cast<TDigit>(SignificandBits));
+    for (std::size_t k0 = 0; k0 < count; k0 += BlockColumns) {
+        const TColumnSums s = columns(k0);
+        alignas(32) TDigit block[BlockColumns];
+        const bool whole = k0 + BlockColumns <= count;
+        TDigit* out = whole ? w + k0 : block;
+        for (std::size_t m = 0; m < ColumnVectors; ++m) {
+            const __m256d bits = _mm256_add_pd(s.v[m], shift);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + ColumnLanes * m),
+                                _mm256_and_si256(_mm256_castpd_si256(bits), significand));
+        }
+        if (!whole) std::copy(block, block + (count - k0), w + k0);
+    }
+}
+
+AVX2_FMA void SmallProductSumsAvx2(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny,
+                                   TDigit* w) {
+    if (y == x)
+        ColumnSlots(TSquareColumns(x, nx), 2 * nx - 1, w);
+    else if (nx <= ny)
+        ColumnSlots(TProductColumns(x, nx, y, ny), nx + ny - 1, w);
+    else
+        ColumnSlots(TProductColumns(y, ny, x, nx), nx + ny - 1, w);
+}
+
+// w[0..nx+ny-1) := the column sums Σ x[i] y[k-i] of x[0..nx) × y[0..ny) (y =
+// x squares), unreduced, for digits at the working base and min(nx, ny) <=
+// SmallProductDigits, where the processor has the vector kernels; false
+// otherwise.
+bool SmallProductSums(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
+    if (!HasAvx2Fma()) return false;
+    SmallProductSumsAvx2(x, nx, y, ny, w);
+    return true;
+}
+
 // The product in vectors where the processor has them.
 bool SmallProductFast(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
     if (!HasAvx2Fma()) return false;
@@ -927,6 +1024,9 @@ bool SmallProductFast(const TDigit* x, std::size_t nx, const TDigit* y, std::siz
     return true;
 }
 #else
+bool SmallProductSums(const TDigit*, std::size_t, const TDigit*, std::size_t, TDigit*) {
+    return false;
+}
 bool SmallProductFast(const TDigit*, std::size_t, const TDigit*, std::size_t, TDigit*) {
     return false;
 }
@@ -977,7 +1077,7 @@ struct TSplitCarry {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 bool HasAvx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = !ScalarKernelsForced() && __builtin_cpu_supports("avx2");
     return avx2;
 }
 
@@ -1188,76 +1288,198 @@ void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D&
     if (reachedBase) out[n] += PropagateCarries(out, n, div);
 }
 
-// The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), skipping
-// high zero digits of both inputs.
+// ---- Karatsuba -------------------------------------------------------------
+// The recursion multiplies digit runs that are normalised at every level: a
+// middle product is that of the differences |x0 - x1| and |y0 - y1|, which
+// fit h digits below the base like the halves, rather than of the half sums,
+// whose digits would double at every level. So every base case is a product
+// of plain digits (the exact-double kernels at the working base) and leaves
+// normalised slots. Combining a level adds and subtracts slots without
+// carries; each level returns a bound on the magnitude of its slots, and a
+// level whose combination could pass KaratsubaSlotLimit first normalises its
+// three products (each fits its n slots exactly), so no size overflows 64
+// bits.
+
+// The largest slot magnitude a Karatsuba level may leave: four such bounds
+// add up without overflow.
+constexpr std::uint64_t KaratsubaSlotLimit = std::uint64_t(1) << 61;
+
+// What every level of one Karatsuba product shares: the divider of the
+// base, and whether the operands are plain digits below the base (as every
+// normalised value is; broken operands take the slow, safe paths).
 template <class D>
-void SchoolMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, const D& div) {
-    std::fill(W, W + 2 * n, 0);
-    const std::size_t tx = TopNonzero(x, n), ty = TopNonzero(y, n);
-    SchoolRows(x, tx + 1, y, ty + 1, W, div);
-}
+struct TKaratsubaRun {
+    const D& div;
+    bool plain;
+};
 
-// The unnormalised 2n-slot square of x[0..n) in W[0..2n).
+// w[0..2n) := x[0..n) × y[0..n) (y = x squares), skipping high zero digits
+// of both inputs: the base case of the recursion; gives the bound of its
+// slots. Where the vector kernels are, the slots are the column sums (below
+// n B²), since the levels above add slots without carries anyway; else the
+// normalised digits (below B). The small products write one digit above the
+// product, which is 0, into W[2n]: at that time the slot is free, the first
+// slot of a product of the recursion not yet formed or one no level uses.
+// Broken operands take the deferred-carry rows, whose carry out of the
+// product is kept in its top slot for the last carry pass to show.
 template <class D>
-void SchoolSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
-    std::fill(W, W + 2 * n, 0);
-    const std::size_t t = TopNonzero(x, n);
-    SquareDiagonal(W, x, t + 1, div);
-    SchoolCrossRows(x, t + 1, W, div);
-}
-
-// s[i] = x[h + i] + x[i], i < h: the half sum of x[0..2h), formed without
-// carries.
-VECTOR_CLONES void HalfSum(TDigit* __restrict s, const TDigit* x, std::size_t h) {
-    for (std::size_t i = 0; i < h; ++i)
-        s[i] = x[h + i] + x[i];
-}
-
-// With x0·y0 in W[0..n), x1·y1 in W[n..2n) and (x0+x1)(y0+y1) in W[2n..3n):
-// the middle product minus the outer ones, added at the half-way slot h.
-VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n) {
-    const std::size_t h = n / 2;
-    for (std::size_t i = 0; i < n; ++i)
-        W[2 * n + i] -= W[i] + W[n + i];
-    for (std::size_t i = 0; i < n; ++i)
-        W[h + i] += W[2 * n + i];
-}
-
-// The unnormalised 2n-slot product x[0..n) × y[0..n) in W[0..2n), n a power
-// of two. W holds 6n slots: each level uses W[0..3n) for its three products
-// and W[5n..6n) for its half sums.
-template <class D>
-void KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n, const D& div) {
-    if (n <= KaratsubaBaseCase) {
-        SchoolMult(x, y, W, n, div);
-        return;
+std::uint64_t BaseProduct(const TDigit* x, const TDigit* y, TDigit* w, std::size_t n,
+                          const TKaratsubaRun<D>& run) {
+    const TDigit B = run.div.Base();
+    const std::size_t nx = TopNonzero(x, n) + 1, ny = y == x ? nx : TopNonzero(y, n) + 1;
+    const std::size_t used = nx + ny;
+    if constexpr (std::is_same_v<D, TWorkingBaseDivider>) {
+        if (run.plain && SmallProductSums(x, nx, y, ny, w)) {
+            std::fill(w + used - 1, w + 2 * n, 0);
+            return std::min(nx, ny) * static_cast<std::uint64_t>(B - 1) *
+                   static_cast<std::uint64_t>(B - 1);
+        }
+        if (run.plain) {
+            SmallProduct(x, nx, y, ny, w);
+            std::fill(w + used, w + 2 * n, 0);
+            return static_cast<std::uint64_t>(B - 1);
+        }
     }
-    const std::size_t h = n / 2;
-    TDigit* xSum = W + 5 * n;
-    TDigit* ySum = xSum + h;
-    HalfSum(xSum, x, h);
-    HalfSum(ySum, y, h);
-    KaratsubaMult(x, y, W, h, div);
-    KaratsubaMult(x + h, y + h, W + n, h, div);
-    KaratsubaMult(xSum, ySum, W + 2 * n, h, div);
-    CombineKaratsuba(W, n);
+    std::fill_n(w, 2 * n, 0);
+    if (y == x) {
+        SquareDiagonal(w, x, nx, run.div);
+        SchoolCrossRows(x, nx, w, run.div);
+    } else {
+        SchoolRows(x, nx, y, ny, w, run.div);
+    }
+    w[used - 1] += PropagateCarries(w, used, run.div) * B;
+    return std::max(static_cast<std::uint64_t>(B - 1), static_cast<std::uint64_t>(w[used - 1]));
 }
 
-// The unnormalised 2n-slot square of x[0..n) in W[0..2n), n a power of two;
-// each level uses W[0..3n) and W[5n..5n+n/2), 5.5n slots in all.
-template <class D>
-void KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n, const D& div) {
-    if (n <= KaratsubaBaseCase) {
-        SchoolSquare(x, W, n, div);
-        return;
+// The borrows of a difference run along the digits in words of one bit a
+// digit: a digit a - b below 0 makes a borrow, one equal to 0 passes on the
+// borrow it takes, as in carry lookahead, so that the digits themselves are
+// formed in vector passes.
+constexpr std::size_t BorrowWordDigits = 64;
+
+// d[0..m) := a[0..m) - b[0..m) for m <= 64 digits below B, given the borrow
+// into digit 0; gives the borrow out of digit m - 1. Adding the mask of the
+// digits that borrow to that of the digits that borrow or pass a borrow on
+// carries exactly into the digits that take one.
+VECTOR_CLONES std::uint64_t SubtractWord(const TDigit* __restrict a, const TDigit* __restrict b,
+                                         TDigit* __restrict d, std::size_t m, TDigit B,
+                                         std::uint64_t borrow) {
+    std::uint64_t negative = 0, zero = 0;
+    for (std::size_t j = 0; j < m; ++j) {
+        const TDigit t = a[j] - b[j];
+        d[j] = t;
+        negative |= static_cast<std::uint64_t>(t < 0) << j;
+        zero |= static_cast<std::uint64_t>(t == 0) << j;
     }
+    const std::uint64_t passing = negative | zero;
+    std::uint64_t sum = 0;
+    const bool out =
+        __builtin_add_overflow(passing, negative, &sum) | __builtin_add_overflow(sum, borrow, &sum);
+    const std::uint64_t borrows = sum ^ passing ^ negative;
+    for (std::size_t j = 0; j < m; ++j) {
+        const TDigit v = d[j] - static_cast<TDigit>((borrows >> j) & 1);
+        d[j] = v + (v < 0 ? B : 0);
+    }
+    return m == BorrowWordDigits ? out : (sum >> m) & 1;
+}
+
+// d[0..h) := |a - b| for runs a[0..h) and b[0..h) of digits below B; true
+// when a < b.
+bool AbsoluteDifference(const TDigit* a, const TDigit* b, std::size_t h, TDigit* d, TDigit B) {
+    std::size_t top = h;
+    while (top > 0 && a[top - 1] == b[top - 1])
+        --top;
+    const bool below = top > 0 && a[top - 1] < b[top - 1];
+    if (below) std::swap(a, b);
+    std::uint64_t borrow = 0;
+    for (std::size_t i = 0; i < top; i += BorrowWordDigits)
+        borrow = SubtractWord(a + i, b + i, d + i, std::min(BorrowWordDigits, top - i), B, borrow);
+    std::fill(d + top, d + h, 0);
+    return below;
+}
+
+// With x0·y0 in W[0..n), x1·y1 in W[n..2n) and the product of the
+// differences in W[2n..3n), n = 2h: the middle product x0·y1 + x1·y0, the
+// outer ones less the signed product of the differences, added at slot h.
+// One pass: step i forms the middle slots i and h + i, adds them at h + i and
+// 2h + i, and no step reads a slot that another writes.
+VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n, bool negativeDifferences) {
     const std::size_t h = n / 2;
-    TDigit* xSum = W + 5 * n;
-    HalfSum(xSum, x, h);
-    KaratsubaSquare(x, W, h, div);
-    KaratsubaSquare(x + h, W + n, h, div);
-    KaratsubaSquare(xSum, W + 2 * n, h, div);
-    CombineKaratsuba(W, n);
+    const TDigit* __restrict lo0 = W;
+    TDigit* __restrict lo1 = W + h;
+    TDigit* __restrict hi0 = W + 2 * h;
+    const TDigit* __restrict hi1 = W + 3 * h;
+    const TDigit* __restrict mid0 = W + 4 * h;
+    const TDigit* __restrict mid1 = W + 5 * h;
+    // (m ^ negate) - negate is -m for negate = -1 and m for 0.
+    const TDigit negate = negativeDifferences ? 0 : -1;
+    for (std::size_t i = 0; i < h; ++i) {
+        const TDigit l1 = lo1[i], h0 = hi0[i];
+        lo1[i] = l1 + lo0[i] + h0 + ((mid0[i] ^ negate) - negate);
+        hi0[i] = h0 + l1 + hi1[i] + ((mid1[i] ^ negate) - negate);
+    }
+}
+
+// The three products of a level in W[0..3n) with slot bounds s, combined:
+// gives the bound of the 2n slots. Where the combination could pass the
+// limit, each product is normalised first (a product of two h-digit runs
+// fits its n slots exactly, so no carry leaves them).
+template <class D>
+std::uint64_t CombineLevel(TDigit* W, std::size_t n, bool negativeDifferences,
+                           std::array<std::uint64_t, 3> s, const TKaratsubaRun<D>& run) {
+    std::uint64_t bound = std::max(s[0], s[1]) + s[0] + s[1] + s[2];
+    if (bound > KaratsubaSlotLimit) {
+        for (std::size_t k = 0; k < 3; ++k)
+            PropagateCarries(W + k * n, n, run.div);
+        bound = 4 * static_cast<std::uint64_t>(run.div.Base() - 1);
+    }
+    CombineKaratsuba(W, n, negativeDifferences);
+    return bound;
+}
+
+// The working size for n digits: n rounded up to c × 2^k with c at most the
+// base case, the least k that allows it. The halves stay equal down to the
+// base case, and the rounding adds less than one part in 50.
+std::size_t KaratsubaSize(std::size_t n) {
+    std::size_t scale = 1;
+    while ((n + scale - 1) / scale > KaratsubaBaseCase)
+        scale *= 2;
+    return (n + scale - 1) / scale * scale;
+}
+
+// The 2n-slot product x[0..n) × y[0..n) of normalised digits in W[0..2n),
+// unnormalised, n of the form KaratsubaSize gives; returns a bound on the
+// magnitude of its slots. W holds 6n slots: each level uses W[0..3n) for its
+// three products and W[5n..6n) for the differences.
+template <class D>
+std::uint64_t KaratsubaMult(const TDigit* x, const TDigit* y, TDigit* W, std::size_t n,
+                            const TKaratsubaRun<D>& run) {
+    if (n <= KaratsubaBaseCase) return BaseProduct(x, y, W, n, run);
+    const std::size_t h = n / 2;
+    TDigit* dx = W + 5 * n;
+    TDigit* dy = dx + h;
+    const TDigit B = run.div.Base();
+    const bool negative =
+        AbsoluteDifference(x, x + h, h, dx, B) != AbsoluteDifference(y, y + h, h, dy, B);
+    const std::array<std::uint64_t, 3> s = {KaratsubaMult(x, y, W, h, run),
+                                            KaratsubaMult(x + h, y + h, W + n, h, run),
+                                            KaratsubaMult(dx, dy, W + 2 * n, h, run)};
+    return CombineLevel(W, n, negative, s, run);
+}
+
+// The 2n-slot square of x[0..n) in W[0..2n), as KaratsubaMult; each level
+// uses W[0..3n) and W[5n..5n+n/2), 5.5n slots in all.
+template <class D>
+std::uint64_t KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n,
+                              const TKaratsubaRun<D>& run) {
+    if (n <= KaratsubaBaseCase) return BaseProduct(x, x, W, n, run);
+    const std::size_t h = n / 2;
+    TDigit* dx = W + 5 * n;
+    AbsoluteDifference(x, x + h, h, dx, run.div.Base());
+    const std::array<std::uint64_t, 3> s = {KaratsubaSquare(x, W, h, run),
+                                            KaratsubaSquare(x + h, W + n, h, run),
+                                            KaratsubaSquare(dx, W + 2 * n, h, run)};
+    return CombineLevel(W, n, false, s, run);
 }
 
 // a[0..) -= b[0..nb) digit by digit, |a| >= |b| both normalised in base:
@@ -1282,14 +1504,6 @@ void SubtractDigits(TDigits& a, const TDigits& b, TDigit base) {
         }
         a[i] -= b[i];
     }
-}
-
-// Smallest power of two >= n.
-std::size_t WorkingSize(std::size_t n) {
-    std::size_t N = 1;
-    while (N < n)
-        N *= 2;
-    return N;
 }
 
 } // namespace
@@ -1649,14 +1863,16 @@ void TInteger::FastMult(const TInteger& I2) {
         Mult(I2);
         return;
     }
-    const std::size_t N = WorkingSize(hi);
+    const std::size_t N = KaratsubaSize(hi);
     const std::int32_t productSign = Sign * I2.Sign;
     TDigits y(N, 0);
     std::copy(I2.fDigits.begin(), I2.fDigits.end(), y.begin());
     SetDigitCount(N);
     TDigits W(FastMultWorkPerDigit * N, 0);
     WithBaseDivider(Base, [&](const auto& div) {
-        KaratsubaMult(fDigits.data(), y.data(), W.data(), N, div);
+        const bool plain = MaxSlot(fDigits.data(), N) < Base && MaxSlot(y.data(), N) < Base;
+        KaratsubaMult(fDigits.data(), y.data(), W.data(), N,
+                      TKaratsubaRun<std::decay_t<decltype(div)>>{div, plain});
         Platform::ProcessMessages();
         DoCarry(W.data(), 2 * N, div, FastMultCarryErrorText);
     });
@@ -1665,11 +1881,13 @@ void TInteger::FastMult(const TInteger& I2) {
 
 void TInteger::FastSquare() {
     TakeCurrentBase();
-    const std::size_t N = WorkingSize(fDigits.size());
+    const std::size_t N = KaratsubaSize(fDigits.size());
     SetDigitCount(N);
-    TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N), 0);
+    TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N + 1), 0);
     WithBaseDivider(Base, [&](const auto& div) {
-        KaratsubaSquare(fDigits.data(), W.data(), N, div);
+        const bool plain = MaxSlot(fDigits.data(), N) < Base;
+        KaratsubaSquare(fDigits.data(), W.data(), N,
+                        TKaratsubaRun<std::decay_t<decltype(div)>>{div, plain});
         DoCarry(W.data(), 2 * N, div, FastSquareCarryErrorText);
     });
     TakeProduct(W, 2 * N, Sign * Sign);
@@ -1872,6 +2090,7 @@ bool TInteger::ConvertToInt64(std::int64_t& N) const {
 // ============================================================================
 
 void Initialize() {
+    ScalarKernelsForced();
     SetDigitBase(WorkingBase);
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     RandomGenerator.seed(static_cast<std::uint32_t>(ticks));

@@ -53,6 +53,8 @@ constexpr std::int32_t InitialScratchPads = 20;
 
 // Start-up of the unit, run once before the window is created:
 // SetDigitBase(WorkingBase) and the random generator seeded from the clock.
+// GEOMARK_SCALAR_KERNELS=1 in the environment at that time makes the unit
+// use its scalar digit kernels instead of the AVX2 and FMA ones.
 void Initialize();
 // Shutdown of the unit, run once after the window is closed: releases the
 // scratch pool.
@@ -151,11 +153,15 @@ public:
     // Self := Self × I2, by Karatsuba's method for balanced operands of 300
     // digits or more (time grows with the 1.585th power of the length),
     // otherwise by Mult. I2 may be Self. Lets the front end process pending
-    // messages once.
+    // messages once. Exact at every length that memory allows: the halves'
+    // differences stay normalised digits, and a level of the recursion whose
+    // unreduced slots could leave 64 bits normalises its products first.
+    // Works in about 6 slots per digit of the longer operand.
     void FastMult(const TInteger& I2);
     // Self := Self × Self by Karatsuba's method at every size (below 100
     // digits that is the schoolbook square, with a little more work): time
-    // grows with the 1.585th power of the length.
+    // grows with the 1.585th power of the length. Exact at every length, like
+    // FastMult, in about 5.5 slots per digit.
     void FastSquare();
 
     // Division, powers, number theory, primality, random values and hexadecimal text follow.

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// The peers of the TInteger benchmarks: TInteger, GMP (the limit) and
+// Boost.Multiprecision cpp_int (the C++ peer), each behind the same small
+// interface, and the timed runs that take a peer, on operands read from the
+// same decimal text.
+#pragma once
+
+#include "BigIntegers.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/multiprecision/cpp_int.hpp>
+#include <gmp.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+#include <string>
+
+namespace BigIntegerPeers {
+
+// A positive decimal text of n digits, the same for every peer.
+std::string DecimalText(std::size_t n, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::string text(n, '0');
+    for (char& c : text)
+        c = static_cast<char>('0' + random() % 10);
+    text[0] = '7';
+    return text;
+}
+
+struct TIntegerPeer {
+    using Value = BigIntegers::TInteger;
+    static void Start() {
+        static const bool started = (BigIntegers::Initialize(), true);
+        (void)started;
+    }
+    static void FromText(Value& r, const std::string& text) { r.Assign(text); }
+    static std::string ToText(const Value& a) { return a.ConvertToDecimalString(false); }
+    static void Mult(Value& r, const Value& a, const Value& b) {
+        r.Assign(a);
+        r.Mult(b);
+    }
+    static void FastMult(Value& r, const Value& a, const Value& b) {
+        r.Assign(a);
+        r.FastMult(b);
+    }
+    static void Square(Value& r, const Value& a) {
+        r.Assign(a);
+        r.Square();
+    }
+    static void FastSquare(Value& r, const Value& a) {
+        r.Assign(a);
+        r.FastSquare();
+    }
+    static void DivideRem(Value& q, Value& r, const Value& u, const Value& d) {
+        q.Assign(u);
+        q.DivideRem(d, r);
+    }
+};
+
+class TMpz {
+public:
+    TMpz() { mpz_init(value_); }
+    ~TMpz() { mpz_clear(value_); }
+    TMpz(const TMpz&) = delete;
+    TMpz& operator=(const TMpz&) = delete;
+    mpz_ptr get() { return value_; }
+    mpz_srcptr get() const { return value_; }
+
+private:
+    mpz_t value_;
+};
+
+struct GmpPeer {
+    using Value = TMpz;
+    static void Start() {}
+    static void FromText(Value& r, const std::string& text) {
+        mpz_set_str(r.get(), text.c_str(), 10);
+    }
+    static std::string ToText(const Value& a) {
+        std::string text(mpz_sizeinbase(a.get(), 10) + 2, '\0');
+        mpz_get_str(text.data(), 10, a.get());
+        text.resize(text.find('\0'));
+        return text;
+    }
+    static void Mult(Value& r, const Value& a, const Value& b) {
+        mpz_mul(r.get(), a.get(), b.get());
+    }
+    static void FastMult(Value& r, const Value& a, const Value& b) { Mult(r, a, b); }
+    static void Square(Value& r, const Value& a) { mpz_mul(r.get(), a.get(), a.get()); }
+    static void FastSquare(Value& r, const Value& a) { Square(r, a); }
+    static void DivideRem(Value& q, Value& r, const Value& u, const Value& d) {
+        mpz_tdiv_qr(q.get(), r.get(), u.get(), d.get());
+    }
+};
+
+struct CppIntPeer {
+    using Value = boost::multiprecision::cpp_int;
+    static void Start() {}
+    static void FromText(Value& r, const std::string& text) { r = Value(text); }
+    static std::string ToText(const Value& a) { return a.str(); }
+    static void Mult(Value& r, const Value& a, const Value& b) { r = a * b; }
+    static void FastMult(Value& r, const Value& a, const Value& b) { Mult(r, a, b); }
+    static void Square(Value& r, const Value& a) { r = a * a; }
+    static void FastSquare(Value& r, const Value& a) { Square(r, a); }
+    static void DivideRem(Value& q, Value& r, const Value& u, const Value& d) {
+        boost::multiprecision::divide_qr(u, d, q, r);
+    }
+};
+
+template <class Peer>
+using TProduct = void (*)(typename Peer::Value&, const typename Peer::Value&,
+                          const typename Peer::Value&);
+template <class Peer>
+using TSquare = void (*)(typename Peer::Value&, const typename Peer::Value&);
+
+// Times product(r, a, b) for two operands of state.range(0) digits.
+template <class Peer, TProduct<Peer> product>
+void Product(benchmark::State& state) {
+    Peer::Start();
+    const auto n = static_cast<std::size_t>(state.range(0));
+    typename Peer::Value a, b, r;
+    Peer::FromText(a, DecimalText(n, 1));
+    Peer::FromText(b, DecimalText(n, 2));
+    for (auto _ : state) {
+        product(r, a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// Times square(r, a) for an operand of state.range(0) digits.
+template <class Peer, TSquare<Peer> square>
+void SquareOf(benchmark::State& state) {
+    Peer::Start();
+    typename Peer::Value a, r;
+    Peer::FromText(a, DecimalText(static_cast<std::size_t>(state.range(0)), 1));
+    for (auto _ : state) {
+        square(r, a);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// Times the quotient and remainder of a value of state.range(0) digits by one
+// of half as many.
+template <class Peer>
+void Division(benchmark::State& state) {
+    Peer::Start();
+    const auto n = static_cast<std::size_t>(state.range(0));
+    typename Peer::Value u, d, q, r;
+    Peer::FromText(u, DecimalText(n, 4));
+    Peer::FromText(d, DecimalText(n / 2, 5));
+    for (auto _ : state) {
+        Peer::DivideRem(q, r, u, d);
+        benchmark::DoNotOptimize(q);
+    }
+}
+
+template <class Peer>
+void AssignText(benchmark::State& state) {
+    Peer::Start();
+    const std::string text = DecimalText(static_cast<std::size_t>(state.range(0)), 3);
+    typename Peer::Value r;
+    for (auto _ : state) {
+        Peer::FromText(r, text);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+template <class Peer>
+void DecimalString(benchmark::State& state) {
+    Peer::Start();
+    typename Peer::Value a;
+    Peer::FromText(a, DecimalText(static_cast<std::size_t>(state.range(0)), 3));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Peer::ToText(a));
+}
+
+using Run = void (*)(benchmark::State&);
+
+// Registers one row per size and peer, the peers side by side at each size;
+// runs are those of TInteger, GMP and cpp_int in this order, the last ones
+// possibly missing.
+inline bool RegisterRows(const std::string& operation, std::initializer_list<Run> runs,
+                         std::initializer_list<std::int64_t> digits,
+                         benchmark::TimeUnit unit = benchmark::kMicrosecond) {
+    const char* const peers[] = {"TInteger", "GMP", "cpp_int"};
+    for (std::int64_t n : digits) {
+        const char* const* peer = peers;
+        for (Run run : runs)
+            benchmark::RegisterBenchmark((operation + "/" + *peer++).c_str(), run)
+                ->Arg(n)
+                ->Unit(unit);
+    }
+    return true;
+}
+
+#define PEERS(operation)                                                                           \
+    { &operation<TIntegerPeer>, &operation<GmpPeer>, &operation<CppIntPeer> }
+#define PEER_OPERATIONS(kind, operation)                                                           \
+    {                                                                                              \
+        &kind<TIntegerPeer, &TIntegerPeer::operation>, &kind<GmpPeer, &GmpPeer::operation>,        \
+            &kind<CppIntPeer, &CppIntPeer::operation>                                              \
+    }
+
+} // namespace BigIntegerPeers

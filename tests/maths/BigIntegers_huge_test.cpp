@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+// TInteger at scale against GMP: products and squares of one to ten million
+// decimal digits, random and structured, in both operand orders and across
+// FastMult's 16:1 length rule, at the working base and at the smallest and
+// largest bases; a long division of 4 million by 2 million digits; decimal
+// text of ten million digits read back, hexadecimal text of HexDigits. Values are compared through
+// GMP whole, never printed. These tests take minutes: CTest labels them huge.
+#include "BigIntegerOracle.h"
+#include "BigIntegers.h"
+
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+using BigIntegers::TInteger;
+
+namespace {
+
+constexpr std::uint64_t Seed = 20261224;
+
+// Decimal digits of the operands.
+constexpr std::int64_t Million = 1000000;
+// The hexadecimal conversions multiply and divide by 16 digit by digit, so
+// their time grows with the square of the length: 100000 digits take seconds.
+constexpr std::int64_t HexDigits = 100000;
+
+enum class TKind { Random, Nines, PowerPlusOne, PowerMinusOne, ZeroRun };
+
+// Decimal text of about count digits (count a multiple of 5): random digits;
+// count - 2 nines (not a whole number of base digits); B^k + 1 and B^k - 1
+// for B = 10^5 and 5k = count; random digits with a run of zeros over the
+// middle two fifths.
+std::string Operand(std::int64_t count, TKind kind, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    const auto n = static_cast<std::size_t>(count);
+    std::string text(n, '0');
+    switch (kind) {
+    case TKind::Random:
+    case TKind::ZeroRun:
+        for (char& c : text)
+            c = static_cast<char>('0' + random() % 10);
+        text[0] = '7';
+        if (kind == TKind::ZeroRun)
+            std::fill(text.begin() + n / 5 * 2, text.begin() + n / 5 * 4, '0');
+        break;
+    case TKind::Nines:
+        text.assign(n - 2, '9');
+        break;
+    case TKind::PowerPlusOne: // B^k + 1 has 5k + 1 digits
+        text.assign(n + 1, '0');
+        text.front() = text.back() = '1';
+        break;
+    case TKind::PowerMinusOne:
+        text.assign(n, '9');
+        break;
+    }
+    return text;
+}
+
+TInteger FromText(const std::string& text) {
+    TInteger x(0);
+    x.Assign(std::string_view(text));
+    return x;
+}
+
+// x equals the reference, compared whole; the texts are never printed.
+void ExpectValue(const TInteger& x, const mpz_class& expected, const std::string& what) {
+    EXPECT_TRUE(BigIntegerOracle::IsNormalised(x)) << what;
+    const mpz_class got(x.ConvertToDecimalString(false));
+    EXPECT_TRUE(got == expected) << what << ": " << x.DigitCount() << " digits, GMP has "
+                                 << mpz_sizeinbase(expected.get_mpz_t(), 10);
+}
+
+class BigIntegersHuge : public BigIntegerOracle::TBigIntegerTest {
+protected:
+    void TearDown() override {
+        BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+        TBigIntegerTest::TearDown();
+    }
+
+    // x × y by FastMult in both orders, and by Mult when asked.
+    static void CheckProduct(const std::string& a, const std::string& b, const std::string& what,
+                             bool schoolbook = false) {
+        const mpz_class expected = mpz_class(a) * mpz_class(b);
+        const TInteger x = FromText(a), y = FromText(b);
+        TInteger p = x;
+        p.FastMult(y);
+        ExpectValue(p, expected, what + " x.FastMult(y)");
+        p = y;
+        p.FastMult(x);
+        ExpectValue(p, expected, what + " y.FastMult(x)");
+        if (!schoolbook) return;
+        p = x;
+        p.Mult(y);
+        ExpectValue(p, expected, what + " x.Mult(y)");
+    }
+
+    static void CheckSquare(const std::string& a, const std::string& what) {
+        const mpz_class expected = mpz_class(a) * mpz_class(a);
+        TInteger p = FromText(a);
+        p.FastSquare();
+        ExpectValue(p, expected, what + " FastSquare");
+    }
+};
+
+// Random products and squares at each size. Past 2^18 working digits the
+// unnormalised Karatsuba slots used to overflow 64 bits, so products of
+// 1.5 million digits (and of a million nines) came out wrong.
+class BigIntegersHugeSizes : public BigIntegersHuge,
+                             public ::testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(BigIntegersHugeSizes, RandomProductsAndSquaresMatchGmp) {
+    const std::int64_t digits = GetParam();
+    const std::string a = Operand(digits, TKind::Random, Seed);
+    const std::string b = Operand(digits - 3, TKind::Random, Seed + 1);
+    CheckProduct(a, b, std::to_string(digits) + " random");
+    CheckSquare(a, std::to_string(digits) + " random");
+}
+
+INSTANTIATE_TEST_SUITE_P(Digits, BigIntegersHugeSizes,
+                         ::testing::Values(Million, 3 * Million / 2, 2 * Million, 5 * Million,
+                                           10 * Million));
+
+// Regression: a million nines squared and multiplied overflowed the slots.
+TEST_F(BigIntegersHuge, StructuredProductsAndSquaresMatchGmp) {
+    for (const std::int64_t digits : {Million, 2 * Million}) {
+        const TKind kinds[] = {TKind::Nines, TKind::PowerPlusOne, TKind::PowerMinusOne,
+                               TKind::ZeroRun};
+        for (std::size_t i = 0; i < std::size(kinds); ++i) {
+            const std::string a = Operand(digits, kinds[i], Seed + i);
+            const std::string b = Operand(digits, kinds[(i + 1) % std::size(kinds)], Seed + 7 + i);
+            const std::string what = std::to_string(digits) + " kind " + std::to_string(i);
+            CheckProduct(a, b, what);
+            CheckSquare(a, what);
+        }
+    }
+    CheckSquare(Operand(10 * Million, TKind::Nines, Seed), "ten million nines");
+}
+
+// Lengths on both sides of the 16:1 rule (200000 digits of the working base
+// against 12500 and 12499): Karatsuba's zero-padded path and Mult's.
+TEST_F(BigIntegersHuge, UnequalLengthsAcrossTheRatioRule) {
+    const std::string a = Operand(Million, TKind::Random, Seed);
+    for (const std::int64_t shortDigits : {62500, 62495, 62499}) {
+        const std::string b = Operand(shortDigits, TKind::Random, Seed + 2);
+        CheckProduct(a, b, "1e6 by " + std::to_string(shortDigits), true);
+    }
+}
+
+// The schoolbook routines at scale: rows that no longer fit one run of
+// unreduced sums settle their slots and start another; random digits and
+// nines, whose sums fill the slots fastest.
+TEST_F(BigIntegersHuge, SchoolbookProductsAndSquaresMatchGmp) {
+    for (const TKind kind : {TKind::Random, TKind::PowerMinusOne}) {
+        const std::string a = Operand(Million, kind, Seed + 10);
+        const std::string b = Operand(Million, kind, Seed + 11);
+        TInteger p = FromText(a);
+        p.Mult(FromText(b));
+        ExpectValue(p, mpz_class(a) * mpz_class(b), "Mult");
+        p = FromText(a);
+        p.Square();
+        ExpectValue(p, mpz_class(a) * mpz_class(a), "Square");
+    }
+}
+
+// The other bases: the smallest (most digits, the deepest recursion) and the
+// largest (largest digit products).
+TEST_F(BigIntegersHuge, ProductsAtOtherBasesMatchGmp) {
+    for (const std::int32_t base : {BigIntegers::SmallestBase, BigIntegers::LargestBase}) {
+        BigIntegers::SetDigitBase(base);
+        const std::string what = "base " + std::to_string(base);
+        const std::string a = Operand(Million, TKind::Random, Seed + 3);
+        CheckProduct(a, Operand(Million, TKind::Random, Seed + 4), what);
+        CheckSquare(a, what);
+        CheckSquare(Operand(Million, TKind::Nines, Seed), what + " nines");
+    }
+}
+
+TEST_F(BigIntegersHuge, LongDivisionMatchesGmp) {
+    const std::string u = Operand(4 * Million, TKind::Random, Seed + 5);
+    const std::string v = Operand(2 * Million, TKind::Random, Seed + 6);
+    const mpz_class U(u), V(v);
+    TInteger q = FromText(u), r(0);
+    q.DivideRem(FromText(v), r);
+    ExpectValue(q, U / V, "quotient");
+    ExpectValue(r, U % V, "remainder");
+}
+
+TEST_F(BigIntegersHuge, DecimalTextReadsBack) {
+    for (const std::int32_t base :
+         {BigIntegers::SmallestBase, BigIntegers::WorkingBase, BigIntegers::LargestBase}) {
+        BigIntegers::SetDigitBase(base);
+        const std::string text = "-" + Operand(10 * Million, TKind::ZeroRun, Seed + 8);
+        const TInteger x = FromText(text);
+        EXPECT_EQ(x.DigitCount(), 10 * Million);
+        EXPECT_TRUE(x.ConvertToDecimalString(false) == text) << "base " << base;
+    }
+}
+
+TEST_F(BigIntegersHuge, HexadecimalTextReadsBack) {
+    const std::string text = Operand(HexDigits, TKind::ZeroRun, Seed + 9);
+    const TInteger x = FromText(text);
+    const std::string hex = x.ConvertToHexString();
+    EXPECT_TRUE(mpz_class(hex, 16) == mpz_class(text));
+    TInteger back(0);
+    EXPECT_TRUE(back.AssignHex(hex));
+    EXPECT_EQ(back.Compare(x), 0);
+}
+
+} // namespace
