@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// geomark-cli, batch layer: input lines split into fields, answered by
+// workers on several threads, written out in input order.
+//
+// Invariants: every input line gives its output text and its error messages
+// in the order of the input, whatever the number of jobs; a line's errors go
+// to the error stream as "geomark-cli: line N: message", one line each; a
+// worker belongs to one thread for the whole run.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace GeomarkCli {
+
+// Splits one input line into trimmed fields: at every tab and semicolon when
+// the line holds either, otherwise at runs of blanks. A blank line has none.
+std::vector<std::string_view> SplitFields(std::string_view line);
+
+// The failure of one input line; message is the text shown after the
+// messages the maths units have shown for the line (it may be empty when
+// those say everything).
+class LineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What one line gives: output text (whole lines, each ending in '\n') and
+// error messages.
+struct LineOutcome {
+    std::string output;
+    std::vector<std::string> errors;
+};
+
+// Answers line number (counted from 1). It may throw LineError, Platform::FloatFault or any
+// std::exception: the line then fails with no output.
+using LineWorker = std::function<void(long number, std::string_view line, LineOutcome& outcome)>;
+// Makes the worker of one thread (called once per job).
+using WorkerFactory = std::function<LineWorker()>;
+
+// Where the lines come from: standard input, a file, or the problems of the
+// command's arguments (each given as one line).
+class LineSource {
+public:
+    explicit LineSource(std::istream& in) : in_(&in) {}
+    explicit LineSource(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    // The next line without its end of line (and without a '\r' before it);
+    // false at the end.
+    bool Next(std::string& line);
+
+private:
+    // Reads the next block of the stream behind what is left of buffer_;
+    // false at the end of the stream.
+    bool Refill();
+
+    std::istream* in_ = nullptr;
+    std::string buffer_; // read from in_, not yet handed out from start_ on
+    std::size_t start_ = 0;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+struct BatchOptions {
+    int jobs = 1;          // threads, at least 1
+    std::string separator; // written between the outputs of successive lines
+    bool skipBlankLines = true;
+    std::size_t linesPerJob = 8192; // lines each job answers in one round
+};
+
+// Runs every line of source through workers made by makeWorker, writing the
+// outputs to out and the errors to err, in input order. Returns the number
+// of lines that had an error.
+long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOptions& options,
+              std::ostream& out, std::ostream& err);
+
+// Installs the message sink that collects what the maths units show into the
+// outcome of the line being answered on the calling thread.
+void CaptureUnitMessages();
+
+// The default number of jobs: the machine's cores.
+int DefaultJobs();
+
+} // namespace GeomarkCli

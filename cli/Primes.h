@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// geomark-cli, prime commands: MathsLib's prime table asked about Int64
+// values, one answer line per number, in coreutils factor's manner.
+//
+// Invariants: the prime table is built only when a prime command runs; each
+// worker asks its own copy of the table, whose result fields it overwrites.
+#pragma once
+
+#include "Batch.h"
+#include "Output.h"
+
+namespace GeomarkCli {
+
+enum class PrimeQuestion { IsPrime, Next, Prev, Nth, Factors, Divisors };
+
+struct PrimeOptions {
+    PrimeQuestion question = PrimeQuestion::Factors;
+    OutputFormat format = OutputFormat::Plain;
+};
+
+// The worker that answers one line of numbers separated by blanks (or tabs
+// and semicolons). MathsLib::Initialize must have built GlobalPrimes.
+LineWorker MakePrimeWorker(const PrimeOptions& options);
+
+// The CSV header of the question's answers.
+std::string PrimeHeader(const PrimeOptions& options);
+
+} // namespace GeomarkCli

@@ -1,0 +1,478 @@
+// SPDX-License-Identifier: MIT
+// geomark-cli, the program body: the command line read with CLI11, the
+// chosen command run over its lines, the help text and the man page made
+// from the same words.
+//
+// Invariants: no unit starts before its command needs it (the prime table
+// is built by the prime command only, the big-integer pool by int only);
+// the exit status is 0 when every line was answered, 1 when a line failed,
+// 2 for a command line that cannot run.
+#include "Batch.h"
+#include "Expression.h"
+#include "Geodesy.h"
+#include "Primes.h"
+
+#include "BigIntegers.h"
+#include "MathsLib.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using namespace GeomarkCli;
+
+constexpr int ExitLineFailed = 1;
+constexpr int ExitUsage = 2;
+
+const char* const Description =
+    "geomark-cli: Geomark's geodesy, primes and big integers from the command line.";
+
+const char* const MainFooter = R"(
+Input: one problem per line, from the arguments, standard input or --input FILE.
+Angles are read as the window reads them: 40:40:11N, 73 56 38 W, E144°57´46.8,
+-73.94. Since such an angle may hold blanks and commas, fields are separated
+by tabs or semicolons; a line that holds neither is split at runs of blanks,
+so blanks separate fields only where no field holds one:
+  40:40:11N;73:56:38W;47:22:00N;8:32 :00E     semicolons
+  40 40 11 N<TAB>73 56 38 W<TAB>...           tabs
+  40:40:11N 73:56:38W 47:22:00N 8:32:00E      blanks (no blank inside a field)
+Given as arguments, an argument that holds a tab or a semicolon is one whole
+problem; other arguments are one field each.
+
+Output: plain columns in GeodSolve's order, separated by one blank (a tab with
+--dms), or --csv, or --json (one object per line); numbers with a full stop.
+A line that fails writes nothing to standard output and one line to standard
+error: "geomark-cli: line N: " and the message the window would show. The run
+goes on; answers keep the order of the input at any --jobs.
+
+Exit status: 0 every line answered; 1 at least one line failed; 2 the command
+line is wrong or the input file cannot be read.
+
+Examples:
+  geomark-cli inverse --unit mi '40:40:11N;73:56:38W;47:22:00N;8:32 :00E'
+  echo '40:40:1;73:56:38W;53.3267;3937.945' | geomark-cli direct --unit mi --dms
+  geomark-cli route --steps 10 --geojson 40:40:1 73:56:38W 53.3267 6337000 > route.json
+  geomark-cli prime factors 360 1000000007
+  geomark-cli int '2^127 - 1' 'isprime(2^127 - 1)'
+Each command has its own --help.
+)";
+
+struct Command {
+    const char* name;
+    GeodesyCommand command;
+    const char* description;
+    const char* footer;
+};
+
+const Command GeodesyCommands[] = {
+    {"inverse", GeodesyCommand::Inverse,
+     "Vincenty's inverse problem on the ellipsoid: the window's \"Distance by Vincenty's "
+     "Inverse\".",
+     R"(
+Input: lat1 lon1 lat2 lon2.
+Output: azi1 azi2 s12 back, as GeodSolve -i (azi1 azi2 s12) with the reverse
+bearing after: the initial bearing, the final bearing (of travel at the second
+point), the distance and the bearing back from the second point.
+
+Examples:
+  geomark-cli inverse --unit mi '40:40:11N;73:56:38W;47:22:00N;8:32 :00E'
+  53.32672719 116.12586375 3937.945 296.12586375
+  geomark-cli inverse --json < pairs.txt
+)"},
+    {"sphere", GeodesyCommand::Sphere,
+     "The great-circle distance on a sphere: the window's \"Calculate distance (sphere)\".",
+     R"(
+Input: lat1 lon1 lat2 lon2.  Output: s12.
+
+Example:
+  geomark-cli sphere --unit km --precision 1 40:40:11N 73:56:38W 47:22:00N 8:32:00E
+  6322.0
+)"},
+    {"ellipsoid", GeodesyCommand::Ellipsoid,
+     "Andoyer's ellipsoid distance: the window's \"Calculate distance (ellipsoid)\".",
+     R"(
+Input: lat1 lon1 lat2 lon2.  Output: s12.
+
+Example:
+  geomark-cli ellipsoid --unit mi --precision 1 40:40:11N 73:56:38W 47:22:00N 8:32:00E
+  3939.0
+)"},
+    {"rhumb", GeodesyCommand::Rhumb,
+     "The rhumb line between two points: the window's \"Rhumb Line Travel\".",
+     R"(
+Input: lat1 lon1 lat2 lon2.
+Output: azi12 s12 back, as RhumbSolve -i (azi12 s12) with the reverse bearing
+after. The constant bearing azi12 lies in (-180, 180].
+
+Example:
+  geomark-cli rhumb --unit mi --precision 2 '40:40:11N;73:56:38W;47:22:00N;8:32 :00E'
+)"},
+    {"direct", GeodesyCommand::Direct,
+     "Vincenty's direct problem: the end point of the window's Great Circle mode.",
+     R"(
+Input: lat1 lon1 bearing distance (the distance a number greater than 0, in
+--unit, with a full stop).
+Output: lat2 lon2 azi2 back, as GeodSolve (lat2 lon2 azi2) with the reverse
+bearing after, raised into [0, 360) as the window shows it. lon2 is not
+reduced: it lies within about 180 degrees of lon1.
+
+Example:
+  geomark-cli direct --unit mi --dms --precision 0 40:40:1 73:56:38W 53.3267 3937.945
+ 47° 22´  23.7´´<TAB>  8° 30´  34.6´´<TAB>116°  6´  23.5´´<TAB>296°  6´  23.5´´)"},
+    {"rhumb-direct", GeodesyCommand::RhumbDirect,
+     "The end point along a rhumb line: the window's Rhumb Line mode.",
+     R"(
+Input: lat1 lon1 bearing distance.
+Output: lat2 lon2 azi2 back, as RhumbSolve (lat2 lon2) with the bearing (the
+one given) and the reverse bearing after.
+
+Example:
+  geomark-cli rhumb-direct --unit mi 40:40:1 73:56:38W 53.3267 3937.945
+)"},
+    {"route", GeodesyCommand::Route,
+     "Points along a route from a start, a bearing and a distance: the window's steps.",
+     R"(
+Input: lat1 lon1 bearing distance.
+Output: for each of the N points at distance D / N x i (i = 1 to N, each
+measured from the start along the one route) a row s lat lon azi, the window's
+"Dist, Lat, Long, Bearing". With --geojson the routes form a FeatureCollection
+of LineString features, with --gpx a GPX document of tracks; both begin each
+route at its start and open in any map viewer.
+
+Examples:
+  geomark-cli route --steps 2 --unit mi --precision 1 40:40:1 73:56:38W 53.3267 3937.945
+  geomark-cli route --rhumb --steps 100 --gpx 40:40:1 73:56:38W 53.3267 6337000 > r.gpx
+)"},
+};
+
+struct GeodesyArguments {
+    GeodesyOptions options;
+    std::string unit = "m";
+    bool csv = false, json = false, geojson = false, gpx = false;
+    std::vector<std::string> fields;
+    std::string input;
+    int jobs = DefaultJobs();
+};
+
+// --input, which problems given as arguments exclude, and --jobs where the
+// command has it.
+void AddBatchOptions(CLI::App& command, CLI::Option* problems, std::string& input, int* jobs) {
+    command.add_option("--input,-i", input, "Read the lines from FILE, not standard input")
+        ->check(CLI::ExistingFile)
+        ->excludes(problems)
+        ->type_name("FILE");
+    if (jobs)
+        command.add_option("--jobs,-j", *jobs, "Threads answering lines (default: all cores)")
+            ->check(CLI::Range(1, 1024))
+            ->type_name("N");
+}
+
+CLI::App* AddGeodesyCommand(CLI::App& app, const Command& spec, GeodesyArguments& a) {
+    CLI::App* command = app.add_subcommand(spec.name, spec.description);
+    command->footer(spec.footer);
+    a.options.command = spec.command;
+    CLI::Option* fields =
+        command->add_option("fields", a.fields, "Fields of the problems, four per problem")
+            ->type_name("FIELD");
+    command
+        ->add_option("--unit,-u", a.unit,
+                     "Unit of distances: mi, km, nmi (the window's) or m (default, as GeodSolve)")
+        ->check(CLI::IsMember({"mi", "km", "nmi", "m"}))
+        ->type_name("UNIT");
+    command->add_flag("--dms,-d", a.options.style.dms,
+                      "Angles as the window's degree-minute-second text");
+    command
+        ->add_option("--precision,-p", a.options.style.precision,
+                     "Decimals of distances (default 3); angles get 5 more, DMS seconds 1 more")
+        ->check(CLI::Range(0, 12))
+        ->type_name("P");
+    auto* csv = command->add_flag("--csv", a.csv, "Comma-separated values with a header line");
+    auto* json = command->add_flag("--json", a.json, "One JSON object per line");
+    json->excludes(csv);
+    if (spec.command == GeodesyCommand::Route) {
+        command->add_option("--steps,-n", a.options.steps, "Points along the route (default 1)")
+            ->check(CLI::Range(1, 100000))
+            ->type_name("N");
+        command->add_flag("--rhumb", a.options.rhumb, "Along a rhumb line, not the geodesic");
+        auto* geojson = command->add_flag("--geojson", a.geojson, "A GeoJSON FeatureCollection");
+        auto* gpx = command->add_flag("--gpx", a.gpx, "A GPX document of tracks");
+        geojson->excludes(csv)->excludes(json);
+        gpx->excludes(csv)->excludes(json)->excludes(geojson);
+    }
+    AddBatchOptions(*command, fields, a.input, &a.jobs);
+    return command;
+}
+
+// The problems given as arguments: an argument that holds a tab or a
+// semicolon is a whole line; other arguments are single fields, perLine to a
+// line.
+std::vector<std::string> ArgumentLines(const std::vector<std::string>& arguments,
+                                       std::size_t perLine) {
+    std::vector<std::string> problems, fields;
+    const auto misplaced = [] {
+        return CLI::ValidationError("fields", "a problem's fields are split between arguments");
+    };
+    for (const std::string& argument : arguments) {
+        if (argument.find_first_of("\t;") != std::string::npos) {
+            if (!fields.empty()) throw misplaced();
+            problems.push_back(argument);
+            continue;
+        }
+        fields.push_back(argument);
+        if (fields.size() < perLine) continue;
+        std::string line;
+        for (const std::string& field : fields)
+            line += (line.empty() ? "" : "\t") + field;
+        problems.push_back(line);
+        fields.clear();
+    }
+    if (!fields.empty()) throw misplaced();
+    return problems;
+}
+
+// The lines of the run: the arguments, or the input file, or standard input.
+struct Lines {
+    std::unique_ptr<std::ifstream> file;
+    std::unique_ptr<LineSource> source;
+};
+
+Lines OpenLines(const std::vector<std::string>& arguments, std::size_t perLine,
+                const std::string& input) {
+    Lines lines;
+    if (!arguments.empty()) {
+        lines.source = std::make_unique<LineSource>(ArgumentLines(arguments, perLine));
+    } else if (!input.empty()) {
+        lines.file = std::make_unique<std::ifstream>(input);
+        if (!*lines.file) throw CLI::FileError::Missing(input);
+        lines.source = std::make_unique<LineSource>(*lines.file);
+    } else {
+        lines.source = std::make_unique<LineSource>(std::cin);
+    }
+    return lines;
+}
+
+int Status(long failures) {
+    return failures == 0 ? 0 : ExitLineFailed;
+}
+
+int RunGeodesy(GeodesyArguments& a) {
+    GeodesyOptions& o = a.options;
+    o.unit = a.unit == "mi"    ? Unit::Miles
+             : a.unit == "km"  ? Unit::Kilometres
+             : a.unit == "nmi" ? Unit::NauticalMiles
+                               : Unit::Metres;
+    o.style.format = a.csv       ? OutputFormat::Csv
+                     : a.json    ? OutputFormat::Json
+                     : a.geojson ? OutputFormat::GeoJson
+                     : a.gpx     ? OutputFormat::Gpx
+                                 : OutputFormat::Plain;
+    Lines lines = OpenLines(a.fields, 4, a.input);
+    std::cout << DocumentHeader(o);
+    BatchOptions batch{a.jobs, AnswerSeparator(o)};
+    // A round's answers stay in memory until it is written: a route's rows
+    // count for as many lines.
+    if (o.command == GeodesyCommand::Route)
+        batch.linesPerJob = std::max<std::size_t>(1, batch.linesPerJob / o.steps);
+    const long failures = RunBatch(
+        *lines.source, [&o] { return MakeGeodesyWorker(o); }, batch, std::cout, std::cerr);
+    std::cout << DocumentFooter(o) << std::flush;
+    return Status(failures);
+}
+
+struct PrimeArguments {
+    std::string question;
+    std::vector<std::string> numbers;
+    bool csv = false, json = false;
+    std::string input;
+    int jobs = DefaultJobs();
+};
+
+const char* const PrimeFooter = R"(
+QUESTION: isprime (true or false), next (the smallest prime above N), prev (the
+largest prime below N), nth (the Nth prime, N from 1 to 78499, the prime
+table's), factors (the prime factors, as coreutils factor writes them: N: p p q),
+divisors (the positive divisors, ascending).
+N: Int64 values, from the arguments or, several to a line, from the input.
+Conventions of the prime table: numbers below 2 are not prime; the factors of a
+negative N begin with -1; 1 has no factors and 0 the factor 0; 0 has no
+divisors listed.
+
+Examples:
+  geomark-cli prime factors 360 -6     360: 2 2 2 3 3 5 / -6: -1 2 3
+  geomark-cli prime next 1000000       1000000: 1000003
+  seq 2 100 | geomark-cli prime isprime --json
+)";
+
+CLI::App* AddPrimeCommand(CLI::App& app, PrimeArguments& a) {
+    CLI::App* command = app.add_subcommand(
+        "prime", "Primality, neighbouring primes, factors and divisors of Int64 values.");
+    command->footer(PrimeFooter);
+    command->add_option("question", a.question, "isprime, next, prev, nth, factors or divisors")
+        ->required()
+        ->check(CLI::IsMember({"isprime", "next", "prev", "nth", "factors", "divisors"}))
+        ->type_name("QUESTION");
+    CLI::Option* numbers =
+        command->add_option("numbers", a.numbers, "The numbers N asked about")->type_name("N");
+    auto* csv = command->add_flag("--csv", a.csv, "Comma-separated values with a header line");
+    command->add_flag("--json", a.json, "One JSON object per number")->excludes(csv);
+    AddBatchOptions(*command, numbers, a.input, &a.jobs);
+    return command;
+}
+
+int RunPrime(const PrimeArguments& a) {
+    PrimeOptions o;
+    const std::pair<const char*, PrimeQuestion> questions[] = {
+        {"isprime", PrimeQuestion::IsPrime}, {"next", PrimeQuestion::Next},
+        {"prev", PrimeQuestion::Prev},       {"nth", PrimeQuestion::Nth},
+        {"factors", PrimeQuestion::Factors}, {"divisors", PrimeQuestion::Divisors}};
+    for (const auto& [name, question] : questions)
+        if (a.question == name) o.question = question;
+    o.format = a.csv ? OutputFormat::Csv : a.json ? OutputFormat::Json : OutputFormat::Plain;
+    Lines lines = OpenLines(a.numbers, 1, a.input);
+    MathsLib::Initialize();
+    std::cout << PrimeHeader(o);
+    // The divisor list is written through the unit's one DivisorCounter: one
+    // thread at a time.
+    const int jobs = o.question == PrimeQuestion::Divisors ? 1 : a.jobs;
+    const long failures = RunBatch(
+        *lines.source, [&o] { return MakePrimeWorker(o); }, {jobs, ""}, std::cout, std::cerr);
+    MathsLib::Finalize();
+    return Status(failures);
+}
+
+struct IntArguments {
+    std::vector<std::string> expressions;
+    std::string division = "trunc";
+    bool commas = false;
+    std::string input;
+};
+
+const char* const IntFooter = R"(
+EXPR: integers of any size with + - * / % ^ (or × ÷ −), parentheses, n! and
+  gcd(a, b)  invmod(a, m)  modpow(b, e, m)  sqrt(a)  root(a, k)  factorial(n)
+  isprime(n) (1 or 0, a probable prime)  nextprime(n)  hex(a)  fromhex(ff)  0xff
+^ binds tighter than a sign (-2^2 is -4) and groups to the right; / and %
+follow --division: trunc (quotient toward zero, remainder of the dividend's
+sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
+|divisor| - 1). A result of more than 10000000 digits is refused.
+Without EXPR arguments, each line of the input is one expression (blank lines
+are skipped); lines are answered one after the other. An expression that
+begins with a minus sign follows --, so that it is not read as an option.
+
+Examples:
+  geomark-cli int '2^1000000' | wc -c
+  geomark-cli int --commas '100!'
+  geomark-cli int --division floor -- '-7 / 2' '-7 % 2'   -4 and 1
+  echo 'modpow(3, 10^20, 10^9 + 7)' | geomark-cli int
+)";
+
+CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
+    CLI::App* command = app.add_subcommand("int", "Big-integer expressions, like bc.");
+    command->footer(IntFooter);
+    CLI::Option* expressions =
+        command->add_option("expressions", a.expressions, "Expressions, one per argument")
+            ->type_name("EXPR");
+    command->add_flag("--commas,-c", a.commas, "Thousands separators in decimal results");
+    command->add_option("--division", a.division, "trunc (default), floor or euclid")
+        ->check(CLI::IsMember({"trunc", "floor", "euclid"}))
+        ->type_name("RULE");
+    AddBatchOptions(*command, expressions, a.input, nullptr);
+    return command;
+}
+
+int RunInt(const IntArguments& a) {
+    ExpressionOptions o;
+    o.commas = a.commas;
+    o.division = a.division == "floor"    ? DivisionConvention::Floor
+                 : a.division == "euclid" ? DivisionConvention::Euclid
+                                          : DivisionConvention::Truncate;
+    Lines lines = OpenLines(a.expressions, 1, a.input);
+    BigIntegers::Initialize();
+    const WorkerFactory worker = [&o] {
+        return [&o](long, std::string_view line, LineOutcome& outcome) {
+            outcome.output = EvaluateExpression(line, o) + "\n";
+        };
+    };
+    // One job: the big-integer unit's scratch pool serves one thread.
+    const long failures = RunBatch(*lines.source, worker, {1, ""}, std::cout, std::cerr);
+    BigIntegers::Finalize();
+    return Status(failures);
+}
+
+// ---- Man page ------------------------------------------------------------------
+
+// text as roff lines, kept as they are (no filling).
+std::string Verbatim(const std::string& text) {
+    std::istringstream in(text);
+    std::string out = ".nf\n", line;
+    while (std::getline(in, line)) {
+        std::string escaped;
+        for (char c : line)
+            escaped += c == '\\' ? std::string("\\e") : std::string(1, c);
+        if (!escaped.empty() && (escaped[0] == '.' || escaped[0] == '\''))
+            escaped = "\\&" + escaped;
+        out += escaped + "\n";
+    }
+    return out + ".fi\n";
+}
+
+std::string ManPage(CLI::App& app) {
+    std::string page =
+        ".TH GEOMARK-CLI 1 \"\" \"geomark-cli " GEOMARK_VERSION "\" \"User Commands\"\n"
+        ".SH NAME\ngeomark-cli \\- Geomark's geodesy, primes and big integers "
+        "from the command line\n"
+        ".SH DESCRIPTION\n";
+    page += Verbatim(app.help());
+    page += ".SH COMMANDS\n";
+    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+        page += ".SS " + command->get_name() + "\n";
+        page += Verbatim(command->help());
+    }
+    return page;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    CLI::App app{Description, "geomark-cli"};
+    app.footer(MainFooter);
+    app.set_version_flag("--version", "geomark-cli " GEOMARK_VERSION);
+    app.require_subcommand(0, 1);
+    bool man = false;
+    app.add_flag("--man", man, "Write the manual page (roff) and end")->group("");
+
+    GeodesyArguments geodesy[std::size(GeodesyCommands)];
+    std::vector<CLI::App*> geodesyApps;
+    for (std::size_t i = 0; i < std::size(GeodesyCommands); ++i)
+        geodesyApps.push_back(AddGeodesyCommand(app, GeodesyCommands[i], geodesy[i]));
+    PrimeArguments prime;
+    CLI::App* primeApp = AddPrimeCommand(app, prime);
+    IntArguments integer;
+    CLI::App* intApp = AddIntCommand(app, integer);
+
+    try {
+        app.parse(argc, argv);
+        if (man) {
+            std::cout << ManPage(app);
+            return 0;
+        }
+        CaptureUnitMessages();
+        for (std::size_t i = 0; i < geodesyApps.size(); ++i)
+            if (geodesyApps[i]->parsed()) return RunGeodesy(geodesy[i]);
+        if (primeApp->parsed()) return RunPrime(prime);
+        if (intApp->parsed()) return RunInt(integer);
+        std::cout << app.help();
+        return ExitUsage;
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : ExitUsage;
+    }
+}
