@@ -18,7 +18,10 @@ namespace BigIntegers {
 namespace {
 
 // The row loops are built twice on x86-64, for AVX2 and for the baseline,
-// and the loader picks the one the processor runs.
+// and the loader picks the one the processor runs. They stay inside this
+// file (the layer's functions call them): GCC exports the resolver of such
+// a loop whatever its visibility, which would put the helpers of the unit
+// into the interface of a shared build.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
@@ -52,11 +55,19 @@ bool HasAvx2() {
 
 template TDigit PropagateCarries(TDigit*, std::size_t, const TWorkingBaseDivider&);
 
-VECTOR_CLONES TDigit MaxSlot(const TDigit* x, std::size_t n) {
+namespace {
+
+VECTOR_CLONES TDigit MaxSlotLoop(const TDigit* x, std::size_t n) {
     TDigit m = 0;
     for (std::size_t i = 0; i < n; ++i)
         m = std::max(m, x[i]);
     return m;
+}
+
+} // namespace
+
+TDigit MaxSlot(const TDigit* x, std::size_t n) {
+    return MaxSlotLoop(x, n);
 }
 
 // ---- Schoolbook rows -------------------------------------------------------
@@ -115,8 +126,10 @@ VECTOR_CLONES void AddRowBlock(double* __restrict w, const double* __restrict y,
 // f[i] := scale × x[i] as a double, exact for factors below 2^52, and the
 // largest factor. A larger factor (read modulo 2^52) never meets a nonzero
 // partner in a run, whose products stay below 2^48.
-VECTOR_CLONES TDigit ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale,
-                               double* __restrict f) {
+namespace {
+
+VECTOR_CLONES TDigit ToFactorsLoop(const TDigit* __restrict x, std::size_t n, TDigit scale,
+                                   double* __restrict f) {
     TDigit largest = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const TDigit v = scale * x[i];
@@ -125,6 +138,12 @@ VECTOR_CLONES TDigit ToFactors(const TDigit* __restrict x, std::size_t n, TDigit
         f[i] = std::bit_cast<double>(bits) - TwoTo52;
     }
     return largest;
+}
+
+} // namespace
+
+TDigit ToFactors(const TDigit* __restrict x, std::size_t n, TDigit scale, double* __restrict f) {
+    return ToFactorsLoop(x, n, scale, f);
 }
 
 namespace {
@@ -243,8 +262,10 @@ std::size_t UnreducedRowsEnd(const TDigit* x, std::size_t first, std::size_t n, 
 // w[j] += a × y[j], j < m, when no sum reaches 2^48, so that the rule leaves
 // every sum unreduced; otherwise false with w unchanged. a × y stays below
 // 2^48.
-VECTOR_CLONES bool AddRowIfUnreduced(TDigit* __restrict w, const TDigit* __restrict y,
-                                     std::size_t m, TDigit a) {
+namespace {
+
+VECTOR_CLONES bool AddRowIfUnreducedLoop(TDigit* __restrict w, const TDigit* __restrict y,
+                                         std::size_t m, TDigit a) {
     TDigit top = 0;
     for (std::size_t j = 0; j < m; ++j)
         top = std::max(top, w[j] + a * y[j]);
@@ -252,6 +273,12 @@ VECTOR_CLONES bool AddRowIfUnreduced(TDigit* __restrict w, const TDigit* __restr
     for (std::size_t j = 0; j < m; ++j)
         w[j] += a * y[j];
     return true;
+}
+
+} // namespace
+
+bool AddRowIfUnreduced(TDigit* __restrict w, const TDigit* __restrict y, std::size_t m, TDigit a) {
+    return AddRowIfUnreducedLoop(w, y, m, a);
 }
 
 // ---- Small products in exact doubles ----------------------------------------
@@ -488,7 +515,9 @@ bool AbsoluteDifference(const TDigit* a, const TDigit* b, std::size_t h, TDigit*
 // outer ones less the signed product of the differences, added at slot h.
 // One pass: step i forms the middle slots i and h + i, adds them at h + i and
 // 2h + i, and no step reads a slot that another writes.
-VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n, bool negativeDifferences) {
+namespace {
+
+VECTOR_CLONES void CombineKaratsubaLoop(TDigit* W, std::size_t n, bool negativeDifferences) {
     const std::size_t h = n / 2;
     const TDigit* __restrict lo0 = W;
     TDigit* __restrict lo1 = W + h;
@@ -503,6 +532,12 @@ VECTOR_CLONES void CombineKaratsuba(TDigit* W, std::size_t n, bool negativeDiffe
         lo1[i] = l1 + lo0[i] + h0 + ((mid0[i] ^ negate) - negate);
         hi0[i] = h0 + l1 + hi1[i] + ((mid1[i] ^ negate) - negate);
     }
+}
+
+} // namespace
+
+void CombineKaratsuba(TDigit* W, std::size_t n, bool negativeDifferences) {
+    CombineKaratsubaLoop(W, n, negativeDifferences);
 }
 
 std::size_t KaratsubaSize(std::size_t n) {

@@ -12,6 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// TInteger names TLongDivisor its friend, which gives the class the public
+// header's default visibility: a shared build would export its members.
+#if defined(__GNUC__) && !defined(_WIN32)
+#define GEOMARK_HIDDEN_CLASS [[gnu::visibility("hidden")]]
+#else
+#define GEOMARK_HIDDEN_CLASS
+#endif
+
 namespace BigIntegers {
 
 // The quotient digits of one block with their rows: q[r] belongs to the row
@@ -38,7 +46,7 @@ struct TDivisor {
 // once, for a run of divisions by it (ModPow reduces by one modulus after
 // every product): V' = V × f, its trial denominator with its reciprocal, and
 // the bound on the carries of the working remainder.
-class TLongDivisor {
+class GEOMARK_HIDDEN_CLASS TLongDivisor {
 public:
     explicit TLongDivisor(const TInteger& V)
         : V_(V), n_(V.DigitArrayLength()), f_(CurrentBase / (V.fDigits[n_ - 1] + 1)),
