@@ -64,9 +64,9 @@ bool HasAvx2Fma();
 // base divides through its exact reciprocal, computed once per operation.
 // Quotients truncate toward zero, like the / operator.
 
-// The reciprocal of a denominator 2 <= den < 2^62: the base of a divider,
-// the divisor of a short division, or the trial denominator of a long
-// division (den < B² <= 10^12). Where the compiler has 128-bit products it is
+// The reciprocal of a denominator 2 <= den < 10^12: a base other than the
+// working one, the divisor of a short division (below B) or the trial
+// denominator of a long division (below B² <= 10^12). Where the compiler has 128-bit products it is
 // the multiplier m = ceil(2^p / den) with p = 63 + floor(log2 den), at most
 // 2^63: for every 0 <= num < 2^62, num × m / 2^p exceeds num / den by less
 // than 1/den (num × den < 2^p), so its floor is floor(num / den) exactly,
@@ -100,52 +100,44 @@ inline TDigit ReciprocalQuotient(TDigit num, const TTrialReciprocal& reciprocal)
 }
 #endif
 
-// A divisor 2 <= v < 2^62, for the exact quotients t / v of 0 <= t < 2^62:
-// through its reciprocal where that is exact (128-bit products), through the
-// / operator else.
-class TExactDivisor {
-public:
-#if defined(__SIZEOF_INT128__)
-    explicit TExactDivisor(TDigit v) : v_(v), reciprocal_(v) {
-    }
-    TDigit Quotient(TDigit t) const {
-        return ReciprocalQuotient(t, reciprocal_);
-    }
-#else
-    explicit TExactDivisor(TDigit v) : v_(v) {
-    }
-    TDigit Quotient(TDigit t) const {
-        return t / v_;
-    }
-#endif
-    TDigit Divisor() const {
-        return v_;
-    }
-
-private:
-    TDigit v_;
-#if defined(__SIZEOF_INT128__)
-    TTrialReciprocal reciprocal_;
-#endif
-};
-
 struct TWorkingBaseDivider {
     TDigit Base() const { return WorkingBase; }
     TDigit Quotient(TDigit v) const { return v / WorkingBase; }
 };
 
-// Any other base, for quotients of -2^62 < v < 2^62.
+// Any other base, for quotients of -2^62 < v < 2^62. Where there are 128-bit
+// products, the signed product v × m (m < 2^63, as no power of ten above 1
+// is a power of two) shifted by p is floor(v / B) for v >= 0 as above; for
+// v < 0 it lies below v / B by less than 1/B, so one more is v / B truncated
+// toward zero, also where B divides v (m × B exceeds 2^p).
 class TGeneralBaseDivider {
 public:
-    explicit TGeneralBaseDivider(TDigit base) : byBase_(base) {}
-    TDigit Base() const { return byBase_.Divisor(); }
+#if defined(__SIZEOF_INT128__)
+    explicit TGeneralBaseDivider(TDigit base) : base_(base), reciprocal_(base) {
+    }
     TDigit Quotient(TDigit v) const {
-        const TDigit q = byBase_.Quotient(v < 0 ? -v : v);
-        return v < 0 ? -q : q;
+        __extension__ using TSignedWide = __int128;
+        const TSignedWide product =
+            static_cast<TSignedWide>(v) * static_cast<std::int64_t>(reciprocal_.multiplier);
+        const auto high = static_cast<TDigit>(product >> 64); // p is at least 64
+        return (high >> reciprocal_.highShift) + (v < 0);
+    }
+#else
+    explicit TGeneralBaseDivider(TDigit base) : base_(base) {
+    }
+    TDigit Quotient(TDigit v) const {
+        return v / base_;
+    }
+#endif
+    TDigit Base() const {
+        return base_;
     }
 
 private:
-    TExactDivisor byBase_;
+    TDigit base_;
+#if defined(__SIZEOF_INT128__)
+    TTrialReciprocal reciprocal_;
+#endif
 };
 
 // Runs work(divider) with the divider that suits base (10 to 10^6).

@@ -443,7 +443,7 @@ SCALAR_CHAIN void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TD
 // running remainder enters through one product, so that the chain of
 // dependent steps has one division per k digits.
 template <std::size_t k, class D>
-TDigit ShortDivideGroup(TDigit* x, TDigit running, TDigit v, const TExactDivisor& byV,
+TDigit ShortDivideGroup(TDigit* x, TDigit running, TDigit v, const TShortDivisor& byV,
                         const D& div) {
     const TDigit B = div.Base();
     TDigit shift = 1, group = 0;
@@ -465,7 +465,7 @@ TDigit ShortDivideGroup(TDigit* x, TDigit running, TDigit v, const TExactDivisor
 
 // ShortDivideDigits k digits at a time, where v × B^k stays below 2^62.
 template <std::size_t k, class D>
-TDigit ShortDivideGroups(TDigit* x, std::size_t n, TDigit v, const TExactDivisor& byV,
+TDigit ShortDivideGroups(TDigit* x, std::size_t n, TDigit v, const TShortDivisor& byV,
                          const D& div) {
     TDigit running = 0;
     std::size_t i = n;
@@ -483,7 +483,7 @@ TDigit ShortDivideGroups(TDigit* x, std::size_t n, TDigit v, const TExactDivisor
 // (v × B² <= 10^18), which divides the chain of dependent divisions. The
 // digits of x are settled, so they are their own quotient by 1.
 template <class D>
-TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const TExactDivisor& byV,
+TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const TShortDivisor& byV,
                          const D& div) {
     if (v == 1) return 0;
     const TDigit B = div.Base();
@@ -494,7 +494,7 @@ TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const TExactDivisor
 // The same with the divisor's reciprocal formed here.
 template <class D>
 TDigit ShortDivideDigits(TDigit* x, std::size_t n, TDigit v, const D& div) {
-    return ShortDivideDigits(x, n, v, TExactDivisor(v), div);
+    return ShortDivideDigits(x, n, v, TShortDivisor(v), div);
 }
 
 // ---- Trial quotients ---------------------------------------------------------

@@ -42,6 +42,32 @@ struct TDivisor {
     TDigit den2;
 };
 
+// The divisor 2 <= v < B of a short division, for quotients t / v of 0 <= t
+// < 2^62: through the trial reciprocal where that is exact (128-bit
+// products), through the / operator else.
+class TShortDivisor {
+public:
+#if defined(__SIZEOF_INT128__)
+    explicit TShortDivisor(TDigit v) : reciprocal_(v) {
+    }
+    TDigit Quotient(TDigit t) const {
+        return ReciprocalQuotient(t, reciprocal_);
+    }
+
+private:
+    TTrialReciprocal reciprocal_;
+#else
+    explicit TShortDivisor(TDigit v) : v_(v) {
+    }
+    TDigit Quotient(TDigit t) const {
+        return t / v_;
+    }
+
+private:
+    TDigit v_;
+#endif
+};
+
 // A divisor of n >= 2 digits at CurrentBase made ready for the long division
 // once, for a run of divisions by it (ModPow reduces by one modulus after
 // every product): V' = V × f, its trial denominator with its reciprocal, and
@@ -71,7 +97,7 @@ private:
     TDigit f_;
     TDivisor divisor_;
     TTrialReciprocal reciprocal_;
-    TExactDivisor byF_; // takes the factor f out of the remainder
+    TShortDivisor byF_; // takes the factor f out of the remainder
 };
 
 // x[0 .. n-1] := x div v from the top digit down, for digits of base B and
