@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace BigIntegerPeers {
 
@@ -35,6 +36,7 @@ struct TIntegerPeer {
         (void)started;
     }
     static void FromText(Value& r, const std::string& text) { r.Assign(text); }
+    static void Load(Value& r, const std::string& text) { FromText(r, text); }
     static std::string ToText(const Value& a) { return a.ConvertToDecimalString(false); }
     static void Mult(Value& r, const Value& a, const Value& b) {
         r.Assign(a);
@@ -77,6 +79,7 @@ struct GmpPeer {
     static void FromText(Value& r, const std::string& text) {
         mpz_set_str(r.get(), text.c_str(), 10);
     }
+    static void Load(Value& r, const std::string& text) { FromText(r, text); }
     static std::string ToText(const Value& a) {
         std::string text(mpz_sizeinbase(a.get(), 10) + 2, '\0');
         mpz_get_str(text.data(), 10, a.get());
@@ -98,6 +101,18 @@ struct CppIntPeer {
     using Value = boost::multiprecision::cpp_int;
     static void Start() {}
     static void FromText(Value& r, const std::string& text) { r = Value(text); }
+    // Operands are read by GMP and their bytes imported: cpp_int reads
+    // decimal text in time that grows with the square of its length, some
+    // 80 s for ten million digits.
+    static void Load(Value& r, const std::string& text) {
+        GmpPeer::Value v;
+        GmpPeer::FromText(v, text);
+        std::vector<unsigned char> bytes((mpz_sizeinbase(v.get(), 2) + 7) / 8);
+        std::size_t count = 0;
+        mpz_export(bytes.data(), &count, 1, 1, 1, 0, v.get());
+        r = 0;
+        boost::multiprecision::import_bits(r, bytes.begin(), bytes.begin() + count);
+    }
     static std::string ToText(const Value& a) { return a.str(); }
     static void Mult(Value& r, const Value& a, const Value& b) { r = a * b; }
     static void FastMult(Value& r, const Value& a, const Value& b) { Mult(r, a, b); }
@@ -120,8 +135,8 @@ void Product(benchmark::State& state) {
     Peer::Start();
     const auto n = static_cast<std::size_t>(state.range(0));
     typename Peer::Value a, b, r;
-    Peer::FromText(a, DecimalText(n, 1));
-    Peer::FromText(b, DecimalText(n, 2));
+    Peer::Load(a, DecimalText(n, 1));
+    Peer::Load(b, DecimalText(n, 2));
     for (auto _ : state) {
         product(r, a, b);
         benchmark::DoNotOptimize(r);
@@ -133,7 +148,7 @@ template <class Peer, TSquare<Peer> square>
 void SquareOf(benchmark::State& state) {
     Peer::Start();
     typename Peer::Value a, r;
-    Peer::FromText(a, DecimalText(static_cast<std::size_t>(state.range(0)), 1));
+    Peer::Load(a, DecimalText(static_cast<std::size_t>(state.range(0)), 1));
     for (auto _ : state) {
         square(r, a);
         benchmark::DoNotOptimize(r);
@@ -147,8 +162,8 @@ void Division(benchmark::State& state) {
     Peer::Start();
     const auto n = static_cast<std::size_t>(state.range(0));
     typename Peer::Value u, d, q, r;
-    Peer::FromText(u, DecimalText(n, 4));
-    Peer::FromText(d, DecimalText(n / 2, 5));
+    Peer::Load(u, DecimalText(n, 4));
+    Peer::Load(d, DecimalText(n / 2, 5));
     for (auto _ : state) {
         Peer::DivideRem(q, r, u, d);
         benchmark::DoNotOptimize(q);
@@ -170,7 +185,7 @@ template <class Peer>
 void DecimalString(benchmark::State& state) {
     Peer::Start();
     typename Peer::Value a;
-    Peer::FromText(a, DecimalText(static_cast<std::size_t>(state.range(0)), 3));
+    Peer::Load(a, DecimalText(static_cast<std::size_t>(state.range(0)), 3));
     for (auto _ : state)
         benchmark::DoNotOptimize(Peer::ToText(a));
 }

@@ -153,7 +153,7 @@ public:
     // unreduced slots could leave 64 bits normalises its products first.
     // Works in about 6 slots per digit of the longer operand.
     void FastMult(const TInteger& I2);
-    // Self := Self × Self by Karatsuba's method at every size (below 100
+    // Self := Self × Self by Karatsuba's method at every size (up to 128
     // digits that is the schoolbook square, with a little more work): time
     // grows with the 1.585th power of the length. Exact at every length, like
     // FastMult, in about 5.5 slots per digit.

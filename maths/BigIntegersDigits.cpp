@@ -483,8 +483,8 @@ VECTOR_CLONES std::uint64_t SubtractWord(const TDigit* __restrict a, const TDigi
     }
     const std::uint64_t passing = negative | zero;
     std::uint64_t sum = 0;
-    const bool out =
-        __builtin_add_overflow(passing, negative, &sum) | __builtin_add_overflow(sum, borrow, &sum);
+    bool out = __builtin_add_overflow(passing, negative, &sum);
+    out |= __builtin_add_overflow(sum, borrow, &sum);
     const std::uint64_t borrows = sum ^ passing ^ negative;
     for (std::size_t j = 0; j < m; ++j) {
         const TDigit v = d[j] - static_cast<TDigit>((borrows >> j) & 1);

@@ -39,9 +39,11 @@ namespace BigIntegers {
 // without leaving 64 bits.
 constexpr TDigit SlotLimit = TDigit(1) << 48;
 
-// The Karatsuba recursion hands halves of 100 digits or fewer to the
-// schoolbook routine.
-constexpr std::size_t KaratsubaBaseCase = 100;
+// The Karatsuba recursion hands halves of 128 digits or fewer to the base
+// case, so that its products have 65 to 128 digits: a 10^7-digit square whose
+// halving stopped at 100 had products of 62 digits and took a fifth longer,
+// the small products' cost per digit squared falling up to some 128 digits.
+constexpr std::size_t KaratsubaBaseCase = 128;
 
 // Whether the environment held GEOMARK_SCALAR_KERNELS=1 when the unit started:
 // then the kernels written for AVX2 and FMA give way to their scalar twins,
@@ -330,6 +332,15 @@ bool SettleSlots(TDigit* w, std::size_t m, const D& div) {
     return carry == 0;
 }
 
+// Normalises the m slots of a product and gives their bound: B - 1, or the
+// top slot's magnitude where it keeps a carry (broken operands).
+template <class D>
+std::uint64_t SettleProduct(TDigit* w, std::size_t m, const D& div) {
+    SettleSlots(w, m, div);
+    const TDigit top = w[m - 1] < 0 ? -w[m - 1] : w[m - 1];
+    return std::max(static_cast<std::uint64_t>(div.Base() - 1), static_cast<std::uint64_t>(top));
+}
+
 // Squares of x[0..n) into the even slots w[2i], the deferred-carry rule
 // putting a carry into w[2i+1]. The odd slots must be 0.
 template <class D>
@@ -469,11 +480,11 @@ void ScaleDigits(const TDigit* x, std::size_t n, TDigit f, TDigit* out, const D&
 // fit h digits below the base like the halves, rather than of the half sums,
 // whose digits would double at every level. So every base case is a product
 // of plain digits (the exact-double kernels at the working base) and leaves
-// normalised slots. Combining a level adds and subtracts slots without
-// carries; each level returns a bound on the magnitude of its slots, and a
-// level whose combination could pass KaratsubaSlotLimit first normalises its
-// three products (each fits its n slots exactly), so no size overflows 64
-// bits.
+// small slots: its column sums or its digits. Combining a level adds and
+// subtracts slots without carries; each level returns a bound on the
+// magnitude of its slots, and a level whose combination could pass
+// KaratsubaSlotLimit first normalises its three products (each fits its n
+// slots exactly), so no size overflows 64 bits.
 
 // The largest slot magnitude a Karatsuba level may leave: four such bounds
 // add up without overflow.
@@ -522,8 +533,7 @@ std::uint64_t BaseProduct(const TDigit* x, const TDigit* y, TDigit* w, std::size
     } else {
         SchoolRows(x, nx, y, ny, w, run.div);
     }
-    w[used - 1] += PropagateCarries(w, used, run.div) * B;
-    return std::max(static_cast<std::uint64_t>(B - 1), static_cast<std::uint64_t>(w[used - 1]));
+    return SettleProduct(w, used, run.div);
 }
 
 // d[0..h) := |a - b| for runs a[0..h) and b[0..h) of digits below B; true
@@ -545,8 +555,8 @@ std::uint64_t CombineLevel(TDigit* W, std::size_t n, bool negativeDifferences,
     std::uint64_t bound = std::max(s[0], s[1]) + s[0] + s[1] + s[2];
     if (bound > KaratsubaSlotLimit) {
         for (std::size_t k = 0; k < 3; ++k)
-            PropagateCarries(W + k * n, n, run.div);
-        bound = 4 * static_cast<std::uint64_t>(run.div.Base() - 1);
+            s[k] = SettleProduct(W + k * n, n, run.div);
+        bound = std::max(s[0], s[1]) + s[0] + s[1] + s[2];
     }
     CombineKaratsuba(W, n, negativeDifferences);
     return bound;
@@ -554,7 +564,7 @@ std::uint64_t CombineLevel(TDigit* W, std::size_t n, bool negativeDifferences,
 
 // The working size for n digits: n rounded up to c × 2^k with c at most the
 // base case, the least k that allows it. The halves stay equal down to the
-// base case, and the rounding adds less than one part in 50.
+// base case, and the rounding adds less than one part in 64.
 std::size_t KaratsubaSize(std::size_t n);
 
 // The 2n-slot product x[0..n) × y[0..n) of normalised digits in W[0..2n),

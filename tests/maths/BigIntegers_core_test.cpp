@@ -506,8 +506,8 @@ TEST_F(BigIntegersCore, FastMultAgreesWithMultOnEveryPath) {
         {299, 1000, false}, // shorter operand below 300 digits
         {300, 5000, false}, // 5000 div 16 = 312 exceeds 300
         {320, 5000, true},  // 5000 div 16 = 312 within 320
-        {1000, 1000, true}, // extended to 1024 digits
-        {513, 300, true},   // working size 1024 for 513 digits
+        {1000, 1000, true}, // a working size of 125 × 2^3, no padding
+        {513, 300, true},   // working size 520 = 65 × 2^3 for 513 digits
         {1, 1, false},
     };
     int processed = 0;
