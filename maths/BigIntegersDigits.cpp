@@ -405,16 +405,17 @@ bool SmallProductFast(const TDigit*, std::size_t, const TDigit*, std::size_t, TD
 // x squares), unreduced, for digits at the working base and min(nx, ny) <=
 // SmallProductDigits, where the processor has the vector kernels; false
 // otherwise.
-bool SmallProductSums(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
 #if defined(__x86_64__) && defined(__GNUC__)
+bool SmallProductSums(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t ny, TDigit* w) {
     if (!HasAvx2Fma()) return false;
     SmallProductSumsAvx2(x, nx, y, ny, w);
     return true;
-#else
-    (void)x, (void)nx, (void)y, (void)ny, (void)w;
-    return false;
-#endif
 }
+#else
+bool SmallProductSums(const TDigit*, std::size_t, const TDigit*, std::size_t, TDigit*) {
+    return false;
+}
+#endif
 
 // w[0 .. nx+ny] := x[0..nx) × y[0..ny), normalised, at the working base, for
 // min(nx, ny) <= SmallProductDigits; y = x (the same digits) squares.
@@ -449,13 +450,17 @@ void SmallProduct(const TDigit* x, std::size_t nx, const TDigit* y, std::size_t 
 
 // ---- Products by one digit --------------------------------------------------
 
+#if defined(__x86_64__) && defined(__GNUC__)
 std::size_t ScaleDigitsFast(const TDigit* x, std::size_t n, TDigit f, TDigit* out,
                             TSplitCarry& below, bool& reachedBase, const TWorkingBaseDivider&) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return ScaleDigitsAvx2(x, n, f, out, below, reachedBase);
-#endif
+    return HasAvx2() ? ScaleDigitsAvx2(x, n, f, out, below, reachedBase) : 0;
+}
+#else
+std::size_t ScaleDigitsFast(const TDigit*, std::size_t, TDigit, TDigit*, TSplitCarry&, bool&,
+                            const TWorkingBaseDivider&) {
     return 0;
 }
+#endif
 
 // ---- Karatsuba -------------------------------------------------------------
 
