@@ -28,17 +28,6 @@ namespace BigIntegers {
 
 namespace {
 
-// The quotient digit chain of the long division is built of scalar steps: the
-// straight-line vectoriser would pack neighbouring slot updates into vector
-// registers and pass them through memory, and would turn the few zeros of
-// each step into a call; both lengthen every step.
-#if defined(__GNUC__) && !defined(__clang__)
-#define SCALAR_CHAIN                                                                               \
-    __attribute__((optimize("no-tree-slp-vectorize", "no-tree-loop-distribute-patterns")))
-#else
-#define SCALAR_CHAIN
-#endif
-
 const char* const DifferenceOverflowText = "Difference Overflow";
 
 // floor(x / B), for x of either sign.
@@ -227,10 +216,10 @@ template <class D>
 // The carry into the slot below the window top at step t of a block from
 // digit j on, from the two slots under it when they decide it.
 template <class D>
-[[gnu::always_inline]] SCALAR_CHAIN inline TDigit
-BlockCarry(TDigit below2, TDigit below1, TDigit joined, const TDigit* W, std::size_t j,
-           std::size_t t, const TDivisor& V, const TBlockQuotients& q, std::size_t g,
-           const D& div) {
+[[gnu::always_inline]] inline TDigit BlockCarry(TDigit below2, TDigit below1, TDigit joined,
+                                                const TDigit* W, std::size_t j, std::size_t t,
+                                                const TDivisor& V, const TBlockQuotients& q,
+                                                std::size_t g, const D& div) {
     const TDigit in = CarryOutOfTwo(below2, below1, joined, V, div);
     if (in != UndecidedCarry) [[likely]]
         return in;
@@ -244,8 +233,8 @@ BlockCarry(TDigit below2, TDigit below1, TDigit joined, const TDigit* W, std::si
 // top unchanged, when a trial quotient one below the estimate still leaves
 // the window short: the settled division then shows it.
 template <std::size_t g, class D, class Trial>
-SCALAR_CHAIN bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j, const TDivisor& V,
-                                 TBlockQuotients& q, const Trial& trial, const D& div) {
+bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j, const TDivisor& V,
+                    TBlockQuotients& q, const Trial& trial, const D& div) {
     const TDigit B = div.Base();
     const TDigit* vTop = V.v + V.n - 3; // vTop[t - d] meets A[d] in row t
     const TDigit den = V.den, den2 = V.den2;
@@ -298,9 +287,8 @@ SCALAR_CHAIN bool BlockQuotients(TBlockTop& top, const TDigit* W, std::size_t j,
 
 // BlockQuotients for a block of 1 <= g <= BlockRows digits.
 template <class D, class Trial>
-SCALAR_CHAIN bool BlockQuotients(std::size_t g, TBlockTop& top, const TDigit* W, std::size_t j,
-                                 const TDivisor& V, TBlockQuotients& q, const Trial& trial,
-                                 const D& div) {
+bool BlockQuotients(std::size_t g, TBlockTop& top, const TDigit* W, std::size_t j,
+                    const TDivisor& V, TBlockQuotients& q, const Trial& trial, const D& div) {
     static_assert(BlockRows == 4);
     switch (g) {
     case 4:
@@ -397,8 +385,8 @@ void SettledQuotientDigit(TDigit* W, const TDivisor& V, std::size_t j, TDigit* Q
 // they are applied, so the window of its first digit is as the block found
 // it).
 template <class D, class Trial>
-SCALAR_CHAIN void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q,
-                                 const Trial& trial, const D& div) {
+void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q, const Trial& trial,
+                    const D& div) {
     const std::size_t n = V.n;
     const TDigit B = div.Base();
     std::size_t left = m - n + 1; // digits left: left - 1 down to 0
