@@ -13,8 +13,9 @@
 #include <cstdint>
 
 // TInteger names TLongDivisor its friend, which gives the class the public
-// header's default visibility: a shared build would export its members.
-#if defined(__GNUC__) && !defined(_WIN32)
+// header's default visibility: a shared build would export its members. GCC
+// lets the definition hide it again (Clang holds to the first declaration).
+#if defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32)
 #define GEOMARK_HIDDEN_CLASS [[gnu::visibility("hidden")]]
 #else
 #define GEOMARK_HIDDEN_CLASS
