@@ -11,11 +11,11 @@
 // parts reduced below B plus one carry (B + 1 at most) until a carry pass,
 // and every 32 × 32-bit multiply has both factors below 2^32.
 //
-// Everything here but the entry points is internal and inlined into them, and
-// the only functions of the other files that it calls are out of line
-// (PropagateCarries at the working base is built in BigIntegersDigits.cpp):
-// an inline function built here with AVX2 could be the copy that the linker
-// keeps for every caller.
+// Everything here but the entry points is internal and inlined into them,
+// and no function of the other files gets a copy built here (ProductQuotient
+// is always inlined, PropagateCarries at the working base is built in
+// BigIntegersDigits.cpp): an inline function built here with AVX2 could be
+// the copy that the linker keeps for every caller.
 #include "BigIntegersDigits.h"
 #include "BigIntegersDivision.h"
 

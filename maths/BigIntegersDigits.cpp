@@ -3,10 +3,8 @@
 // on raw slot arrays. The slot bounds and the exactness of the double columns
 // that it keeps are stated in the header; each routine states its own.
 //
-// The loops marked VECTOR_CLONES are built twice on x86-64, for AVX2 and for
-// the baseline, and the loader picks the one the processor runs; the
-// kernels written by hand for AVX2 and FMA are in BigIntegersAvx2.cpp, and
-// this file chooses them at run time.
+// The kernels written by hand for AVX2 and FMA are in BigIntegersAvx2.cpp;
+// this file chooses them at run time (HasAvx2Fma, HasAvx2).
 #include "BigIntegersDigits.h"
 
 #include <cfloat>
