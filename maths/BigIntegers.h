@@ -61,11 +61,6 @@ void Initialize();
 // scratch pool.
 void Finalize();
 
-// The reciprocal of the trial quotient's denominator (in BigIntegers.cpp).
-struct TTrialReciprocal;
-// A divisor made ready for a run of long divisions (in BigIntegers.cpp).
-class TLongDivisor;
-
 class TInteger {
 public:
     std::int32_t Sign = 0; // +1 positive, -1 negative, 0 zero
@@ -164,8 +159,6 @@ public:
     // grows with the 1.585th power of the length. Exact at every length, like
     // FastMult, in about 5.5 slots per digit.
     void FastSquare();
-
-    // Division, powers, number theory, primality, random values and hexadecimal text follow.
 
     // ---- Division ------------------------------------------------------------
     //
@@ -360,6 +353,7 @@ public:
     friend bool operator>=(const TInteger& a, const TInteger& b);
 
 private:
+    // The long division's divisor made ready once (BigIntegersDivision.h).
     friend class TLongDivisor;
 
     // Every operation works at CurrentBase. A value made before SetDigitBase
@@ -406,13 +400,6 @@ private:
     // Q := U div V and R := U mod V for magnitudes U of m digits and V of
     // n >= 2 digits, m >= n (Knuth's algorithm D in base CurrentBase).
     static void LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R);
-    // The quotient digit estimated from num, the three top digits of the
-    // window read as one number, over den, the two top digits V'[n-1] × B +
-    // V'[n-2] of the normalised divisor (the same for every digit of one
-    // division, given with its reciprocal); capped at B - 1, at most one
-    // above the true digit.
-    static TDigit TrialQuotient(TDigit num, TDigit den, const TTrialReciprocal& reciprocal,
-                                TDigit B);
     // Self := Self / d truncated toward zero, r := the remainder (sign of the
     // dividend); d = 0 and d = 1 leave Self unchanged with r = 0.
     void DivideRemSmall(std::int64_t d, std::int64_t& r);
