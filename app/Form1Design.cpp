@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Form1Design.h"
 
 #include "Platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored layout of the main window Form1: one row per control, parents
 // before their children and siblings in creation order (the backmost first).
 // Both the control model and every front end are built from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program body Geomark: starts the platform and the units, shows the main
 // window Form1 and runs the message loop; when the window is closed the units
 // finish in the reverse order.

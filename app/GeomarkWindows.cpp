@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program body Geomark of the 32-bit Windows program: starts the platform and
 // the units, shows the main window Form1 with native Windows controls and
 // runs the message loop; when the window is closed the units finish in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "u_Geomark.h"
 
 #include "Form1Design.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // u_Geomark: the main window Form1 and its commands.
 //
 // TForm1 holds one field per control of its stored layout (Form1Design.h) and

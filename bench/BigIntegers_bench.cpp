@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInteger products and decimal text against GMP (the limit) and
 // Boost.Multiprecision cpp_int (the C++ peer), on the same operands.
 #include "BigIntegerPeers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInteger division, modular powers, square root, factorial and primality side
 // by side with GMP (the limit) and Boost.Multiprecision cpp_int, on the same
 // operands in one run.

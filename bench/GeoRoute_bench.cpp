@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GeoRoute beside GeographicLib on the same random inputs: each benchmark
 // times one call per iteration, cycling through a fixed set of lines.
 // Goals: VincentyInverse faster than Geodesic::Inverse on non-antipodal lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prime table's construction against primesieve building the same table
 // (and against the two simpler ways to build it), the table's cost in a fresh
 // process, and IsPrime and GetFactors near 10^12 and at 62 bits.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest for the tests: the installed package on a native build; on a
 # cross build the sources that Debian's googletest package keeps under
 # /usr/src/googletest, compiled for the target like the rest of Geomark.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build of the 32-bit Windows program with MinGW-w64 (Debian's
 # g++-mingw-w64-i686). The -posix compilers give std::thread and std::mutex,
 # which GoogleTest needs. Programs are linked statically, so geomark.exe needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the two tab sheets of the main window to PNG files, without a
 // display: the first after "Distance by Vincenty's Inverse" on the default
 // positions, the second after the end-point command with 10 steps. Every

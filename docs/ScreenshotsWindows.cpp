@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the two tab sheets of the Windows program, as 24-bit BMP files:
 // the first after "Distance by Vincenty's Inverse" on the default positions,
 // the second after the end-point command with 10 steps. Every command goes

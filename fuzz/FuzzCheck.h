@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every fuzz target uses to report a broken invariant: the failed
 // condition and the input it came from go to standard error, then the
 // program aborts so that libFuzzer keeps the input as a crash.

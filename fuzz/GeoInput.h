@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads finite geodesy inputs from fuzzer bytes: latitudes within ±90,
 // longitudes and bearings of any finite size, distances within a limit.
 // Besides arbitrary values it favours the places where geodesy formulae

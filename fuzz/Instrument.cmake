@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Included by the top-level CMakeLists.txt before any target when GEOMARK_FUZZ
 # is on: every library is built with libFuzzer's coverage counters and checked
 # by AddressSanitizer and UndefinedBehaviorSanitizer, so that a finding in

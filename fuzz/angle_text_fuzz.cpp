@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Angle text: any bytes into ParseAngle, and every finite result written by
 // FormatDMS with a full stop and read back.
 //

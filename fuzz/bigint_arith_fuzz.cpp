@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Big-integer arithmetic: one public operation of TInteger per input, on
 // operands that the input spells digit by digit at a digit base it chooses,
 // against GMP.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Big-integer text: any bytes into Assign from decimal text and into
 // AssignHex, checked against the value GMP builds from the text's own digits.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geodesy: finite inputs into every distance, bearing and destination
 // routine, with latitudes within ±90, longitudes and bearings of any size and
 // distances up to 40,000 km.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window: sequences of user events on Form1's control model, each
 // delivered through the event dispatch as the front end delivers it: text
 // typed into an edit box, an item chosen in a radio group, a button or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BigIntegers: TInteger arithmetic, the public layer of the unit and its
 // state; the digit loops it runs on are the internal layers beside it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BigIntegers: TInteger, a signed integer of unlimited size.
 //
 // A value is a sign and a magnitude held as digits of a power-of-ten base,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GeoRoute: Andoyer's ellipsoid distance, Vincenty's inverse and direct
 // problems, and rhumb lines on a sphere.
 //

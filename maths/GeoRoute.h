@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GeoRoute: distances, bearings and destinations on the ellipsoid and along
 // rhumb lines.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MathsLib.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MathsLib: angle text, degree/radian conversion and the great-circle distance
 // on a sphere; the prime table with primality, factors and divisors.
 //

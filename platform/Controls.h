@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Controls: a model of a window's controls that knows no widget toolkit.
 //
 // A window is a tree of TControl objects built from a stored design (a table

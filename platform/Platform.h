@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform services that the maths units and the window call: the modal
 // message box, processing pending messages, the user's regional number
 // settings, the format function and locale-aware number reading, opening a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtApplication: the Qt application object and the Qt side of the platform
 // services, for a program body that includes no Qt header itself.
 #pragma once

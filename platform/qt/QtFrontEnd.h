@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QtFrontEnd: the Qt 6 Widgets front end of the control model (Controls.h).
 //
 // FormWindow realises a TForm as real widgets placed where the design puts

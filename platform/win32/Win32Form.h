@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 front end of the control model: a Controls::TForm shown as a
 // top-level window of native Windows controls.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform services on Windows: UTF-8 text to and from the UTF-16 of the
 // ...W functions, the message box, processing pending messages, opening a
 // web address with the shell, and the message loop of the program.

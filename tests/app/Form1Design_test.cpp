@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored layout of Form1 against the window as designed: names, captions
 // with their blanks, default texts, item orders, read-only flags, visibility,
 // tab order, stacking and event wiring.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows program as a file, one 32-bit GUI executable that needs no DLL
 // beyond those every Windows system has, and as a process that shows its
 // window and ends when the window is closed. The program is the one built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of the main window, run on the control model without a display.
 #include "u_Geomark.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The big-integer tests' side of GMP as the reference (GmpOracle.h): random
 // operands from a seeded source, a share of them made of long runs of the base
 // digits 0 and 99999 that force carries, borrows and corrections, and the

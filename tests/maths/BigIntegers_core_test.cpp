@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInteger representation, scratch pool, text, addition and multiplication:
 // known cases at the working base 100000; the long division checked by
 // reassembling its dividend.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Products by one Int64 and Factorial against GMP at every digit base: values
 // of 0 to 20 digits and long ones, with runs of 0 and B - 1 digits, and
 // multipliers at the edges of the single-digit paths; digits planted so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInteger division: the three conventions, the short and long paths, the
 // trial-quotient correction, division by zero, and all four forms against GMP.
 #include "BigIntegerOracle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInteger against GMP through decimal text both ways, over random signed
 // operands with a fixed seed: at the working base and at the other bases,
 // whose small digits force every carry and borrow path.

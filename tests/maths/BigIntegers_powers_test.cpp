@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInteger powers, roots and number theory: Factorial, Pow, ModPow, Sqroot,
 // NRoot, Gcd, InvMod and IsOdd, with their degenerate inputs, the pending-
 // message points, and GMP as the reference.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInteger primality and random values: IsProbablyPrime on each of its paths
 // and against GMP, Carmichael numbers, Getnextprime, BitCount, Random,
 // RandomOfSize and AssignRandomPrime.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInteger hexadecimal text both ways and the operator forms: conversions,
 // arithmetic that leaves its operands alone, increments and comparisons.
 #include "BigIntegerOracle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VincentyDirect and VincentyInverse pinned bit for bit on a few hundred
 // random lines. The figures the window shows depend on the order and the
 // precision of every step, so a faster arrangement of either routine must give

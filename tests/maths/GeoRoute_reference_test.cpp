@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GeoRoute against GeographicLib, which solves the geodesic and rhumb-line
 // problems to round-off, on random inputs with fixed seeds. Each test prints
 // its measured maximum errors and counts.

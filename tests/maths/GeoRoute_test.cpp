@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GeoRoute: known values of each routine, the edges (poles, the 180 degree
 // meridian, coincident and antipodal points) and the faults.
 #include "GeoRoute.h"

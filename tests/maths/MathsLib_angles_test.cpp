@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Angle text (parser and formatter) and the sphere.
 #include "MathsLib.h"
 #include "PlatformFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Factors, prime powers, radical and divisors, with coreutils' factor as the
 // reference.
 #include "MathsLib.h"

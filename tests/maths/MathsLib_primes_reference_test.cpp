@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IsPrime, GetNextPrime, GetPrevPrime and the prime table against primesieve.
 #include "MathsLib.h"
 #include "PrimesTestSupport.h"

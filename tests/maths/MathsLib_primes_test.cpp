@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prime table, primality, neighbouring primes and the unit's start-up, from
 // known values; the comparison with primesieve is in
 // MathsLib_primes_reference_test.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the prime table tests share: one table for the whole test program,
 // the ends of the Int64 range and the seed of the random cases.
 #pragma once

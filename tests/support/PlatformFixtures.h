@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers for the platform services: a sink that records the messages
 // shown while it is alive, and a scope that forces the regional settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt front end on the offscreen platform: the real widgets of Form1,
 // driven by keyboard and mouse events, with message boxes answered by the
 // test.

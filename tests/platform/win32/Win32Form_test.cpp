@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 front end over the stored layout of Form1, driven through the
 // native controls as a user would: window messages in, window texts out.
 #include "Form1Design.h"
