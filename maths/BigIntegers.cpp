@@ -1231,6 +1231,25 @@ std::string NinesLedDigits(std::int64_t count) {
     return text;
 }
 
+// The count of digits after the leading 9 of the moduli M that give primes of
+// exactly bits bits: of the two counts n around bits × log10 2, the one whose
+// moduli (from 9 × 10^n to 10^(n + 1)) leave the larger share of [0, M) at
+// exactly bits bits for the worst M; from 5 bits up that share is at least
+// 1/13. At least one such digit, so that M varies and the smallest lengths
+// are reached too (M = 9 alone gives no 4-bit value once P is made odd).
+std::int64_t ModulusDigitsFor(std::int32_t bits) {
+    const Extended t = static_cast<Extended>(bits) * std::log10(2.0L);
+    const Extended log10Nine = std::log10(9.0L);
+    // The share of [0, 10^e) with exactly bits bits.
+    const auto share = [t](Extended e) -> Extended {
+        const Extended q = std::pow(10.0L, e - t); // M / 2^bits
+        return q <= 0.5L ? 0 : q <= 1 ? 1 - 0.5L / q : 0.5L / q;
+    };
+    const auto worst = [&](Extended n) { return std::min(share(n + log10Nine), share(n + 1)); };
+    const Extended n = std::max<Extended>(1, std::ceil(t - log10Nine));
+    return static_cast<std::int64_t>(n >= 2 && worst(n - 1) > worst(n) ? n - 1 : n);
+}
+
 } // namespace
 
 bool TInteger::IsProbablyPrime() const {
@@ -1386,21 +1405,24 @@ bool TInteger::AssignRandomPrime(std::int32_t BitLength, std::string_view seed,
     const std::int64_t range = SeedRange(seed.substr(0, SeedCharacters));
     TScratchPad E;
     E->Assign(std::string_view(NinesLedDigits(BitLength / 8 + 1)));
-    std::int32_t extra = 0;
+    // The modulus is sized once for the bit length asked, so that P below it
+    // has that many bits often enough; sizing it from the shortfall of each
+    // short prime drawn overshot, and no longer prime ever undid that.
+    const std::int64_t modulusDigits =
+        mustMatchBitLength ? ModulusDigitsFor(BitLength) : BitLength / 4 + 1;
     TScratchPad M;
     TScratchPad P;
     for (int attempt = 0; attempt < RandomPrimeAttempts; ++attempt) {
-        M->Assign(std::string_view(NinesLedDigits(BitLength / 4 + extra + 1)));
+        M->Assign(std::string_view(NinesLedDigits(modulusDigits)));
         // A range below 1 leaves nothing to draw from: P = 0 fails below.
         P->Assign(range < 1
                       ? std::int64_t{0}
                       : std::uniform_int_distribution<std::int64_t>(0, range - 1)(RandomGenerator));
         P->ModPow(*E, *M);
         if (!P->IsOdd()) P->Subtract(std::int64_t{1});
-        if (!P->IsProbablyPrime()) continue;
-        const std::int32_t len = mustMatchBitLength ? P->BitCount() : BitLength;
-        if (BitLength > len) extra = (BitLength - len) / 3;
-        if (len == BitLength) {
+        // The bit length, cheap, is checked before the primality test.
+        if (mustMatchBitLength && P->BitCount() != BitLength) continue;
+        if (P->IsProbablyPrime()) {
             Assign(std::string_view(P->ConvertToDecimalString(false)));
             return true;
         }

@@ -284,9 +284,12 @@ public:
     // bits, otherwise the first probable prime found is taken. True when a
     // prime was assigned; false with Self = 0 otherwise. Each attempt is a
     // modular power with an exponent of BitLength / 8 decimal digits and a
-    // modulus of about BitLength / 4, then the primality test of its result:
-    // the cube of BitLength; an exact bit length takes some BitLength
-    // attempts, so the time grows with its fourth power.
+    // modulus of about BitLength / 4 (BitLength × log10 2 with
+    // mustMatchBitLength, sized so that from 5 bits up at least 1/13 of the
+    // draws have BitLength bits), then the primality test of its result,
+    // skipped for a draw of another bit length: the cube of BitLength each;
+    // a prime takes some BitLength / 3 attempts, an exact bit length up to
+    // 13 times as many, so the time grows with the fourth power of BitLength.
     bool AssignRandomPrime(std::int32_t BitLength, std::string_view seed, bool mustMatchBitLength);
 
     // ---- Hexadecimal text ----------------------------------------------------

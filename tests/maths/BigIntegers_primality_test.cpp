@@ -333,4 +333,34 @@ TEST_F(PrimalityTest, AssignRandomPrimeRepeatsItsPrimesUnderAFixedSeed) {
     EXPECT_EQ(mpz_sizeinbase(mpz_class(first).get_mpz_t(), 2), 96u) << first;
 }
 
+// Guards against moduli sized from the shortfall of each short prime drawn:
+// they overshot the bit length and ran all attempts without a match.
+TEST_F(PrimalityTest, AssignRandomPrimeReachesEveryBitLengthUnderFixedSeeds) {
+    struct Case {
+        std::int32_t bits;
+        const char* seed;
+        std::int32_t base;
+        std::uint32_t generatorSeed;
+    };
+    std::vector<Case> cases = {
+        {98, "1035", 10, 13}, // took all 20000 attempts and failed
+        {154, "junk", 1000000, 24},
+        {97, "junk", 1000000, 2},
+    };
+    for (std::int32_t bits = 2; bits <= 12; ++bits)
+        cases.push_back({bits, "junk", BigIntegers::WorkingBase, 1});
+    for (const Case& c : cases) {
+        BigIntegers::SetDigitBase(c.base);
+        BigIntegers::SetRandomPrimeSeed(c.generatorSeed);
+        TInteger x(0);
+        const bool found = x.AssignRandomPrime(c.bits, c.seed, true);
+        BigIntegers::SetRandomPrimeSeed(std::nullopt);
+        BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+        ASSERT_TRUE(found) << c.bits << " bits, seed " << c.seed;
+        const mpz_class p = BigIntegerOracle::ToMpz(x);
+        EXPECT_EQ(mpz_sizeinbase(p.get_mpz_t(), 2), static_cast<std::size_t>(c.bits)) << Text(x);
+        EXPECT_GT(mpz_probab_prime_p(p.get_mpz_t(), 25), 0) << Text(x);
+    }
+}
+
 } // namespace
