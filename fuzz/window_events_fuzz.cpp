@@ -89,12 +89,22 @@ struct Event {
     const TControl* input = nullptr; // the edit typed into or the group chosen in
 };
 
+// The controls that events reach, found once in the form.
+struct Targets {
+    explicit Targets(const TForm1& form)
+        : edits(ControlsOf<Controls::TEdit>(form, Typeable)),
+          groups(ControlsOf<Controls::TRadioGroup>(form, AnyGroup)),
+          clickables(ControlsOf<TControl>(form, Clickable)) {}
+    std::vector<Controls::TEdit*> edits;
+    std::vector<Controls::TRadioGroup*> groups;
+    std::vector<TControl*> clickables;
+};
+
 class EventReader {
 public:
-    EventReader(FuzzedDataProvider& data, TForm1& form)
-        : data_(data), form_(form), edits_(ControlsOf<Controls::TEdit>(form, Typeable)),
-          groups_(ControlsOf<Controls::TRadioGroup>(form, AnyGroup)),
-          clickables_(ControlsOf<TControl>(form, Clickable)) {}
+    EventReader(FuzzedDataProvider& data, TForm1& form, const Targets& targets)
+        : data_(data), form_(form), edits_(targets.edits), groups_(targets.groups),
+          clickables_(targets.clickables) {}
 
     Event Next() {
         switch (data_.ConsumeIntegralInRange(0, 3)) {
@@ -147,9 +157,9 @@ private:
 
     FuzzedDataProvider& data_;
     TForm1& form_;
-    std::vector<Controls::TEdit*> edits_;
-    std::vector<Controls::TRadioGroup*> groups_;
-    std::vector<TControl*> clickables_;
+    const std::vector<Controls::TEdit*>& edits_;
+    const std::vector<Controls::TRadioGroup*>& groups_;
+    const std::vector<TControl*>& clickables_;
 };
 
 // What an input holds: an edit's text, a radio group's item.
@@ -224,9 +234,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TestSupport::RegionalScope regional(provider.ConsumeBool() ? "," : ".",
                                               provider.ConsumeBool() ? "." : ",");
     TestSupport::MessageRecorder messages;
-    TForm1 form;
-    EventReader events(provider, form);
-    const std::vector<const TControl*> boxes = ResultBoxes(form);
+    // Built once: every input starts from the design state that Reset gives
+    // back, the same as a new form's (tests/app/u_Geomark_test.cpp).
+    static TForm1 form;
+    static const Targets targets(form);
+    static const std::vector<const TControl*> boxes = ResultBoxes(form);
+    form.Reset();
+    EventReader events(provider, form, targets);
     History history;
     for (int i = 0; i < MaxEvents && provider.remaining_bytes() > 0; ++i) {
         const Event event = events.Next();
