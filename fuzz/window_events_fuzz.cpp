@@ -169,6 +169,11 @@ std::string StateOf(const TControl& input) {
     return input.Text();
 }
 
+// Set when the route rows change (Memo3's observer): a copy of up to 100
+// rows before each event, each as long as a huge distance's digits, would
+// cost more than the event.
+bool rowsWritten = false;
+
 // The events delivered so far, written out only for a report.
 using History = std::vector<std::string>;
 
@@ -183,9 +188,7 @@ std::string Written(const History& history) {
 void Deliver(const Event& event, const TForm1& form, const std::vector<const TControl*>& boxes,
              const TestSupport::MessageRecorder& messages, const History& history) {
     const std::vector<std::string> before = Texts(boxes);
-    // Only a command writes route rows.
-    const std::vector<std::string> rowsBefore =
-        event.command ? form.Memo3.Lines() : std::vector<std::string>{};
+    rowsWritten = false;
     const std::size_t shownBefore = messages.Messages().size();
     const std::string inputBefore = event.input ? StateOf(*event.input) : "";
     try {
@@ -208,7 +211,8 @@ void Deliver(const Event& event, const TForm1& form, const std::vector<const TCo
 
     if (shown > 2) fail("an event shows at most two messages", "");
     if (!event.command && shown > 0) fail("only a command shows a message", "");
-    if (event.command && form.Memo3.Lines() != rowsBefore)
+    // Only a command writes route rows.
+    if (event.command && rowsWritten)
         for (const std::string& row : form.Memo3.Lines())
             if (ShowsNanOrInf(row))
                 fail("no route row shows nan or inf", "\n  row \"" + Printable(row) + "\"");
@@ -239,6 +243,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static TForm1 form;
     static const Targets targets(form);
     static const std::vector<const TControl*> boxes = ResultBoxes(form);
+    [[maybe_unused]] static const bool observed = [] {
+        form.Memo3.SetObserver([](TControl&, Controls::Change) { rowsWritten = true; });
+        return true;
+    }();
     form.Reset();
     EventReader events(provider, form, targets);
     History history;
