@@ -130,7 +130,7 @@ private:
         const std::string text = data_.ConsumeBool()
                                      ? std::string(data_.PickValueInArray(SampleTexts))
                                      : data_.ConsumeRandomLengthString(MaxTypedLength);
-        return {"type \"" + Printable(text) + "\" into " + edit->Name(), false,
+        return {"type \"" + text + "\" into " + edit->Name(), false,
                 [edit, text] { edit->SetText(text); }, edit};
     }
 
@@ -174,14 +174,15 @@ std::string StateOf(const TControl& input) {
 // cost more than the event.
 bool rowsWritten = false;
 
-// The events delivered so far, written out only for a report.
+// The events delivered so far, written out (made printable) only for a
+// report.
 using History = std::vector<std::string>;
 
 std::string Written(const History& history) {
     std::string text =
         std::string("decimal mark \"") + Platform::Regional().DecimalSeparator + "\"";
     for (const std::string& event : history)
-        text += "\n  " + event;
+        text += "\n  " + Printable(event);
     return text;
 }
 
