@@ -90,12 +90,22 @@ struct Event {
     const TControl* input = nullptr; // the edit typed into or the group chosen in
 };
 
+// The controls that events reach, found once in the form.
+struct Targets {
+    explicit Targets(const TForm1& form)
+        : edits(ControlsOf<Controls::TEdit>(form, Typeable)),
+          groups(ControlsOf<Controls::TRadioGroup>(form, AnyGroup)),
+          clickables(ControlsOf<TControl>(form, Clickable)) {}
+    std::vector<Controls::TEdit*> edits;
+    std::vector<Controls::TRadioGroup*> groups;
+    std::vector<TControl*> clickables;
+};
+
 class EventReader {
 public:
-    EventReader(FuzzedDataProvider& data, TForm1& form)
-        : data_(data), form_(form), edits_(ControlsOf<Controls::TEdit>(form, Typeable)),
-          groups_(ControlsOf<Controls::TRadioGroup>(form, AnyGroup)),
-          clickables_(ControlsOf<TControl>(form, Clickable)) {}
+    EventReader(FuzzedDataProvider& data, TForm1& form, const Targets& targets)
+        : data_(data), form_(form), edits_(targets.edits), groups_(targets.groups),
+          clickables_(targets.clickables) {}
 
     Event Next() {
         switch (data_.ConsumeIntegralInRange(0, 3)) {
@@ -121,7 +131,7 @@ private:
         const std::string text = data_.ConsumeBool()
                                      ? std::string(data_.PickValueInArray(SampleTexts))
                                      : data_.ConsumeRandomLengthString(MaxTypedLength);
-        return {"type \"" + Printable(text) + "\" into " + edit->Name(), false,
+        return {"type \"" + text + "\" into " + edit->Name(), false,
                 [edit, text] { edit->SetText(text); }, edit};
     }
 
@@ -148,9 +158,9 @@ private:
 
     FuzzedDataProvider& data_;
     TForm1& form_;
-    std::vector<Controls::TEdit*> edits_;
-    std::vector<Controls::TRadioGroup*> groups_;
-    std::vector<TControl*> clickables_;
+    const std::vector<Controls::TEdit*>& edits_;
+    const std::vector<Controls::TRadioGroup*>& groups_;
+    const std::vector<TControl*>& clickables_;
 };
 
 // What an input holds: an edit's text, a radio group's item.
@@ -160,23 +170,27 @@ std::string StateOf(const TControl& input) {
     return input.Text();
 }
 
-// The events delivered so far, written out only for a report.
+// Set when the route rows change (Memo3's observer): a copy of up to 100
+// rows before each event, each as long as a huge distance's digits, would
+// cost more than the event.
+bool rowsWritten = false;
+
+// The events delivered so far, written out (made printable) only for a
+// report.
 using History = std::vector<std::string>;
 
 std::string Written(const History& history) {
     std::string text =
         std::string("decimal mark \"") + Platform::Regional().DecimalSeparator + "\"";
     for (const std::string& event : history)
-        text += "\n  " + event;
+        text += "\n  " + Printable(event);
     return text;
 }
 
 void Deliver(const Event& event, const TForm1& form, const std::vector<const TControl*>& boxes,
              const TestSupport::MessageRecorder& messages, const History& history) {
     const std::vector<std::string> before = Texts(boxes);
-    // Only a command writes route rows.
-    const std::vector<std::string> rowsBefore =
-        event.command ? form.Memo3.Lines() : std::vector<std::string>{};
+    rowsWritten = false;
     const std::size_t shownBefore = messages.Messages().size();
     const std::string inputBefore = event.input ? StateOf(*event.input) : "";
     try {
@@ -199,7 +213,8 @@ void Deliver(const Event& event, const TForm1& form, const std::vector<const TCo
 
     if (shown > 2) fail("an event shows at most two messages", "");
     if (!event.command && shown > 0) fail("only a command shows a message", "");
-    if (event.command && form.Memo3.Lines() != rowsBefore)
+    // Only a command writes route rows.
+    if (event.command && rowsWritten)
         for (const std::string& row : form.Memo3.Lines())
             if (ShowsNanOrInf(row))
                 fail("no route row shows nan or inf", "\n  row \"" + Printable(row) + "\"");
@@ -225,9 +240,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TestSupport::RegionalScope regional(provider.ConsumeBool() ? "," : ".",
                                               provider.ConsumeBool() ? "." : ",");
     TestSupport::MessageRecorder messages;
-    TForm1 form;
-    EventReader events(provider, form);
-    const std::vector<const TControl*> boxes = ResultBoxes(form);
+    // Built once: every input starts from the design state that Reset gives
+    // back, the same as a new form's (tests/app/u_Geomark_test.cpp).
+    static TForm1 form;
+    static const Targets targets(form);
+    static const std::vector<const TControl*> boxes = ResultBoxes(form);
+    [[maybe_unused]] static const bool observed = [] {
+        form.Memo3.SetObserver([](TControl&, Controls::Change) { rowsWritten = true; });
+        return true;
+    }();
+    form.Reset();
+    EventReader events(provider, form, targets);
     History history;
     for (int i = 0; i < MaxEvents && provider.remaining_bytes() > 0; ++i) {
         const Event event = events.Next();

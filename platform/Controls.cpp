@@ -35,6 +35,23 @@ TControl::TControl(ControlDesign design)
       visible_(design_.Visible) {
 }
 
+void TControl::Restore() {
+    if (design_.DecimalNumber) {
+        std::string text = WithRegionalDecimalMark(design_.Text);
+        if (text != text_) {
+            text_ = std::move(text);
+            Notify(Change::Text);
+        }
+    } else if (design_.Text != text_) {
+        text_ = design_.Text;
+        Notify(Change::Text);
+    }
+    if (visible_ != design_.Visible) {
+        visible_ = design_.Visible;
+        Notify(Change::Visible);
+    }
+}
+
 void TControl::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
@@ -111,6 +128,13 @@ void TMemo::SetLines(std::vector<std::string> lines) {
     Raise(OnChange, this);
 }
 
+void TMemo::Restore() {
+    TControl::Restore();
+    if (lines_ == Design().Lines) return;
+    lines_ = Design().Lines;
+    Notify(Change::Lines);
+}
+
 void TMemo::Clear() {
     SetLines({});
 }
@@ -134,6 +158,13 @@ void TRadioGroup::SetItemIndex(int index) {
     itemIndex_ = index;
     Notify(Change::ItemIndex);
     Raise(OnClick, this);
+}
+
+void TRadioGroup::Restore() {
+    TControl::Restore();
+    if (itemIndex_ == Design().ItemIndex) return;
+    itemIndex_ = Design().ItemIndex;
+    Notify(Change::ItemIndex);
 }
 
 namespace {
@@ -167,6 +198,14 @@ TPageControl::TPageControl(ControlDesign design)
 void TPageControl::SetActivePageIndex(int index) {
     if (index == activePage_ || index < 0 || index >= static_cast<int>(Children().size())) return;
     activePage_ = index;
+    Notify(Change::ItemIndex);
+}
+
+void TPageControl::Restore() {
+    TControl::Restore();
+    const int designed = std::max(Design().ItemIndex, 0);
+    if (activePage_ == designed) return;
+    activePage_ = designed;
     Notify(Change::ItemIndex);
 }
 
@@ -220,6 +259,7 @@ TForm::TForm(std::span<const ControlDesign> design, const HandlerResolver& handl
             throw DesignError("control " + row.Name + " needs a parent designed before it");
         auto control = MakeControl(row);
         control->parent_ = parent;
+        control->created_ = controls_.size();
         control->OnChange = Wire(row.Events.OnChange, handlers);
         control->OnClick = Wire(row.Events.OnClick, handlers);
         if (parent) parent->children_.push_back(control.get());
@@ -227,6 +267,20 @@ TForm::TForm(std::span<const ControlDesign> design, const HandlerResolver& handl
         controls_.push_back(std::move(control));
     }
     if (controls_.empty()) throw DesignError("a form needs at least its own design row");
+}
+
+void TForm::Reset() {
+    const auto earlier = [](const TControl* a, const TControl* b) {
+        return a->created_ < b->created_;
+    };
+    for (const auto& control : controls_) {
+        control->Restore();
+        auto& children = control->children_;
+        if (std::is_sorted(children.begin(), children.end(), earlier)) continue;
+        std::sort(children.begin(), children.end(), earlier);
+        for (TControl* child : children)
+            child->Notify(Change::Stacking);
+    }
 }
 
 std::vector<TControl*> TForm::All() const {

@@ -26,6 +26,7 @@
 // (TForm::TabStops, NextTabStop).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -173,12 +174,17 @@ public:
 protected:
     void Notify(Change change);
     static void Raise(const TNotifyEvent& event, TControl* sender);
+    // Puts what users and handlers change back to the design's values, as
+    // the constructor sets them; tells the observer of each change, raises
+    // no event. The stacking of siblings is the form's (TForm::Reset).
+    virtual void Restore();
 
 private:
     friend class TForm;
     void Restack(bool toFront);
 
     ControlDesign design_;
+    std::size_t created_ = 0; // place in the form's creation order
     TControl* parent_ = nullptr;
     std::vector<TControl*> children_;
     std::string text_;
@@ -208,6 +214,9 @@ public:
     void Clear();
     void Add(std::string line);
 
+protected:
+    void Restore() override;
+
 private:
     std::vector<std::string> lines_;
 };
@@ -233,6 +242,9 @@ public:
     // more, centred on its row.
     Rect ItemPlace(int index, int textHeight) const;
 
+protected:
+    void Restore() override;
+
 private:
     int itemIndex_;
 };
@@ -243,6 +255,9 @@ public:
     // The page shown, an index into Children().
     int ActivePageIndex() const { return activePage_; }
     void SetActivePageIndex(int index);
+
+protected:
+    void Restore() override;
 
 private:
     int activePage_;
@@ -311,6 +326,13 @@ public:
     // first (or last) stop when from is none of them; nullptr when there are
     // no stops.
     TControl* NextTabStop(const TControl* from, bool forward = true) const;
+
+    // Puts every control back in the state of a form newly built from the
+    // same design: texts (decimal numbers with the regional mark in force
+    // now), memo lines, selected items, the page shown, visibility and the
+    // stacking of siblings. Tells each observer what changes and raises no
+    // event; handlers and observers stay as they are.
+    void Reset();
 
 protected:
     // The control of that name as type T; throws DesignError when there is

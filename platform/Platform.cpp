@@ -209,6 +209,7 @@ std::string FixedText(long double value, int precision) {
 }
 
 std::string Pad(std::string text, const Directive& directive) {
+    if (directive.width == 0) return text; // no need to count a long number's characters
     const std::size_t length = CodePointCount(text);
     if (length >= directive.width) return text;
     const std::string fill(directive.width - length, ' ');

@@ -36,6 +36,8 @@ Texts Snapshot(const TForm1& form) {
                 line += " | " + row;
         if (const auto* group = dynamic_cast<const Controls::TRadioGroup*>(control))
             line += " item " + std::to_string(group->ItemIndex());
+        if (const auto* pages = dynamic_cast<const Controls::TPageControl*>(control))
+            line += " page " + std::to_string(pages->ActivePageIndex());
         for (const TControl* child : control->Children())
             line += " <" + child->Name();
         seen.push_back(line);
@@ -451,4 +453,40 @@ TEST_F(Form1Commands, CreditLineOpensTheWebAddressItNames) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(form.StaticText1.Text().ends_with(opened.front())) << form.StaticText1.Text();
     EXPECT_TRUE(Platform::IsWebAddress(opened.front()));
+}
+
+TEST_F(Form1Commands, ResetFormEqualsANewOneAfterEveryKindOfChange) {
+    // Each command and input, a hidden panel, another page and a restacked
+    // control, then the form reset under another decimal mark.
+    Press("VInverseBtn");
+    Press("Button1");
+    Press("SphereBtn");
+    form.StepsGrp.SetItemIndex(2);
+    form.NavModeGrp.SetItemIndex(1);
+    form.VDUnits.SetItemIndex(0);
+    form.UnitsGrp.SetItemIndex(2);
+    Press("VDirectBtn");
+    Type("Loc1Lat", "abc");
+    Type("Distedt", "12");
+    Press("VDirectBtn");
+    form.PageControl1.SetActivePageIndex(1);
+    form.Label1.BringToFront();
+    form.Memo1.SendToBack();
+    form.VIResults.SetVisible(false);
+    ASSERT_NE(Snapshot(form), Snapshot(TForm1()));
+
+    const RegionalScope comma{","};
+    const TForm1 fresh;
+    std::vector<TControl*> told;
+    for (TControl* control : form.All())
+        control->SetObserver(
+            [&told](TControl& changed, Controls::Change) { told.push_back(&changed); });
+    const std::size_t shown = Messages().size();
+    form.Reset();
+    EXPECT_EQ(Snapshot(form), Snapshot(fresh));
+    EXPECT_EQ(Messages().size(), shown); // no handler ran
+    EXPECT_FALSE(told.empty());
+    told.clear();
+    form.Reset();
+    EXPECT_TRUE(told.empty()); // a form in its design state has nothing to tell
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Form1Invariants {
@@ -38,10 +40,21 @@ inline std::vector<std::string> ResultsOf(const std::string& input) {
     return {};
 }
 
-inline bool ShowsNanOrInf(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+// True when text holds "nan" or "inf" in any case (read without a copy: a
+// route row can be thousands of digits long).
+inline bool ShowsNanOrInf(std::string_view text) {
+    // Rows of digits are the rule: rule them out with the C library's scan.
+    const auto lacks = [text](char letter) {
+        return std::memchr(text.data(), letter, text.size()) == nullptr;
+    };
+    if (text.empty() || (lacks('n') && lacks('N') && lacks('i') && lacks('I'))) return false;
+    const auto holds = [text](std::string_view word) {
+        return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                           [](char shown, char lower) {
+                               return std::tolower(static_cast<unsigned char>(shown)) == lower;
+                           }) != text.end();
+    };
+    return holds("nan") || holds("inf");
 }
 
 } // namespace Form1Invariants
