@@ -174,10 +174,10 @@ void AddBatchOptions(CLI::App& command, CLI::Option* problems, std::string& inpu
             ->type_name("N");
 }
 
-CLI::App* AddGeodesyCommand(CLI::App& app, const Command& spec, GeodesyArguments& a) {
-    CLI::App* command = app.add_subcommand(spec.name, spec.description);
-    command->footer(spec.footer);
-    a.options.command = spec.command;
+CLI::App* AddGeodesyCommand(CLI::App& app, const Command& entry, GeodesyArguments& a) {
+    CLI::App* command = app.add_subcommand(entry.name, entry.description);
+    command->footer(entry.footer);
+    a.options.command = entry.command;
     CLI::Option* fields =
         command->add_option("fields", a.fields, "Fields of the problems, four per problem")
             ->type_name("FIELD");
@@ -196,7 +196,7 @@ CLI::App* AddGeodesyCommand(CLI::App& app, const Command& spec, GeodesyArguments
     auto* csv = command->add_flag("--csv", a.csv, "Comma-separated values with a header line");
     auto* json = command->add_flag("--json", a.json, "One JSON object per line");
     json->excludes(csv);
-    if (spec.command == GeodesyCommand::Route) {
+    if (entry.command == GeodesyCommand::Route) {
         command->add_option("--steps,-n", a.options.steps, "Points along the route (default 1)")
             ->check(CLI::Range(1, 100000))
             ->type_name("N");
