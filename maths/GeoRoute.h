@@ -173,18 +173,23 @@ void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extend
 // a pair 12 a quantity from the first to the second: s12 the distance in
 // metres, a12 the arc on the auxiliary sphere in degrees, m12 the reduced
 // length in metres, M12 and M21 the geodesic scales (dimensionless), S12 the
-// area in square metres between the geodesic and the equator (positive
-// eastwards: the area to the left of an eastbound line, as GeographicLib's).
-// Outputs are accurate to round-off (about 15 nm in s12 on WGS84), after
-// C. F. F. Karney, "Algorithms for geodesics", J. Geodesy 87 (2013) 43-55.
+// area in square metres between the geodesic and the equator: that of the
+// quadrilateral (lat1, lon1), (0, lon1), (0, lon2), (lat2, lon2), counted
+// positive counter-clockwise, as GeographicLib's. After C. F. F. Karney,
+// "Algorithms for geodesics", J. Geodesy 87 (2013) 43-55; accurate to
+// round-off: on WGS84 and |f| up to 1/150 s12 and the direct problem's end
+// point agree with GeographicLib within 10 nm, azimuths within 2e-11
+// degrees (1e-12 away from the antipode), S12 within 25 m^2 (1 m^2 away
+// from the antipode), see bench/GeoRoute_geodesic_accuracy.cpp.
 
 // An ellipsoid of revolution: equatorial radius a in metres and flattening f
 // (f > 0 oblate, f < 0 prolate, f = 0 a sphere). A value: cheap to copy,
 // holds the series coefficients of its third flattening, computed once.
 //   a: finite and > 0.
 //   f: finite and |f| <= MaxFlattening = 1/50. The series in the third
-//     flattening n = f / (2 - f) are carried to sixth order: to round-off for
-//     |f| <= 1/100 (errors of order n^7 a beyond, about 10 nm at 1/50).
+//     flattening n = f / (2 - f) are carried to sixth order: errors of about
+//     15 nm for WGS84, 25 nm at |f| = 1/100 and 30 nm at 1/50 (they grow as
+//     n^7 beyond: 10 um at 1/20, hence the bound).
 // Otherwise throws std::invalid_argument naming the value and the range.
 class Ellipsoid {
 public:
@@ -293,8 +298,9 @@ public:
 
 private:
     static constexpr int Order = Ellipsoid::SeriesOrder;
-    GeodesicLine(const Ellipsoid& e, double lat1, double lon1, double azi1, double salp1,
-                 double calp1, unsigned outputs);
+    GeodesicLine() = default;
+    void Init(const Ellipsoid& e, double lat1, double lon1, double azi1, double salp1, double calp1,
+              unsigned outputs);
     Geodesic At(bool arcMode, double s12a12, bool unroll) const;
 
     double a_, f_, b_, c2_, f1_;
