@@ -181,18 +181,23 @@ void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extend
 // a pair 12 a quantity from the first to the second: s12 the distance in
 // metres, a12 the arc on the auxiliary sphere in degrees, m12 the reduced
 // length in metres, M12 and M21 the geodesic scales (dimensionless), S12 the
-// area in square metres between the geodesic and the equator (positive
-// eastwards: the area to the left of an eastbound line, as GeographicLib's).
-// Outputs are accurate to round-off (about 15 nm in s12 on WGS84), after
-// C. F. F. Karney, "Algorithms for geodesics", J. Geodesy 87 (2013) 43-55.
+// area in square metres between the geodesic and the equator: that of the
+// quadrilateral (lat1, lon1), (0, lon1), (0, lon2), (lat2, lon2), counted
+// positive counter-clockwise, as GeographicLib's. After C. F. F. Karney,
+// "Algorithms for geodesics", J. Geodesy 87 (2013) 43-55; accurate to
+// round-off: on WGS84 and |f| up to 1/150 s12 and the direct problem's end
+// point agree with GeographicLib within 10 nm, azimuths within 2e-11
+// degrees (1e-12 away from the antipode), S12 within 25 m^2 (1 m^2 away
+// from the antipode), see bench/GeoRoute_geodesic_accuracy.cpp.
 
 // An ellipsoid of revolution: equatorial radius a in metres and flattening f
 // (f > 0 oblate, f < 0 prolate, f = 0 a sphere). A value: cheap to copy,
 // holds the series coefficients of its third flattening, computed once.
 //   a: finite and > 0.
 //   f: finite and |f| <= MaxFlattening = 1/50. The series in the third
-//     flattening n = f / (2 - f) are carried to sixth order: to round-off for
-//     |f| <= 1/100 (errors of order n^7 a beyond, about 10 nm at 1/50).
+//     flattening n = f / (2 - f) are carried to sixth order: errors of about
+//     15 nm for WGS84, 25 nm at |f| = 1/100 and 30 nm at 1/50 (they grow as
+//     n^7 beyond: 10 um at 1/20, hence the bound).
 // Otherwise throws std::invalid_argument naming the value and the range.
 class Ellipsoid {
 public:
@@ -301,8 +306,9 @@ public:
 
 private:
     static constexpr int Order = Ellipsoid::SeriesOrder;
-    GeodesicLine(const Ellipsoid& e, double lat1, double lon1, double azi1, double salp1,
-                 double calp1, unsigned outputs);
+    GeodesicLine() = default;
+    void Init(const Ellipsoid& e, double lat1, double lon1, double azi1, double salp1, double calp1,
+              unsigned outputs);
     Geodesic At(bool arcMode, double s12a12, bool unroll) const;
 
     double a_, f_, b_, c2_, f1_;
@@ -328,6 +334,67 @@ struct PolygonArea {
 };
 PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats,
                                 std::span<const double> lons);
+
+// ---- The rhumb line on any ellipsoid -----------------------------------------
+//
+// A rhumb line (loxodrome) keeps one azimuth azi12: a straight line on
+// Mercator's chart. Notation and units as for the geodesic above; S12 is the
+// area between the line and the equator (positive for an eastbound line in
+// the north, as GeographicLib's Rhumb). Accurate to round-off on
+// |f| <= 1/50 (the series are carried until their terms fall below 2^-60):
+// s12 to a few nanometres, azi12 to 1e-13 degrees, nearly east-west courses
+// included (the course along a parallel is the limit of its neighbours).
+// Each routine's first call on a thread with a new ellipsoid computes its
+// series (about 30 us); later calls on it reuse them.
+struct Rhumb {
+    double lat1, lon1, azi12, lat2, lon2, s12, S12;
+};
+
+// The rhumb line between two points, the shorter way in longitude.
+//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: any finite degrees
+//     (returned as given; only lon2 - lon1 modulo a turn counts, reduced to
+//     [-180, 180]; exactly half a turn goes the way of the difference of the
+//     longitudes reduced to [-180, 180]: 0 to 180 east, 0 to -180 west).
+// Returns azi12 in [-180, 180] (atan2 of lambda12 and psi12: 0 northward,
+// +-90 along a parallel, 0 for coincident points), s12 >= 0 and S12.
+// Edges: a line with an end at a pole is the limit of its neighbours, the
+// meridian (azi12 0 or 180, s12 the meridian arc; a constant course other
+// than the meridian would wind round the pole without end), and its S12
+// holds the pole's cap between the two meridians, c^2 lambda12; two points
+// at one pole are 0 m apart on the course +-90 (east or west). GeographicLib
+// treats a pole as a latitude a hair short of it and gives a slightly
+// different azimuth, distance and area there.
+// Throws Platform::FloatFault::InvalidOperation() for a non-finite input or
+// a latitude outside [-90, 90].
+Rhumb RhumbInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2);
+
+// The point at distance s12 along the rhumb line from a start on azimuth
+// azi12.
+//   lat1: degrees in [-90, 90]; lon1, azi12: any finite degrees; s12: metres,
+//     any finite value (negative goes backwards).
+//   unroll: false reduces lon2 to [-180, 180); true gives lon2 with lon2 -
+//     lon1 the longitude swept (many turns on a course close to east-west
+//     near a pole).
+// Returns lat2, lon2 and S12 (azi12 and s12 as given).
+// Edges: s12 = 0 gives the start; an east-west course keeps the latitude
+// exactly; a meridian course into a pole ends there with lon2 = lon1.
+// Throws Platform::FloatFault("The rhumb line reaches a pole after N m"),
+// N the distance to the pole with three decimals, when the course would
+// pass a pole, or reach one on a course other than a meridian (where the
+// longitude would have no end); from a pole, any course other than along a
+// meridian throws as well (it winds round the pole without end). A
+// non-finite input or a latitude outside [-90, 90] throws
+// Platform::FloatFault::InvalidOperation().
+Rhumb RhumbDirect(const Ellipsoid& e, double lat1, double lon1, double azi12, double s12,
+                  bool unroll = false);
+
+// Perimeter and area of a polygon with rhumb-line edges, with the
+// conventions of GeodesicPolygonArea (counter-clockwise positive, the signed
+// area in (-A/2, A/2], polygons around a pole and across the antimeridian
+// right; an edge to a pole runs along the meridian). Each edge costs one
+// RhumbInverse.
+PolygonArea RhumbPolygonArea(const Ellipsoid& e, std::span<const double> lats,
+                             std::span<const double> lons);
 
 // ---- The window's formulae on any ellipsoid -----------------------------------
 // The command line's --method vincenty and its Andoyer distance: the

@@ -69,6 +69,13 @@ inline double AngNormalize(double x) {
     return y;
 }
 
+// x reduced exactly into [-180, 180], a half turn taking the sign of x (so
+// that an azimuth of 180 or -180 keeps its side: sin(-180) is -0).
+inline double AngReduce(double x) {
+    const double y = std::remainder(x, FullTurn);
+    return std::fabs(y) == HalfTurn ? std::copysign(HalfTurn, x) : y;
+}
+
 // x reduced exactly into (-180, 180] (the sign of 180 that of a difference's
 // usual direction, east).
 inline double AngNormalizeEast(double x) {
@@ -99,7 +106,8 @@ inline double AngRound(double x) {
 }
 
 // sin and cos of x degrees, reduced exactly to a quarter turn: exact zeros
-// and ones at multiples of 90 degrees; sin(-0) = -0, cos never -0.
+// and ones at multiples of 90 degrees; a zero sine takes the sign of x (so
+// sin(-180) = -0), a cosine is never -0.
 inline void SinCosd(double x, double& s, double& c) {
     int q = 0;
     const double r = std::remquo(x, QuarterTurn, &q) * Degree; // |r| <= pi/4
@@ -122,8 +130,8 @@ inline void SinCosd(double x, double& s, double& c) {
         c = sr;
         break;
     }
-    c += 0; // -0 to +0
-    if (x == 0) s = x;
+    c += 0;                              // -0 to +0
+    if (s == 0) s = std::copysign(s, x); // sin(-180) = -0, as sin(-0)
 }
 
 // atan2(y, x) in degrees, in [-180, 180]; exact at multiples of 45 degrees
