@@ -52,6 +52,8 @@ void ExpectFields(const std::vector<std::string_view>& fields, const char* names
                         std::to_string(fields.size()));
 }
 
+} // namespace
+
 // The window's reading of one angle box: the parser's message (shown by
 // ParseAngle itself) and then the box's own.
 Extended ReadAngle(std::string_view text, const char* box) {
@@ -68,6 +70,8 @@ Extended ReadLatitude(std::string_view text, const char* box) {
                         "; Format error in " + box);
     return lat;
 }
+
+namespace {
 
 Positions ReadPositions(std::string_view line) {
     const auto fields = SplitFields(line);
