@@ -51,7 +51,8 @@ double ReadDistance(std::string_view line, bool arc) {
         throw LineError(std::string("Expected 1 field (") + (arc ? "a12" : "s12") + "), found " +
                         std::to_string(fields.size()));
     Extended value = 0;
-    if (!Platform::ReadDecimal(fields[0], ".", value) || !std::isfinite(value))
+    // Beyond the range of double is not a number here either.
+    if (!Platform::ReadDecimal(fields[0], ".", value) || !std::isfinite(static_cast<double>(value)))
         throw LineError(std::string(arc ? "The arc" : "The distance") +
                         " must be a number: " + std::string(fields[0]));
     return static_cast<double>(value);
@@ -114,7 +115,8 @@ double ReadSpacing(const std::string& text, bool arc) {
     while (!number.empty() && number.back() == ' ')
         number.pop_back();
     Extended value = 0;
-    if (!Platform::ReadDecimal(number, ".", value) || !std::isfinite(value) || !(value > 0))
+    if (!Platform::ReadDecimal(number, ".", value) ||
+        !std::isfinite(static_cast<double>(value) * factor) || !(value > 0))
         throw std::invalid_argument("'" + text + "' is not a positive " +
                                     (arc ? "arc in degrees" : "distance (such as 100km, 5nmi)"));
     return static_cast<double>(value) * factor;
