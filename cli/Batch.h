@@ -29,10 +29,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What one line gives: output text (whole lines, each ending in '\n') and
-// error messages.
+// Text that follows a line's output, made piece by piece while it is
+// written (on the writing thread, or with independent pieces on up to
+// BatchOptions::jobs threads at once), so that a long answer is never held
+// whole: make(k, text) appends piece k (0 to count - 1, whole lines) to
+// text. It may throw as a worker does: the line's error then follows the
+// pieces before.
+struct OutputPieces {
+    std::size_t count = 0;
+    bool independent = false; // pieces may be made at the same time, in any order
+    std::function<void(std::size_t piece, std::string& text)> make;
+};
+
+// What one line gives: output text (whole lines, each ending in '\n'), the
+// pieces that follow it, if any, and error messages.
 struct LineOutcome {
     std::string output;
+    OutputPieces rest;
     std::vector<std::string> errors;
 };
 
