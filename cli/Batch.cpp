@@ -51,28 +51,16 @@ void Answer(const LineWorker& worker, const NumberedLine& line, LineOutcome& out
     outcome.output.clear();
     outcome.rest = {};
     outcome.errors.clear();
-    std::vector<std::string> shown;
-    shownMessages = &shown;
-    std::string failure;
-    bool failed = false;
+    ShownMessages shown;
     try {
         worker(line.number, line.text, outcome);
     } catch (const std::exception& e) {
-        failed = true;
-        failure = e.what();
-    }
-    shownMessages = nullptr;
-    if (failed) {
         outcome.output.clear();
         outcome.rest = {};
-        if (!failure.empty()) shown.push_back(failure);
-        std::string joined;
-        for (const std::string& message : shown)
-            joined += (joined.empty() ? "" : "; ") + message;
-        outcome.errors.insert(outcome.errors.begin(), joined.empty() ? "Failed" : joined);
-    } else {
-        outcome.errors.insert(outcome.errors.begin(), shown.begin(), shown.end());
+        outcome.errors.push_back(shown.With(e.what()));
+        return;
     }
+    outcome.errors.insert(outcome.errors.begin(), shown.Messages().begin(), shown.Messages().end());
 }
 
 } // namespace
@@ -133,6 +121,22 @@ bool LineSource::Next(std::string& line) {
     return true;
 }
 
+ShownMessages::ShownMessages() : outer_(shownMessages) {
+    shownMessages = &messages_;
+}
+
+ShownMessages::~ShownMessages() {
+    shownMessages = outer_;
+}
+
+std::string ShownMessages::With(const std::string& failure) const {
+    std::string joined;
+    for (const std::string& message : messages_)
+        joined += (joined.empty() ? "" : "; ") + message;
+    if (!failure.empty()) joined += (joined.empty() ? "" : "; ") + failure;
+    return joined.empty() ? "Failed" : joined;
+}
+
 void CaptureUnitMessages() {
     Platform::SetMessageSink([](const std::string& text) {
         if (shownMessages)
@@ -144,15 +148,20 @@ void CaptureUnitMessages() {
 
 int RunReportingArguments(const std::string& command, int usageStatus,
                           const std::function<int()>& body) {
-    try {
-        return body();
-    } catch (const LineError& e) {
-        std::cerr << "geomark-cli: " << command << ": " << e.what() << '\n';
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "geomark-cli: " << command << ": " << e.what() << '\n';
-    } catch (const Platform::FloatFault& e) {
-        std::cerr << "geomark-cli: " << command << ": " << e.what() << '\n';
+    std::string message;
+    {
+        ShownMessages shown;
+        try {
+            return body();
+        } catch (const LineError& e) {
+            message = shown.With(e.what());
+        } catch (const std::invalid_argument& e) {
+            message = shown.With(e.what());
+        } catch (const Platform::FloatFault& e) {
+            message = shown.With(e.what());
+        }
     }
+    std::cerr << "geomark-cli: " << command << ": " << message << '\n';
     return usageStatus;
 }
 

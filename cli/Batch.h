@@ -90,6 +90,27 @@ struct BatchOptions {
 long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOptions& options,
               std::ostream& out, std::ostream& err);
 
+// While it lives, what the maths units show on this thread (once
+// CaptureUnitMessages is installed) is kept here, not written, so that the
+// failure of a line or an argument can carry it: RunBatch's lines, and
+// commands that read outside RunBatch. Scopes nest.
+class ShownMessages {
+public:
+    ShownMessages();
+    ~ShownMessages();
+    ShownMessages(const ShownMessages&) = delete;
+    ShownMessages& operator=(const ShownMessages&) = delete;
+
+    const std::vector<std::string>& Messages() const { return messages_; }
+    // The messages shown and then failure, joined by "; " ("Failed" when
+    // there is none).
+    std::string With(const std::string& failure) const;
+
+private:
+    std::vector<std::string> messages_;
+    std::vector<std::string>* outer_;
+};
+
 // Installs the message sink that collects what the maths units show into the
 // outcome of the line being answered on the calling thread.
 void CaptureUnitMessages();
