@@ -200,7 +200,17 @@ Lengths ArcLengths(const Ellipsoid& e, double eps, double sig12, double ssig1, d
     C1(eps, c1);
     const bool needJ = reduced || scale;
     double J12 = 0, m0 = 0;
-    if (needJ) {
+    if (needJ && !distance) {
+        // J12 alone (the derivative of Newton's method): one series of the
+        // combined coefficients A1 C1 - A2 C2.
+        const double A2 = 1 + A2m1(eps);
+        C2(eps, c2);
+        m0 = A1 - A2;
+        for (int l = 1; l <= Order; ++l)
+            c2[l] = A1 * c1[l] - A2 * c2[l];
+        J12 =
+            m0 * sig12 + (SinSeries<Order>(ssig2, csig2, c2) - SinSeries<Order>(ssig1, csig1, c2));
+    } else if (needJ) {
         const double A2 = 1 + A2m1(eps);
         C2(eps, c2);
         m0 = A1 - A2;
@@ -296,7 +306,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
     st.salp1 = p.cbet2 * somg12;
     st.calp1 = comg12 >= 0 ? sbet12 + p.cbet2 * p.sbet1 * Sq(somg12) / (1 + comg12)
                            : sbet12a - p.cbet2 * p.sbet1 * Sq(somg12) / (1 - comg12);
-    const double ssig12 = std::hypot(st.salp1, st.calp1);
+    const double ssig12 = Hypot(st.salp1, st.calp1);
     const double csig12 = p.sbet1 * p.sbet2 + p.cbet1 * p.cbet2 * comg12;
     // The short-line criterion: the great circle's arc is small enough that
     // the sphere of radius b dnm solves the problem to round-off.
@@ -378,7 +388,7 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     // the equator is taken just west of south.
     if (p.sbet1 == 0 && calp1 == 0) calp1 = -Tiny;
     const double salp0 = salp1 * p.cbet1;
-    const double calp0 = std::hypot(calp1, salp1 * p.sbet1);
+    const double calp0 = Hypot(calp1, salp1 * p.sbet1);
     double somg1, comg1, somg2, comg2;
     r.ssig1 = p.sbet1;
     somg1 = salp0 * p.sbet1;
@@ -514,8 +524,10 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
             M12 = l.M12;
             M21 = l.M21;
             // Coincident points whose rounding gave a tiny negative length.
-            if (sig12 < 3 * Tiny || (sig12 < Tol0 && (s12x < 0 || m12x < 0)))
+            if (sig12 < 3 * Tiny || (sig12 < Tol0 && (s12x < 0 || m12x < 0))) {
                 sig12 = s12x = m12x = 0;
+                M12 = M21 = 1;
+            }
         } else {
             meridian = false;
         }
@@ -615,7 +627,7 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
     if (outputs & GeodesicArea) {
         // S12 = c2 (alp2 - alp1) + e2 a^2 cos alp0 sin alp0 (I4(sig2) - I4(sig1))
         // (eqs. 58-60).
-        const double salp0 = salp1 * p.cbet1, calp0 = std::hypot(calp1, salp1 * p.sbet1);
+        const double salp0 = salp1 * p.cbet1, calp0 = Hypot(calp1, salp1 * p.sbet1);
         double S12 = 0;
         if (calp0 != 0 && salp0 != 0) {
             double ssig1 = p.sbet1, csig1 = calp1 * p.cbet1;
@@ -744,7 +756,7 @@ void GeodesicLine::Init(const Ellipsoid& e, double lat1, double lon1, double azi
     dn1_ = std::sqrt(1 + e.ep2() * Sq(sbet1));
     // The node's azimuth (Clairaut: sin alp0 = sin alp1 cos bet1).
     salp0_ = salp1 * cbet1;
-    calp0_ = std::hypot(calp1, salp1 * sbet1);
+    calp0_ = Hypot(calp1, salp1 * sbet1);
     // sig1, omg1 from the node (eq. 11); at a pole going north or south the
     // arc is measured along the meridian.
     ssig1_ = sbet1;
@@ -828,7 +840,7 @@ Geodesic GeodesicLine::At(bool arcMode, double s12a12, bool unroll) const {
     }
     // sin bet2 = cos alp0 sin sig2; cos bet2 from the node's triangle.
     const double sbet2 = calp0_ * ssig2;
-    double cbet2 = std::hypot(salp0_, calp0_ * csig2);
+    double cbet2 = Hypot(salp0_, calp0_ * csig2);
     if (cbet2 == 0) cbet2 = csig2 = Tiny; // at a pole
     const double salp2 = salp0_, calp2 = calp0_ * csig2;
     if (arcMode) {

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// GeoRoute's geodesic beside GeographicLib's Geodesic on WGS84, on the same
+// random lines (both points uniform on the sphere, the azimuth and distance
+// of the direct problem those of the line): one call per iteration, cycling
+// through a fixed set. Rows in pairs, standard outputs (s12, azimuths) and
+// all (with a12, m12, M12, M21, S12). Goal: each GeoRoute row no slower than
+// its GeographicLib row (aim: 0.8 of its time).
+#include "GeoRoute.h"
+
+#include <benchmark/benchmark.h>
+#include <GeographicLib/Geodesic.hpp>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+using GeographicLib::Geodesic;
+
+constexpr std::size_t Lines = 4096;
+
+struct Line {
+    double lat1, lon1, lat2, lon2, azi1, s12;
+};
+
+const std::vector<Line>& RandomLines() {
+    static const std::vector<Line> lines = [] {
+        std::mt19937_64 engine(2013);
+        std::uniform_real_distribution<double> unit(-1, 1);
+        std::vector<Line> result(Lines);
+        for (Line& l : result) {
+            l.lat1 = std::asin(unit(engine)) * 180 / std::numbers::pi;
+            l.lon1 = 180 * unit(engine);
+            l.lat2 = std::asin(unit(engine)) * 180 / std::numbers::pi;
+            l.lon2 = 180 * unit(engine);
+            double azi2;
+            Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi1, azi2);
+        }
+        return result;
+    }();
+    return lines;
+}
+
+template <class Call>
+void OverLines(benchmark::State& state, Call call) {
+    const std::vector<Line>& lines = RandomLines();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        call(lines[i]);
+        i = (i + 1) % lines.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+template <class... T>
+void Keep(T&... values) {
+    (benchmark::DoNotOptimize(values), ...);
+}
+
+void GeodesicInverse(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        GeoRoute::Geodesic g =
+            GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2, l.lon2);
+        Keep(g.s12, g.azi1, g.azi2);
+    });
+}
+
+void GeographicLibInverse(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        double s12, azi1, azi2;
+        Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
+        Keep(s12, azi1, azi2);
+    });
+}
+
+void GeodesicInverseAll(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        GeoRoute::Geodesic g = GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2,
+                                                         l.lon2, GeoRoute::GeodesicAll);
+        Keep(g.s12, g.azi1, g.azi2, g.m12, g.M12, g.M21, g.S12);
+    });
+}
+
+void GeographicLibInverseAll(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        double s12, azi1, azi2, m12, M12, M21, S12;
+        double a12 = Geodesic::WGS84().GenInverse(l.lat1, l.lon1, l.lat2, l.lon2, Geodesic::ALL,
+                                                  s12, azi1, azi2, m12, M12, M21, S12);
+        Keep(a12, s12, azi1, azi2, m12, M12, M21, S12);
+    });
+}
+
+void GeodesicDirect(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        GeoRoute::Geodesic g =
+            GeoRoute::GeodesicDirect(GeoRoute::WGS84(), l.lat1, l.lon1, l.azi1, l.s12);
+        Keep(g.lat2, g.lon2, g.azi2);
+    });
+}
+
+void GeographicLibDirect(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        double lat2, lon2, azi2;
+        Geodesic::WGS84().Direct(l.lat1, l.lon1, l.azi1, l.s12, lat2, lon2, azi2);
+        Keep(lat2, lon2, azi2);
+    });
+}
+
+void GeodesicDirectAll(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        GeoRoute::Geodesic g = GeoRoute::GeodesicDirect(GeoRoute::WGS84(), l.lat1, l.lon1, l.azi1,
+                                                        l.s12, GeoRoute::GeodesicAll);
+        Keep(g.lat2, g.lon2, g.azi2, g.m12, g.M12, g.M21, g.S12);
+    });
+}
+
+void GeographicLibDirectAll(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        double lat2, lon2, azi2, s12, m12, M12, M21, S12;
+        double a12 =
+            Geodesic::WGS84().GenDirect(l.lat1, l.lon1, l.azi1, false, l.s12, Geodesic::ALL, lat2,
+                                        lon2, azi2, s12, m12, M12, M21, S12);
+        Keep(a12, lat2, lon2, azi2, m12, M12, M21, S12);
+    });
+}
+
+} // namespace
+
+BENCHMARK(GeodesicInverse);
+BENCHMARK(GeographicLibInverse);
+BENCHMARK(GeodesicInverseAll);
+BENCHMARK(GeographicLibInverseAll);
+BENCHMARK(GeodesicDirect);
+BENCHMARK(GeographicLibDirect);
+BENCHMARK(GeodesicDirectAll);
+BENCHMARK(GeographicLibDirectAll);
