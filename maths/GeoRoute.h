@@ -185,7 +185,8 @@ void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extend
 // An ellipsoid of revolution: equatorial radius a in metres and flattening f
 // (f > 0 oblate, f < 0 prolate, f = 0 a sphere). A value: cheap to copy,
 // holds the series coefficients of its third flattening, computed once.
-//   a: finite and > 0.
+//   a: > 0 with a^2 a finite normal double (about 1.5e-154 to 1.3e154 m), so
+//     that areas are finite.
 //   f: finite and |f| <= MaxFlattening = 1/50. The series in the third
 //     flattening n = f / (2 - f) are carried to sixth order: errors of about
 //     15 nm for WGS84, 25 nm at |f| = 1/100 and 30 nm at 1/50 (they grow as

@@ -14,6 +14,7 @@
 #include "GeoRoute.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -88,6 +89,10 @@ void EvaluateRows(const Row (&rows)[N], double n, double* out) {
     }
 }
 
+// The largest a^2 below which the areas (a^2 times 4 pi and the series)
+// stay finite.
+constexpr double MaxRadiusSquared = std::numeric_limits<double>::max() / 16;
+
 [[noreturn]] void Reject(const char* what, double value, const char* range) {
     std::ostringstream text;
     text.precision(17);
@@ -98,7 +103,9 @@ void EvaluateRows(const Row (&rows)[N], double n, double* out) {
 } // namespace
 
 Ellipsoid::Ellipsoid(double a, double f) {
-    if (!(std::isfinite(a) && a > 0)) Reject("equatorial radius", a, "finite and positive");
+    // Areas go with a^2, which must stay a normal double.
+    if (!(a > 0 && a * a >= std::numeric_limits<double>::min() && a * a <= MaxRadiusSquared))
+        Reject("equatorial radius", a, "positive with a^2 finite (1.5e-154 to 1.3e154 m)");
     if (!(std::fabs(f) <= MaxFlattening))
         Reject("flattening", f, "finite and within [-1/50, 1/50]");
     a_ = a;

@@ -78,10 +78,12 @@ TEST(Ellipsoid, RejectsValuesOutOfRangeWithAMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {0, 0, "equatorial radius 0 is not finite and positive"},
-        {-1, 0, "equatorial radius -1 is not finite and positive"},
-        {Inf, 0, "equatorial radius inf is not finite and positive"},
-        {NaN, 0, "equatorial radius nan is not finite and positive"},
+        {0, 0, "equatorial radius 0 is not positive with a^2 finite"},
+        {-1, 0, "equatorial radius -1 is not positive"},
+        {Inf, 0, "equatorial radius inf is not positive"},
+        {NaN, 0, "equatorial radius nan is not positive"},
+        {1e155, 0, "equatorial radius 1e+155 is not positive"},
+        {1e-155, 0, "equatorial radius 1e-155 is not"},
         {1, 1.0 / 49, "is not finite and within [-1/50, 1/50]"},
         {1, -1.0 / 49, "is not finite and within [-1/50, 1/50]"},
         {1, 1, "flattening 1 is not"},
