@@ -153,7 +153,9 @@ TEST(GeodesicInverse, CoincidentPointsGiveZero) {
         EXPECT_EQ(g.M21, 1);
         // Off the poles (where each azimuth is measured from its own
         // meridian) the line is that of a meridian.
-        if (std::fabs(c.lat1) != 90) EXPECT_EQ(g.azi1, g.azi2);
+        if (std::fabs(c.lat1) != 90) {
+            EXPECT_EQ(g.azi1, g.azi2);
+        }
         EXPECT_TRUE(AllFinite(g));
     }
 }
@@ -218,9 +220,10 @@ TEST(GeodesicInverse, EveryPairOfAGridIsAnsweredAndSymmetric) {
                     // a pole, where the azimuths follow the meridians given,
                     // nor near the antipode, where the reverse may take the
                     // mirror image of the line (of the same length).
-                    if (std::fabs(lat1) != 90 && std::fabs(lat2) != 90 && g.a12 < 170)
+                    if (std::fabs(lat1) != 90 && std::fabs(lat2) != 90 && g.a12 < 170) {
                         ASSERT_NEAR(std::remainder(r.S12 + g.S12, 2 * Pi * e.c2()), 0, 1)
                             << lat1 << " " << lat2 << " " << lon12;
+                    }
                 }
 }
 
@@ -358,8 +361,9 @@ TEST(GeodesicLine, ThroughTwoPointsReachesTheSecond) {
         const Geodesic end = line.Position(line.Distance());
         EXPECT_LT(GeodesicInverse(WGS84(), end.lat2, end.lon2, c.lat2, c.lon2).s12, 10 * Nanometre);
         // At a pole the azimuth goes with the meridian of arrival.
-        if (std::fabs(c.lat2) != 90)
+        if (std::fabs(c.lat2) != 90) {
             EXPECT_LT(AngleError(end.azi2, i.azi2), AzimuthTolerance) << c.lat1 << " " << c.lat2;
+        }
         // Halfway the point is equidistant.
         const Geodesic mid = line.Position(line.Distance() / 2);
         const double s1 = GeodesicInverse(WGS84(), c.lat1, c.lon1, mid.lat2, mid.lon2).s12;
