@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <stdexcept>
 #include <utility>
 
@@ -40,11 +42,15 @@ using AreaCoefficients = double[Order];
 
 // Tolerances of the inverse problem.
 // Newton's method on alp1 stops once the longitude misses by less than a
-// rounding of pi (tol0); it bisects once the bracket is that narrow.
+// rounding of 1 (Tol0, radians); bisection stops once the bracket is that
+// narrow.
 constexpr double Tol0 = Epsilon;
-// Below these the astroid's x, y sit on its cusp, where the starting guess
-// comes straight from x.
+// The square root of Tol0: the size of a short line's arc below which the
+// sphere of the mean radius solves it to round-off (scaled by f, see
+// InverseStart), and from which the astroid's cusp is reckoned.
 const double Tol2 = std::sqrt(Tol0);
+// Within these of the astroid's cusp (y = 0, x >= -1) the starting guess
+// comes straight from x.
 constexpr double Tol1 = 200 * Tol0;
 const double XThreshold = 1000 * Tol2;
 // Passes of Newton's method before it gives way to bisection, and the
