@@ -4,11 +4,15 @@
 // of the direct problem those of the line): one call per iteration, cycling
 // through a fixed set. Rows in pairs, standard outputs (s12, azimuths) and
 // all (with a12, m12, M12, M21, S12). Goal: each GeoRoute row no slower than
-// its GeographicLib row (aim: 0.8 of its time).
+// its GeographicLib row (aim: 0.8 of its time). The polygon rows time the
+// area and perimeter of a country-sized polygon of 1000 vertices (a ring of
+// radius about 500 km, its radius jittered), per polygon, beside
+// GeographicLib's PolygonArea.
 #include "GeoRoute.h"
 
 #include <benchmark/benchmark.h>
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/PolygonArea.hpp>
 
 #include <cmath>
 #include <numbers>
@@ -126,6 +130,50 @@ void GeographicLibDirectAll(benchmark::State& state) {
     });
 }
 
+struct Polygon {
+    std::vector<double> lats, lons;
+};
+
+const Polygon& CountrySizedPolygon() {
+    static const Polygon polygon = [] {
+        constexpr int Vertices = 1000;
+        std::mt19937_64 engine(2014);
+        std::uniform_real_distribution<double> jitter(0.9, 1.1);
+        Polygon p;
+        for (int i = 0; i < Vertices; ++i) {
+            double lat, lon, azi;
+            Geodesic::WGS84().Direct(46.8, 8.2, 360.0 * i / Vertices, 5e5 * jitter(engine), lat,
+                                     lon, azi);
+            p.lats.push_back(lat);
+            p.lons.push_back(lon);
+        }
+        return p;
+    }();
+    return polygon;
+}
+
+void GeodesicPolygonArea(benchmark::State& state) {
+    const Polygon& p = CountrySizedPolygon();
+    for (auto _ : state) {
+        GeoRoute::PolygonArea a = GeoRoute::GeodesicPolygonArea(GeoRoute::WGS84(), p.lats, p.lons);
+        Keep(a.area, a.perimeter);
+    }
+    state.SetItemsProcessed(state.iterations() * p.lats.size());
+}
+
+void GeographicLibPolygonArea(benchmark::State& state) {
+    const Polygon& p = CountrySizedPolygon();
+    for (auto _ : state) {
+        GeographicLib::PolygonArea polygon(Geodesic::WGS84());
+        for (std::size_t i = 0; i < p.lats.size(); ++i)
+            polygon.AddPoint(p.lats[i], p.lons[i]);
+        double perimeter, area;
+        polygon.Compute(false, true, perimeter, area);
+        Keep(area, perimeter);
+    }
+    state.SetItemsProcessed(state.iterations() * p.lats.size());
+}
+
 } // namespace
 
 BENCHMARK(GeodesicInverse);
@@ -136,3 +184,5 @@ BENCHMARK(GeodesicDirect);
 BENCHMARK(GeographicLibDirect);
 BENCHMARK(GeodesicDirectAll);
 BENCHMARK(GeographicLibDirectAll);
+BENCHMARK(GeodesicPolygonArea);
+BENCHMARK(GeographicLibPolygonArea);

@@ -104,7 +104,7 @@ struct Polygon {
 };
 
 TEST(GeodesicReferencePolygon, AreasAroundThePolesAndAcrossTheAntimeridian) {
-    const std::vector<Polygon> polygons = {
+    std::vector<Polygon> polygons = {
         {"around the north pole", {80, 80, 80, 80}, {0, 90, 180, -90}},
         {"around the north pole, clockwise", {80, 80, 80, 80}, {0, -90, 180, 90}},
         {"around the south pole", {-75, -70, -72, -80, -77}, {-170, -60, 20, 100, 170}},
@@ -116,6 +116,17 @@ TEST(GeodesicReferencePolygon, AreasAroundThePolesAndAcrossTheAntimeridian) {
          {-60, 30, 120, 210, 300}},
         {"a polygon enclosing most of the world", {-10, -10, -10}, {0, -120, 120}},
     };
+    // A country-sized ring of 1000 vertices, about 500 km round 46.8N 8.2E,
+    // its radius jittered.
+    Polygon ring{"a ring of 1000 vertices", {}, {}};
+    std::mt19937_64 engine(Seed);
+    std::uniform_real_distribution<double> jitter(0.9, 1.1);
+    for (int i = 0; i < 1000; ++i) {
+        const Geodesic g = GeodesicDirect(WGS84(), 46.8, 8.2, 0.36 * i, 5e5 * jitter(engine));
+        ring.lats.push_back(g.lat2);
+        ring.lons.push_back(g.lon2);
+    }
+    polygons.push_back(ring);
     const GeographicLib::PolygonArea reference(GeographicLib::Geodesic::WGS84());
     for (const Polygon& p : polygons) {
         GeographicLib::PolygonArea r = reference;
