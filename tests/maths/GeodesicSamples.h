@@ -12,10 +12,10 @@
 // near the antipode, where an error d at the end point turns the line by
 // d / m12 radians, and at the end of a line next to a pole, where it turns
 // the azimuth by d / (a cos lat2) (by any angle at the pole itself, where the
-// azimuth goes with the meridian given). The "beyond" errors are what remains
-// of an azimuth or area error after that allowance for d = 10 nm, the size
-// of both solvers' errors in the end point: the measure of a solver's own
-// error there. (Both azimuths then miss the end point by nanometres.)
+// azimuth goes with the meridian given, and on a line shorter than d). The "beyond" errors are what
+// remains of an azimuth or area error after that allowance for d = 10 nm, the size of both solvers'
+// errors in the end point: the measure of a solver's own error there. (Both azimuths then miss the
+// end point by nanometres.)
 #pragma once
 
 #include "GeoRoute.h"
@@ -167,8 +167,9 @@ inline Errors Compare(const GeoRoute::Ellipsoid& e, const GeographicLib::Geodesi
     r.M = std::max(std::fabs(g.M12 - M12), std::fabs(g.M21 - M21));
     r.S12 = std::fabs(g.S12 - S12);
     constexpr double Pi = 3.14159265358979323846, Degree = 180 / Pi;
-    constexpr double Allowance = 10e-9;                                  // metres
-    const double turn = Allowance / std::max(std::fabs(m12), Allowance); // radians
+    constexpr double Allowance = 10e-9; // metres
+    // radians; a line shorter than the allowance may point anywhere.
+    const double turn = std::fabs(m12) > Allowance ? Allowance / std::fabs(m12) : Pi;
     r.aziBeyond = std::max(0.0, r.azi - turn * Degree);
     r.S12Beyond = std::max(0.0, r.S12 - 2 * e.c2() * turn);
 
@@ -185,7 +186,7 @@ inline Errors Compare(const GeoRoute::Ellipsoid& e, const GeographicLib::Geodesi
     r.dM = std::max(std::fabs(d.M12 - dM12), std::fabs(d.M21 - dM21));
     r.dS12 = std::fabs(d.S12 - dS12);
     const double axis = e.a() * std::cos(lat2 / Degree); // distance from the axis
-    const double turn2 = std::fabs(lat2) == 90 ? Pi : Allowance / std::max(axis, Allowance);
+    const double turn2 = axis > Allowance ? Allowance / axis : Pi;
     r.dazi2Beyond = std::max(0.0, r.dazi2 - turn2 * Degree);
     r.dS12Beyond = std::max(0.0, r.dS12 - e.c2() * turn2);
     return r;
