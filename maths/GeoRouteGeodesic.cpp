@@ -490,11 +490,11 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
 
     SinCosd(lat1, p.sbet1, p.cbet1);
     p.sbet1 *= f1;
-    Normalize(p.sbet1, p.cbet1);
+    NormalizeExactly(p.sbet1, p.cbet1);
     p.cbet1 = std::max(Tiny, p.cbet1);
     SinCosd(lat2, p.sbet2, p.cbet2);
     p.sbet2 *= f1;
-    Normalize(p.sbet2, p.cbet2);
+    NormalizeExactly(p.sbet2, p.cbet2);
     p.cbet2 = std::max(Tiny, p.cbet2);
     // Equal latitudes in size get equal reduced latitudes exactly.
     if (p.cbet1 < -p.sbet1) {
@@ -589,7 +589,8 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
                 if (pass < MaxNewtonPasses && lr.dv > 0) {
                     const double dalp1 = -lr.v / lr.dv;
                     if (std::fabs(dalp1) < std::numbers::pi) {
-                        const double sdalp1 = std::sin(dalp1), cdalp1 = std::cos(dalp1);
+                        double sdalp1, cdalp1;
+                        SinCosSmall(dalp1, sdalp1, cdalp1);
                         const double nsalp1 = salp1 * cdalp1 + calp1 * sdalp1;
                         if (nsalp1 > 0) {
                             calp1 = calp1 * cdalp1 - salp1 * sdalp1;
@@ -620,7 +621,8 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
             M12 = l.M12;
             M21 = l.M21;
             // omg12 = lam12 - domg12.
-            const double sd = std::sin(lr.domg12), cd = std::cos(lr.domg12);
+            double sd, cd;
+            SinCosSmall(lr.domg12, sd, cd);
             somg12 = p.slam12 * cd - p.clam12 * sd;
             comg12 = p.clam12 * cd + p.slam12 * sd;
         }
@@ -757,7 +759,7 @@ void GeodesicLine::Init(const Ellipsoid& e, double lat1, double lon1, double azi
     double sbet1, cbet1;
     SinCosd(AngRound(lat1), sbet1, cbet1);
     sbet1 *= f1_;
-    Normalize(sbet1, cbet1);
+    NormalizeExactly(sbet1, cbet1);
     cbet1 = std::max(Tiny, cbet1);
     dn1_ = std::sqrt(1 + e.ep2() * Sq(sbet1));
     // The node's azimuth (Clairaut: sin alp0 = sin alp1 cos bet1).
@@ -775,7 +777,8 @@ void GeodesicLine::Init(const Ellipsoid& e, double lat1, double lon1, double azi
     A1m1_ = A1m1(eps);
     C1(eps, C1a_);
     B11_ = SinSeries<Order>(ssig1_, csig1_, C1a_);
-    const double s = std::sin(B11_), c = std::cos(B11_);
+    double s, c;
+    SinCosSmall(B11_, s, c);
     // tau1 = sig1 + B11.
     stau1_ = ssig1_ * c + csig1_ * s;
     ctau1_ = csig1_ * c - ssig1_ * s;

@@ -141,6 +141,20 @@ inline void SinCosd(double x, double& s, double& c) {
     if (s == 0) s = std::copysign(s, x); // sin(-180) = -0, as sin(-0)
 }
 
+// sin and cos of x radians; for |x| < 1/50 (the small corrections of the
+// series) by their Taylor polynomials, exact to rounding there (the first
+// terms left out are below 1e-19 of the result), else by the library.
+inline void SinCosSmall(double x, double& s, double& c) {
+    if (std::fabs(x) < 0.02) {
+        const double x2 = x * x;
+        s = x + x * x2 * (-1.0 / 6 + x2 * (1.0 / 120 - x2 * (1.0 / 5040)));
+        c = 1 + x2 * (-1.0 / 2 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320))));
+    } else {
+        s = std::sin(x);
+        c = std::cos(x);
+    }
+}
+
 // atan2(y, x) in degrees, in [-180, 180]; exact at multiples of 45 degrees
 // and, by reduction to the first octant, accurate to round-off relative to
 // the smaller of |y|, |x|.
@@ -176,7 +190,17 @@ inline double Hypot(double x, double y) {
     return r2 >= 0x1p-1000 && r2 <= 0x1p1000 ? std::sqrt(r2) : std::hypot(x, y);
 }
 
-// (x, y) scaled to unit length.
+// (x, y) scaled to unit length to within an ulp of 1, the accuracy of
+// std::hypot: for the reduced latitudes, whose sines and cosines enter
+// differences of squares that take x^2 + y^2 = 1 for granted (an ulp more
+// there turns the azimuths of a long line by some 1e-12 degrees).
+inline void NormalizeExactly(double& x, double& y) {
+    const double r = std::hypot(x, y);
+    x /= r;
+    y /= r;
+}
+
+// (x, y) scaled to unit length, to about two ulps.
 inline void Normalize(double& x, double& y) {
     const double r = Hypot(x, y);
     x /= r;
