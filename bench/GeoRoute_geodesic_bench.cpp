@@ -4,7 +4,9 @@
 // of the direct problem those of the line): one call per iteration, cycling
 // through a fixed set. Rows in pairs, standard outputs (s12, azimuths) and
 // all (with a12, m12, M12, M21, S12). Goal: each GeoRoute row no slower than
-// its GeographicLib row (aim: 0.8 of its time). The polygon rows time the
+// its GeographicLib row (aim: 0.8 of its time). The nearly antipodal rows
+// take second points within 1e-6 to 1 degree of the first's antipode. The
+// polygon rows time the
 // area and perimeter of a country-sized polygon of 1000 vertices (a ring of
 // radius about 500 km, its radius jittered), per polygon, beside
 // GeographicLib's PolygonArea.
@@ -14,6 +16,7 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/PolygonArea.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -47,9 +50,30 @@ const std::vector<Line>& RandomLines() {
     return lines;
 }
 
+// Second points 1e-6 to 1 degree (log-uniform) from the first's antipode,
+// where Newton's method starts from the astroid.
+const std::vector<Line>& NearlyAntipodalLines() {
+    static const std::vector<Line> lines = [] {
+        std::mt19937_64 engine(2015);
+        std::uniform_real_distribution<double> unit(-1, 1);
+        std::vector<Line> result(Lines);
+        for (Line& l : result) {
+            l.lat1 = std::asin(unit(engine)) * 180 / std::numbers::pi;
+            l.lon1 = 180 * unit(engine);
+            const double d = std::pow(10.0, 3 * (unit(engine) - 1));
+            const double theta = std::numbers::pi * unit(engine);
+            l.lat2 = std::clamp(-l.lat1 + d * std::sin(theta), -90.0, 90.0);
+            l.lon2 = l.lon1 + 180 + d * std::cos(theta);
+            double azi2;
+            Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi1, azi2);
+        }
+        return result;
+    }();
+    return lines;
+}
+
 template <class Call>
-void OverLines(benchmark::State& state, Call call) {
-    const std::vector<Line>& lines = RandomLines();
+void OverLines(benchmark::State& state, Call call, const std::vector<Line>& lines = RandomLines()) {
     std::size_t i = 0;
     for (auto _ : state) {
         call(lines[i]);
@@ -77,6 +101,28 @@ void GeographicLibInverse(benchmark::State& state) {
         Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
         Keep(s12, azi1, azi2);
     });
+}
+
+void GeodesicInverseNearlyAntipodal(benchmark::State& state) {
+    OverLines(
+        state,
+        [](const Line& l) {
+            GeoRoute::Geodesic g =
+                GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2, l.lon2);
+            Keep(g.s12, g.azi1, g.azi2);
+        },
+        NearlyAntipodalLines());
+}
+
+void GeographicLibInverseNearlyAntipodal(benchmark::State& state) {
+    OverLines(
+        state,
+        [](const Line& l) {
+            double s12, azi1, azi2;
+            Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
+            Keep(s12, azi1, azi2);
+        },
+        NearlyAntipodalLines());
 }
 
 void GeodesicInverseAll(benchmark::State& state) {
@@ -178,6 +224,8 @@ void GeographicLibPolygonArea(benchmark::State& state) {
 
 BENCHMARK(GeodesicInverse);
 BENCHMARK(GeographicLibInverse);
+BENCHMARK(GeodesicInverseNearlyAntipodal);
+BENCHMARK(GeographicLibInverseNearlyAntipodal);
 BENCHMARK(GeodesicInverseAll);
 BENCHMARK(GeographicLibInverseAll);
 BENCHMARK(GeodesicDirect);
