@@ -8,9 +8,11 @@
 // are the expansions to sixth order in (n, eps) of
 //   I3(sigma) = int (2 - f) / (1 + (1 - f) sqrt(1 + k^2 sin^2 sigma)),
 //             = A3 (sigma + sum_l C3[l] sin 2 l sigma), l = 1..5, and
-//   I4(sigma) = sum_l C4[l] cos (2 l + 1) sigma, l = 0..5
-// (Karney 2013, eqs. 24, 25 and 63), derived with a computer algebra system
-// and checked against numerical quadrature.
+//   I4(sigma) = -int_{pi/2}^{sigma} (t(ep2) - t(k^2 sin^2 s)) / (ep2 - k^2 sin^2 s)
+//               sin(s) / 2 ds, t(x) = x + sqrt(1/x + 1) asinh(sqrt x),
+//             = sum_l C4[l] cos (2 l + 1) sigma, l = 0..5
+// (Karney 2013), derived with a computer algebra system and checked against
+// numerical quadrature.
 #include "GeoRoute.h"
 
 #include <cmath>
