@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <stdexcept>
 #include <utility>
 
@@ -40,11 +42,15 @@ using AreaCoefficients = double[Order];
 
 // Tolerances of the inverse problem.
 // Newton's method on alp1 stops once the longitude misses by less than a
-// rounding of pi (tol0); it bisects once the bracket is that narrow.
+// rounding of 1 (Tol0, radians); bisection stops once the bracket is that
+// narrow.
 constexpr double Tol0 = Epsilon;
-// Below these the astroid's x, y sit on its cusp, where the starting guess
-// comes straight from x.
+// The square root of Tol0: the size of a short line's arc below which the
+// sphere of the mean radius solves it to round-off (scaled by f, see
+// InverseStart), and from which the astroid's cusp is reckoned.
 const double Tol2 = std::sqrt(Tol0);
+// Within these of the astroid's cusp (y = 0, x >= -1) the starting guess
+// comes straight from x.
 constexpr double Tol1 = 200 * Tol0;
 const double XThreshold = 1000 * Tol2;
 // Passes of Newton's method before it gives way to bisection, and the
@@ -60,14 +66,14 @@ double EpsFromK2(double k2) {
     return k2 / (2 * (1 + std::sqrt(1 + k2)) + k2);
 }
 
-// A1 - 1, A1 = (1 + eps^2/4 + eps^4/64 + eps^6/256) / (1 - eps) (eq. 17).
+// A1 - 1, A1 = (1 + eps^2/4 + eps^4/64 + eps^6/256) / (1 - eps).
 double A1m1(double eps) {
     constexpr double p[] = {1.0 / 256, 1.0 / 64, 1.0 / 4, 0};
     const double t = Polyval(3, p, eps * eps);
     return (t + eps) / (1 - eps);
 }
 
-// A2 - 1, A2 = (1 - eps) (1 + eps^2/4 + 9 eps^4/64 + 25 eps^6/256) (eq. 42).
+// A2 - 1, A2 = (1 - eps) (1 + eps^2/4 + 9 eps^4/64 + 25 eps^6/256).
 double A2m1(double eps) {
     constexpr double p[] = {25.0 / 256, 9.0 / 64, 1.0 / 4, 0};
     const double t = Polyval(3, p, eps * eps);
@@ -87,7 +93,7 @@ void EvenOddSeries(const double (&rows)[Order][3], double eps, SineCoefficients&
     }
 }
 
-// C1 (eq. 18): I1 = A1 (sig + sum_l C1[l] sin 2 l sig).
+// C1: I1 = A1 (sig + sum_l C1[l] sin 2 l sig).
 void C1(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {-1.0 / 32, 3.0 / 16, -1.0 / 2},
@@ -100,7 +106,7 @@ void C1(double eps, SineCoefficients& c) {
     EvenOddSeries(rows, eps, c);
 }
 
-// C1p (eq. 21), the reversion of C1: sig = tau + sum_l C1p[l] sin 2 l tau.
+// C1p, the reversion of C1: sig = tau + sum_l C1p[l] sin 2 l tau.
 void C1p(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {205.0 / 1536, -9.0 / 32, 1.0 / 2},
@@ -113,7 +119,7 @@ void C1p(double eps, SineCoefficients& c) {
     EvenOddSeries(rows, eps, c);
 }
 
-// C2 (eq. 43): I2 = A2 (sig + sum_l C2[l] sin 2 l sig).
+// C2: I2 = A2 (sig + sum_l C2[l] sin 2 l sig).
 void C2(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {1.0 / 32, 1.0 / 16, 1.0 / 2}, {35.0 / 2048, 1.0 / 32, 3.0 / 16},
@@ -186,7 +192,7 @@ double CosSeries(double sinx, double cosx, const double* c) {
 // ---- Inverse problem --------------------------------------------------------
 
 // The distance, reduced length and scales of the arc sig12 from sig1 to sig2
-// on a geodesic with parameter eps (eqs. 38, 39; lengths in units of b).
+// on a geodesic with parameter eps; lengths in units of b.
 struct Lengths {
     double s12b = 0, m12b = 0, m0 = 0, M12 = 0, M21 = 0;
 };
@@ -200,7 +206,17 @@ Lengths ArcLengths(const Ellipsoid& e, double eps, double sig12, double ssig1, d
     C1(eps, c1);
     const bool needJ = reduced || scale;
     double J12 = 0, m0 = 0;
-    if (needJ) {
+    if (needJ && !distance) {
+        // J12 alone (the derivative of Newton's method): one series of the
+        // combined coefficients A1 C1 - A2 C2.
+        const double A2 = 1 + A2m1(eps);
+        C2(eps, c2);
+        m0 = A1 - A2;
+        for (int l = 1; l <= Order; ++l)
+            c2[l] = A1 * c1[l] - A2 * c2[l];
+        J12 =
+            m0 * sig12 + (SinSeries<Order>(ssig2, csig2, c2) - SinSeries<Order>(ssig1, csig1, c2));
+    } else if (needJ) {
         const double A2 = 1 + A2m1(eps);
         C2(eps, c2);
         m0 = A1 - A2;
@@ -227,9 +243,8 @@ Lengths ArcLengths(const Ellipsoid& e, double eps, double sig12, double ssig1, d
 }
 
 // The positive root k of the astroid's quartic
-//   k^4 + 2 k^3 - (x^2 + y^2 - 1) k^2 - 2 y^2 k - y^2 = 0
-// (eq. 55), solved in closed form (eqs. 56, 57); 0 on the cusp y = 0,
-// x^2 <= 1.
+//   k^4 + 2 k^3 - (x^2 + y^2 - 1) k^2 - 2 y^2 k - y^2 = 0,
+// solved in closed form; 0 on the cusp y = 0, x^2 <= 1.
 double Astroid(double x, double y) {
     const double p = Sq(x), q = Sq(y), r = (p + q - 1) / 6;
     if (q == 0 && r <= 0) return 0;
@@ -291,12 +306,12 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         somg12 = p.slam12;
         comg12 = p.clam12;
     }
-    // The azimuth of the great circle (eq. 49), written to lose no digits
+    // The azimuth of the great circle, written to lose no digits
     // when omg12 is near 0 or near pi.
     st.salp1 = p.cbet2 * somg12;
     st.calp1 = comg12 >= 0 ? sbet12 + p.cbet2 * p.sbet1 * Sq(somg12) / (1 + comg12)
                            : sbet12a - p.cbet2 * p.sbet1 * Sq(somg12) / (1 - comg12);
-    const double ssig12 = std::hypot(st.salp1, st.calp1);
+    const double ssig12 = Hypot(st.salp1, st.calp1);
     const double csig12 = p.sbet1 * p.sbet2 + p.cbet1 * p.cbet2 * comg12;
     // The short-line criterion: the great circle's arc is small enough that
     // the sphere of radius b dnm solves the problem to round-off.
@@ -315,7 +330,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         // Not nearly antipodal: the great circle is the guess.
     } else {
         // Nearly antipodal: scale the offsets from the antipode to the
-        // astroid's x, y (eqs. 53, 54, and their prolate counterparts).
+        // astroid's x, y.
         const double lam12x = std::atan2(-p.slam12, -p.clam12); // lam12 - pi
         double x, y, lamscale, betscale;
         if (f >= 0) {
@@ -363,8 +378,8 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
 }
 
 // The longitude on the ellipsoid reached from point 1 at azimuth alp1 when
-// the geodesic meets the parallel of point 2 (eqs. 5-8, 23), less the
-// target lam12, with its derivative in alp1 (eq. 46).
+// the geodesic meets the parallel of point 2, less the
+// target lam12, with its derivative in alp1.
 struct LambdaResult {
     double v, dv;
     double salp2, calp2, sig12, ssig1, csig1, ssig2, csig2, eps, domg12;
@@ -378,14 +393,14 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     // the equator is taken just west of south.
     if (p.sbet1 == 0 && calp1 == 0) calp1 = -Tiny;
     const double salp0 = salp1 * p.cbet1;
-    const double calp0 = std::hypot(calp1, salp1 * p.sbet1);
+    const double calp0 = Hypot(calp1, salp1 * p.sbet1);
     double somg1, comg1, somg2, comg2;
     r.ssig1 = p.sbet1;
     somg1 = salp0 * p.sbet1;
     r.csig1 = comg1 = calp1 * p.cbet1;
     Normalize(r.ssig1, r.csig1);
     // sin alp2 cos bet2 = sin alp0; cos alp2 from the accurate difference
-    // of squares (eq. 45).
+    // of squares.
     r.salp2 = p.cbet2 != p.cbet1 ? salp0 / p.cbet2 : salp1;
     r.calp2 = p.cbet2 != p.cbet1 || std::fabs(p.sbet2) != -p.sbet1
                   ? std::sqrt(Sq(calp1 * p.cbet1) +
@@ -474,11 +489,11 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
 
     SinCosd(lat1, p.sbet1, p.cbet1);
     p.sbet1 *= f1;
-    Normalize(p.sbet1, p.cbet1);
+    NormalizeExactly(p.sbet1, p.cbet1);
     p.cbet1 = std::max(Tiny, p.cbet1);
     SinCosd(lat2, p.sbet2, p.cbet2);
     p.sbet2 *= f1;
-    Normalize(p.sbet2, p.cbet2);
+    NormalizeExactly(p.sbet2, p.cbet2);
     p.cbet2 = std::max(Tiny, p.cbet2);
     // Equal latitudes in size get equal reduced latitudes exactly.
     if (p.cbet1 < -p.sbet1) {
@@ -514,8 +529,10 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
             M12 = l.M12;
             M21 = l.M21;
             // Coincident points whose rounding gave a tiny negative length.
-            if (sig12 < 3 * Tiny || (sig12 < Tol0 && (s12x < 0 || m12x < 0)))
+            if (sig12 < 3 * Tiny || (sig12 < Tol0 && (s12x < 0 || m12x < 0))) {
                 sig12 = s12x = m12x = 0;
+                M12 = M21 = 1;
+            }
         } else {
             meridian = false;
         }
@@ -571,7 +588,8 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
                 if (pass < MaxNewtonPasses && lr.dv > 0) {
                     const double dalp1 = -lr.v / lr.dv;
                     if (std::fabs(dalp1) < std::numbers::pi) {
-                        const double sdalp1 = std::sin(dalp1), cdalp1 = std::cos(dalp1);
+                        double sdalp1, cdalp1;
+                        SinCosSmall(dalp1, sdalp1, cdalp1);
                         const double nsalp1 = salp1 * cdalp1 + calp1 * sdalp1;
                         if (nsalp1 > 0) {
                             calp1 = calp1 * cdalp1 - salp1 * sdalp1;
@@ -602,7 +620,8 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
             M12 = l.M12;
             M21 = l.M21;
             // omg12 = lam12 - domg12.
-            const double sd = std::sin(lr.domg12), cd = std::cos(lr.domg12);
+            double sd, cd;
+            SinCosSmall(lr.domg12, sd, cd);
             somg12 = p.slam12 * cd - p.clam12 * sd;
             comg12 = p.clam12 * cd + p.slam12 * sd;
         }
@@ -614,8 +633,8 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
 
     if (outputs & GeodesicArea) {
         // S12 = c2 (alp2 - alp1) + e2 a^2 cos alp0 sin alp0 (I4(sig2) - I4(sig1))
-        // (eqs. 58-60).
-        const double salp0 = salp1 * p.cbet1, calp0 = std::hypot(calp1, salp1 * p.sbet1);
+        //.
+        const double salp0 = salp1 * p.cbet1, calp0 = Hypot(calp1, salp1 * p.sbet1);
         double S12 = 0;
         if (calp0 != 0 && salp0 != 0) {
             double ssig1 = p.sbet1, csig1 = calp1 * p.cbet1;
@@ -739,13 +758,13 @@ void GeodesicLine::Init(const Ellipsoid& e, double lat1, double lon1, double azi
     double sbet1, cbet1;
     SinCosd(AngRound(lat1), sbet1, cbet1);
     sbet1 *= f1_;
-    Normalize(sbet1, cbet1);
+    NormalizeExactly(sbet1, cbet1);
     cbet1 = std::max(Tiny, cbet1);
     dn1_ = std::sqrt(1 + e.ep2() * Sq(sbet1));
     // The node's azimuth (Clairaut: sin alp0 = sin alp1 cos bet1).
     salp0_ = salp1 * cbet1;
-    calp0_ = std::hypot(calp1, salp1 * sbet1);
-    // sig1, omg1 from the node (eq. 11); at a pole going north or south the
+    calp0_ = Hypot(calp1, salp1 * sbet1);
+    // sig1, omg1 from the node; at a pole going north or south the
     // arc is measured along the meridian.
     ssig1_ = sbet1;
     somg1_ = salp0_ * sbet1;
@@ -757,7 +776,8 @@ void GeodesicLine::Init(const Ellipsoid& e, double lat1, double lon1, double azi
     A1m1_ = A1m1(eps);
     C1(eps, C1a_);
     B11_ = SinSeries<Order>(ssig1_, csig1_, C1a_);
-    const double s = std::sin(B11_), c = std::cos(B11_);
+    double s, c;
+    SinCosSmall(B11_, s, c);
     // tau1 = sig1 + B11.
     stau1_ = ssig1_ * c + csig1_ * s;
     ctau1_ = csig1_ * c - ssig1_ * s;
@@ -797,7 +817,7 @@ Geodesic GeodesicLine::At(bool arcMode, double s12a12, bool unroll) const {
         sig12 = s12a12 * Degree;
         SinCosd(s12a12, ssig12, csig12);
     } else {
-        // sig from tau by the reverted series (eq. 21).
+        // sig from tau by the reverted series.
         const double tau12 = s12a12 / (b_ * (1 + A1m1_));
         const double s = std::sin(tau12), c = std::cos(tau12);
         B12 = -SinSeries<Order>(stau1_ * c + ctau1_ * s, ctau1_ * c - stau1_ * s, C1pa_);
@@ -828,7 +848,7 @@ Geodesic GeodesicLine::At(bool arcMode, double s12a12, bool unroll) const {
     }
     // sin bet2 = cos alp0 sin sig2; cos bet2 from the node's triangle.
     const double sbet2 = calp0_ * ssig2;
-    double cbet2 = std::hypot(salp0_, calp0_ * csig2);
+    double cbet2 = Hypot(salp0_, calp0_ * csig2);
     if (cbet2 == 0) cbet2 = csig2 = Tiny; // at a pole
     const double salp2 = salp0_, calp2 = calp0_ * csig2;
     if (arcMode) {
@@ -840,7 +860,7 @@ Geodesic GeodesicLine::At(bool arcMode, double s12a12, bool unroll) const {
     }
     g.a12 = arcMode ? s12a12 : sig12 / Degree;
 
-    // The longitude: omg12 on the auxiliary sphere, then lam12 (eq. 8).
+    // The longitude: omg12 on the auxiliary sphere, then lam12.
     const double somg2 = salp0_ * ssig2, comg2 = csig2;
     const double E = std::copysign(1.0, salp0_);
     const double omg12 =
