@@ -275,6 +275,7 @@ double Astroid(double x, double y) {
 struct Reduced {
     double sbet1, cbet1, dn1, sbet2, cbet2, dn2;
     double lam12, slam12, clam12, lon12s;
+    bool pole1; // point 1 at the (south) pole
 };
 
 // A starting azimuth for Newton's method (section 4), or, for short lines
@@ -440,35 +441,23 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     return r;
 }
 
-// The inverse problem in full, with the sines and cosines of the azimuths
-// (for a line through the two points).
-struct InverseSolution {
-    Geodesic g;
-    double salp1, calp1, salp2, calp2;
+// The reductions of the inverse problem (section 4): the longitude
+// difference made non-negative (lonsign), point 1 the one farther from the
+// equator (swapp = -1 when the points were exchanged), in the south
+// (latsign). Each is a reflection or a reversal that the end undoes.
+struct Reduction {
+    double lonsign, latsign, swapp;
 };
 
-InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
-                             unsigned outputs) {
-    CheckedLatitude(lat1);
-    CheckedLatitude(lat2);
-    Finite(lon1);
-    Finite(lon2);
-    InverseSolution out{};
-    Geodesic& g = out.g;
-    g.lat1 = lat1;
-    g.lon1 = AngNormalize(lon1);
-    g.lat2 = lat2;
-    g.lon2 = AngNormalize(lon2);
-    const bool wantM = outputs & GeodesicReducedLength, wantScale = outputs & GeodesicScale;
-    const double f = e.f(), f1 = 1 - f, a = e.a(), b = e.b();
-
-    // Longitude difference, made non-negative, with its rounding error.
+Reduction Reduce(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
+                 Reduced& p) {
+    Reduction r;
+    // Longitude difference with its rounding error.
     double lon12e;
     double lon12 = AngDiff(lon1, lon2, lon12e);
-    const double lonsign = std::signbit(lon12) ? -1 : 1;
-    lon12 *= lonsign;
-    lon12e *= lonsign;
-    Reduced p;
+    r.lonsign = std::signbit(lon12) ? -1 : 1;
+    lon12 *= r.lonsign;
+    lon12e *= r.lonsign;
     p.lam12 = lon12 * Degree;
     p.lon12s = (HalfTurn - lon12) - lon12e; // the supplement, exact to round-off
     if (lon12 > QuarterTurn) {
@@ -478,15 +467,15 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
         SinCosd(lon12, p.slam12, p.clam12);
     }
 
-    // Point 1 the one farther from the equator, in the south.
     lat1 = AngRound(lat1);
     lat2 = AngRound(lat2);
-    const double swapp = std::fabs(lat1) < std::fabs(lat2) ? -1 : 1;
-    if (swapp < 0) std::swap(lat1, lat2);
-    const double latsign = lat1 < 0 ? 1 : -1;
-    lat1 *= latsign;
-    lat2 *= latsign;
+    r.swapp = std::fabs(lat1) < std::fabs(lat2) ? -1 : 1;
+    if (r.swapp < 0) std::swap(lat1, lat2);
+    r.latsign = lat1 < 0 ? 1 : -1;
+    lat1 *= r.latsign;
+    lat2 *= r.latsign;
 
+    const double f1 = 1 - e.f();
     SinCosd(lat1, p.sbet1, p.cbet1);
     p.sbet1 *= f1;
     NormalizeExactly(p.sbet1, p.cbet1);
@@ -503,198 +492,238 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
     }
     p.dn1 = std::sqrt(1 + e.ep2() * Sq(p.sbet1));
     p.dn2 = std::sqrt(1 + e.ep2() * Sq(p.sbet2));
+    p.pole1 = lat1 == -QuarterTurn;
+    return r;
+}
 
+// The solution of the reduced problem: the azimuths at both points, the arc,
+// the lengths in metres and, where known, omg12 (for the area).
+struct Solution {
     double salp1, calp1, salp2, calp2, sig12 = 0;
-    double s12x = 0, m12x = 0, M12 = 0, M21 = 0;
+    double s12 = 0, m12 = 0, M12 = 0, M21 = 0;
     double somg12 = 0, comg12 = -2; // comg12 < -1: omg12 not known
-    bool meridian = lat1 == -QuarterTurn || p.slam12 == 0;
-    if (meridian) {
-        // Along a meridian (or from a pole): the azimuths are those of the
-        // longitude difference, 0 or 180.
-        calp1 = p.clam12;
-        salp1 = p.slam12;
-        calp2 = 1;
-        salp2 = 0;
-        const double ssig1 = p.sbet1, csig1 = calp1 * p.cbet1;
-        const double ssig2 = p.sbet2, csig2 = calp2 * p.cbet2;
-        sig12 =
-            std::atan2(std::max(0.0, csig1 * ssig2 - ssig1 * csig2), csig1 * csig2 + ssig1 * ssig2);
-        const Lengths l = ArcLengths(e, e.n(), sig12, ssig1, csig1, p.dn1, ssig2, csig2, p.dn2,
-                                     p.cbet1, p.cbet2, true, true, wantScale);
-        // The meridian is the shortest line unless a conjugate point lies
-        // before point 2 (only on a prolate ellipsoid over the pole).
-        if (sig12 < 1 || l.m12b >= 0) {
-            s12x = l.s12b * b;
-            m12x = l.m12b * b;
-            M12 = l.M12;
-            M21 = l.M21;
-            // Coincident points whose rounding gave a tiny negative length.
-            if (sig12 < 3 * Tiny || (sig12 < Tol0 && (s12x < 0 || m12x < 0))) {
-                sig12 = s12x = m12x = 0;
-                M12 = M21 = 1;
-            }
-        } else {
-            meridian = false;
+    bool meridian = false;
+};
+
+// Along a meridian (or from a pole): the azimuths are those of the longitude
+// difference, 0 or 180. False where the meridian is not the shortest line: a
+// conjugate point lies before point 2 (only on a prolate ellipsoid, over the
+// pole).
+bool SolveMeridian(const Ellipsoid& e, const Reduced& p, bool wantScale, Solution& x) {
+    x.calp1 = p.clam12;
+    x.salp1 = p.slam12;
+    x.calp2 = 1;
+    x.salp2 = 0;
+    const double ssig1 = p.sbet1, csig1 = x.calp1 * p.cbet1;
+    const double ssig2 = p.sbet2, csig2 = x.calp2 * p.cbet2;
+    x.sig12 =
+        std::atan2(std::max(0.0, csig1 * ssig2 - ssig1 * csig2), csig1 * csig2 + ssig1 * ssig2);
+    const Lengths l = ArcLengths(e, e.n(), x.sig12, ssig1, csig1, p.dn1, ssig2, csig2, p.dn2,
+                                 p.cbet1, p.cbet2, true, true, wantScale);
+    if (!(x.sig12 < 1 || l.m12b >= 0)) return false;
+    x.s12 = l.s12b * e.b();
+    x.m12 = l.m12b * e.b();
+    x.M12 = l.M12;
+    x.M21 = l.M21;
+    // Coincident points whose rounding gave a tiny negative length.
+    if (x.sig12 < 3 * Tiny || (x.sig12 < Tol0 && (x.s12 < 0 || x.m12 < 0))) {
+        x.sig12 = x.s12 = x.m12 = 0;
+        x.M12 = x.M21 = 1;
+    }
+    x.meridian = true;
+    return true;
+}
+
+// Along the equator, which is the shortest line for lon12 up to (1 - f) 180
+// degrees on an oblate ellipsoid, and always on a prolate one.
+bool SolveEquator(const Ellipsoid& e, const Reduced& p, Solution& x) {
+    const double f = e.f();
+    if (!(p.sbet1 == 0 && (f <= 0 || p.lon12s >= f * HalfTurn))) return false;
+    x.calp1 = x.calp2 = 0;
+    x.salp1 = x.salp2 = 1;
+    x.s12 = e.a() * p.lam12;
+    x.sig12 = p.lam12 / (1 - f);
+    x.m12 = e.b() * std::sin(x.sig12);
+    x.M12 = x.M21 = std::cos(x.sig12);
+    x.somg12 = std::sin(x.sig12);
+    x.comg12 = std::cos(x.sig12);
+    return true;
+}
+
+// A short line, solved on the sphere of radius b dnm.
+void SolveShortLine(const Ellipsoid& e, const Start& st, Solution& x) {
+    const double b = e.b();
+    x.salp1 = st.salp1;
+    x.calp1 = st.calp1;
+    x.salp2 = st.salp2;
+    x.calp2 = st.calp2;
+    x.sig12 = st.sig12;
+    x.s12 = x.sig12 * b * st.dnm;
+    x.m12 = Sq(st.dnm) * b * std::sin(x.sig12 / st.dnm);
+    x.M12 = x.M21 = std::cos(x.sig12 / st.dnm);
+    x.somg12 = st.somg12;
+    x.comg12 = st.comg12;
+}
+
+// Newton's method on alp1 from the starting guess, within a bracket
+// [alp1a, alp1b] of the root that bisection narrows whenever a Newton step
+// would leave it, so that it ends for every line.
+void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool wantM,
+                   bool wantScale, Solution& x) {
+    double salp1 = st.salp1, calp1 = st.calp1;
+    double salp1a = Tiny, calp1a = 1, salp1b = Tiny, calp1b = -1;
+    bool tripn = false, tripb = false;
+    LambdaResult lr{};
+    for (int pass = 0; pass < MaxPasses; ++pass) {
+        lr = Lambda12(e, p, salp1, calp1, pass < MaxNewtonPasses);
+        if (tripb || !(std::fabs(lr.v) >= (tripn ? 8 : 1) * Tol0)) break;
+        // v > 0: alp1 too large, the root lies below.
+        if (lr.v > 0 && (pass > MaxNewtonPasses || calp1 / salp1 > calp1b / salp1b)) {
+            salp1b = salp1;
+            calp1b = calp1;
+        } else if (lr.v < 0 && (pass > MaxNewtonPasses || calp1 / salp1 < calp1a / salp1a)) {
+            salp1a = salp1;
+            calp1a = calp1;
         }
+        if (pass < MaxNewtonPasses && lr.dv > 0) {
+            const double dalp1 = -lr.v / lr.dv;
+            if (std::fabs(dalp1) < std::numbers::pi) {
+                double sdalp1, cdalp1;
+                SinCosSmall(dalp1, sdalp1, cdalp1);
+                const double nsalp1 = salp1 * cdalp1 + calp1 * sdalp1;
+                if (nsalp1 > 0) {
+                    calp1 = calp1 * cdalp1 - salp1 * sdalp1;
+                    salp1 = nsalp1;
+                    Normalize(salp1, calp1);
+                    // Near the root the last step may leave |v| a little
+                    // above Tol0: the test above is then relaxed.
+                    tripn = std::fabs(lr.v) <= 16 * Tol0;
+                    continue;
+                }
+            }
+        }
+        // Bisect the bracket.
+        salp1 = (salp1a + salp1b) / 2;
+        calp1 = (calp1a + calp1b) / 2;
+        Normalize(salp1, calp1);
+        tripn = false;
+        tripb = std::fabs(salp1a - salp1) + (calp1a - calp1) < Tol0 ||
+                std::fabs(salp1 - salp1b) + (calp1 - calp1b) < Tol0;
     }
-    bool solved = meridian;
-    if (!solved && p.sbet1 == 0 && (f <= 0 || p.lon12s >= f * HalfTurn)) {
-        // Along the equator, which is the shortest line for lon12 below
-        // (1 - f) 180 degrees on an oblate ellipsoid, and always on a
-        // prolate one.
-        calp1 = calp2 = 0;
-        salp1 = salp2 = 1;
-        s12x = a * p.lam12;
-        sig12 = p.lam12 / f1;
-        m12x = b * std::sin(sig12);
-        M12 = M21 = std::cos(sig12);
-        somg12 = std::sin(sig12);
-        comg12 = std::cos(sig12);
-        solved = true;
+    x.salp1 = salp1;
+    x.calp1 = calp1;
+    x.salp2 = lr.salp2;
+    x.calp2 = lr.calp2;
+    x.sig12 = lr.sig12;
+    const Lengths l = ArcLengths(e, lr.eps, x.sig12, lr.ssig1, lr.csig1, p.dn1, lr.ssig2, lr.csig2,
+                                 p.dn2, p.cbet1, p.cbet2, true, wantM, wantScale);
+    x.s12 = l.s12b * e.b();
+    x.m12 = l.m12b * e.b();
+    x.M12 = l.M12;
+    x.M21 = l.M21;
+    // omg12 = lam12 - domg12.
+    double sd, cd;
+    SinCosSmall(lr.domg12, sd, cd);
+    x.somg12 = p.slam12 * cd - p.clam12 * sd;
+    x.comg12 = p.clam12 * cd + p.slam12 * sd;
+}
+
+// S12 of the reduced problem:
+//   S12 = c2 (alp2 - alp1) + e2 a^2 cos alp0 sin alp0 (I4(sig2) - I4(sig1)).
+double ReducedArea(const Ellipsoid& e, const Reduced& p, const Solution& x) {
+    const double salp0 = x.salp1 * p.cbet1, calp0 = Hypot(x.calp1, x.salp1 * p.sbet1);
+    double S12 = 0;
+    if (calp0 != 0 && salp0 != 0) {
+        double ssig1 = p.sbet1, csig1 = x.calp1 * p.cbet1;
+        double ssig2 = p.sbet2, csig2 = x.calp2 * p.cbet2;
+        Normalize(ssig1, csig1);
+        Normalize(ssig2, csig2);
+        const double eps = EpsFromK2(Sq(calp0) * e.ep2());
+        const double A4 = Sq(e.a()) * calp0 * salp0 * e.e2();
+        AreaCoefficients c4;
+        C4(e, eps, c4);
+        S12 = A4 * (CosSeries<Order>(ssig2, csig2, c4) - CosSeries<Order>(ssig1, csig1, c4));
     }
-    if (!solved) {
+    double alp12;
+    if (!x.meridian && x.comg12 > -0.7071 && p.sbet2 - p.sbet1 < 1.75) {
+        // The spherical excess of the quadrilateral with the equator, from
+        // tan(E/2) = tan(omg12/2) (t1 + t2) / (1 + t1 t2), t = tan(bet/2);
+        // accurate on short lines where alp2 - alp1 loses digits, and used up
+        // to omg12 = 3 pi / 4, below the loss in 1 + cos omg12.
+        const double domg12 = 1 + x.comg12, dbet1 = 1 + p.cbet1, dbet2 = 1 + p.cbet2;
+        alp12 = 2 * std::atan2(x.somg12 * (p.sbet1 * dbet2 + p.sbet2 * dbet1),
+                               domg12 * (p.sbet1 * p.sbet2 + dbet1 * dbet2));
+    } else {
+        double salp12 = x.salp2 * x.calp1 - x.calp2 * x.salp1;
+        double calp12 = x.calp2 * x.calp1 + x.salp2 * x.salp1;
+        // alp12 = pi exactly: the side follows the sign of calp1.
+        if (salp12 == 0 && calp12 < 0) {
+            salp12 = Tiny * x.calp1;
+            calp12 = -1;
+        }
+        alp12 = std::atan2(salp12, calp12);
+    }
+    return S12 + e.c2() * alp12;
+}
+
+// The inverse problem in full, with the sines and cosines of the azimuths
+// (for a line through the two points).
+struct InverseSolution {
+    Geodesic g;
+    double salp1, calp1, salp2, calp2;
+};
+
+InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
+                             unsigned outputs) {
+    CheckedLatitude(lat1);
+    CheckedLatitude(lat2);
+    Finite(lon1);
+    Finite(lon2);
+    const bool wantM = outputs & GeodesicReducedLength, wantScale = outputs & GeodesicScale;
+    Reduced p;
+    const Reduction r = Reduce(e, lat1, lon1, lat2, lon2, p);
+    Solution x;
+    if (!((p.pole1 || p.slam12 == 0) && SolveMeridian(e, p, wantScale, x)) &&
+        !SolveEquator(e, p, x)) {
         const Start st = InverseStart(e, p);
-        salp1 = st.salp1;
-        calp1 = st.calp1;
-        if (st.sig12 >= 0) {
-            // A short line, solved on the sphere of radius b dnm.
-            sig12 = st.sig12;
-            salp2 = st.salp2;
-            calp2 = st.calp2;
-            s12x = sig12 * b * st.dnm;
-            m12x = Sq(st.dnm) * b * std::sin(sig12 / st.dnm);
-            M12 = M21 = std::cos(sig12 / st.dnm);
-            somg12 = st.somg12;
-            comg12 = st.comg12;
-        } else {
-            // Newton's method on alp1, within a bracket [alp1a, alp1b] of the
-            // root that bisection narrows whenever a Newton step would leave
-            // it, so that it ends for every line.
-            double salp1a = Tiny, calp1a = 1, salp1b = Tiny, calp1b = -1;
-            bool tripn = false, tripb = false;
-            LambdaResult lr{};
-            for (int pass = 0; pass < MaxPasses; ++pass) {
-                lr = Lambda12(e, p, salp1, calp1, pass < MaxNewtonPasses);
-                if (tripb || !(std::fabs(lr.v) >= (tripn ? 8 : 1) * Tol0)) break;
-                // v > 0: alp1 too large, the root lies below.
-                if (lr.v > 0 && (pass > MaxNewtonPasses || calp1 / salp1 > calp1b / salp1b)) {
-                    salp1b = salp1;
-                    calp1b = calp1;
-                } else if (lr.v < 0 &&
-                           (pass > MaxNewtonPasses || calp1 / salp1 < calp1a / salp1a)) {
-                    salp1a = salp1;
-                    calp1a = calp1;
-                }
-                if (pass < MaxNewtonPasses && lr.dv > 0) {
-                    const double dalp1 = -lr.v / lr.dv;
-                    if (std::fabs(dalp1) < std::numbers::pi) {
-                        double sdalp1, cdalp1;
-                        SinCosSmall(dalp1, sdalp1, cdalp1);
-                        const double nsalp1 = salp1 * cdalp1 + calp1 * sdalp1;
-                        if (nsalp1 > 0) {
-                            calp1 = calp1 * cdalp1 - salp1 * sdalp1;
-                            salp1 = nsalp1;
-                            Normalize(salp1, calp1);
-                            // Near the root the last step may be smaller than
-                            // Tol0 but the test above is then relaxed.
-                            tripn = std::fabs(lr.v) <= 16 * Tol0;
-                            continue;
-                        }
-                    }
-                }
-                // Bisect the bracket.
-                salp1 = (salp1a + salp1b) / 2;
-                calp1 = (calp1a + calp1b) / 2;
-                Normalize(salp1, calp1);
-                tripn = false;
-                tripb = std::fabs(salp1a - salp1) + (calp1a - calp1) < Tol0 ||
-                        std::fabs(salp1 - salp1b) + (calp1 - calp1b) < Tol0;
-            }
-            salp2 = lr.salp2;
-            calp2 = lr.calp2;
-            sig12 = lr.sig12;
-            const Lengths l = ArcLengths(e, lr.eps, sig12, lr.ssig1, lr.csig1, p.dn1, lr.ssig2,
-                                         lr.csig2, p.dn2, p.cbet1, p.cbet2, true, wantM, wantScale);
-            s12x = l.s12b * b;
-            m12x = l.m12b * b;
-            M12 = l.M12;
-            M21 = l.M21;
-            // omg12 = lam12 - domg12.
-            double sd, cd;
-            SinCosSmall(lr.domg12, sd, cd);
-            somg12 = p.slam12 * cd - p.clam12 * sd;
-            comg12 = p.clam12 * cd + p.slam12 * sd;
-        }
+        if (st.sig12 >= 0)
+            SolveShortLine(e, st, x);
+        else
+            SolveByNewton(e, p, st, wantM, wantScale, x);
     }
 
-    g.s12 = s12x + 0;
-    g.a12 = sig12 / Degree;
-    if (wantM) g.m12 = m12x + 0;
+    InverseSolution out{};
+    Geodesic& g = out.g;
+    g.lat1 = lat1;
+    g.lon1 = AngNormalize(lon1);
+    g.lat2 = lat2;
+    g.lon2 = AngNormalize(lon2);
+    g.s12 = x.s12 + 0;
+    g.a12 = x.sig12 / Degree;
+    if (wantM) g.m12 = x.m12 + 0;
+    // Reflections in longitude and latitude each change the sign of S12; the
+    // swap reverses the line (a sign) and the longitude difference (a sign),
+    // which cancel.
+    if (outputs & GeodesicArea) g.S12 = ReducedArea(e, p, x) * r.lonsign * r.latsign + 0;
 
-    if (outputs & GeodesicArea) {
-        // S12 = c2 (alp2 - alp1) + e2 a^2 cos alp0 sin alp0 (I4(sig2) - I4(sig1))
-        //.
-        const double salp0 = salp1 * p.cbet1, calp0 = Hypot(calp1, salp1 * p.sbet1);
-        double S12 = 0;
-        if (calp0 != 0 && salp0 != 0) {
-            double ssig1 = p.sbet1, csig1 = calp1 * p.cbet1;
-            double ssig2 = p.sbet2, csig2 = calp2 * p.cbet2;
-            Normalize(ssig1, csig1);
-            Normalize(ssig2, csig2);
-            const double eps = EpsFromK2(Sq(calp0) * e.ep2());
-            const double A4 = Sq(a) * calp0 * salp0 * e.e2();
-            AreaCoefficients c4;
-            C4(e, eps, c4);
-            S12 = A4 * (CosSeries<Order>(ssig2, csig2, c4) - CosSeries<Order>(ssig1, csig1, c4));
-        }
-        double alp12;
-        if (!meridian && comg12 > -0.7071 && p.sbet2 - p.sbet1 < 1.75) {
-            // The spherical excess of the quadrilateral with the equator, from
-            // tan(E/2) = tan(omg12/2) (t1 + t2) / (1 + t1 t2), t = tan(bet/2);
-            // accurate on short lines where alp2 - alp1 loses digits, and
-            // used up to omg12 = 3 pi / 4, below the loss in 1 + cos omg12.
-            const double domg12 = 1 + comg12, dbet1 = 1 + p.cbet1, dbet2 = 1 + p.cbet2;
-            alp12 = 2 * std::atan2(somg12 * (p.sbet1 * dbet2 + p.sbet2 * dbet1),
-                                   domg12 * (p.sbet1 * p.sbet2 + dbet1 * dbet2));
-        } else {
-            double salp12 = salp2 * calp1 - calp2 * salp1;
-            double calp12 = calp2 * calp1 + salp2 * salp1;
-            // alp12 = pi exactly: the side follows the sign of calp1.
-            if (salp12 == 0 && calp12 < 0) {
-                salp12 = Tiny * calp1;
-                calp12 = -1;
-            }
-            alp12 = std::atan2(salp12, calp12);
-        }
-        S12 += e.c2() * alp12;
-        // Reflections in longitude and latitude each change the sign; the
-        // swap reverses the line (a sign) and the longitude difference (a
-        // sign), which cancel.
-        g.S12 = S12 * lonsign * latsign + 0;
+    // Undo the reductions. The swapped points make the reverse line (alp and
+    // alp + pi exchanged) of the longitude difference's opposite: its sine
+    // keeps the sign lonsign, its cosine takes swapp latsign.
+    if (r.swapp < 0) {
+        std::swap(x.salp1, x.salp2);
+        std::swap(x.calp1, x.calp2);
+        std::swap(x.M12, x.M21);
     }
-
-    // Undo the reductions. The swapped points make the reverse line (alp
-    // and alp + pi exchanged) of the longitude difference's opposite: its
-    // sine keeps the sign lonsign, its cosine takes swapp latsign.
-    if (swapp < 0) {
-        std::swap(salp1, salp2);
-        std::swap(calp1, calp2);
-        std::swap(M12, M21);
-    }
-    salp1 *= lonsign;
-    calp1 *= swapp * latsign;
-    salp2 *= lonsign;
-    calp2 *= swapp * latsign;
-    g.azi1 = Atan2d(salp1, calp1);
-    g.azi2 = Atan2d(salp2, calp2);
+    out.salp1 = x.salp1 * r.lonsign;
+    out.calp1 = x.calp1 * r.swapp * r.latsign;
+    out.salp2 = x.salp2 * r.lonsign;
+    out.calp2 = x.calp2 * r.swapp * r.latsign;
+    g.azi1 = Atan2d(out.salp1, out.calp1);
+    g.azi2 = Atan2d(out.salp2, out.calp2);
     if (wantScale) {
-        g.M12 = M12;
-        g.M21 = M21;
+        g.M12 = x.M12;
+        g.M21 = x.M21;
     }
-    out.salp1 = salp1;
-    out.calp1 = calp1;
-    out.salp2 = salp2;
-    out.calp2 = calp2;
     return out;
 }
 
