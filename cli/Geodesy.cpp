@@ -94,6 +94,18 @@ Extended ReadLatitude(std::string_view text, const char* box, Reading reading) {
     return lat;
 }
 
+} // namespace
+
+Extended ReadAngle(std::string_view text, const char* box) {
+    return ReadAngle(text, box, Reading::Window);
+}
+
+Extended ReadLatitude(std::string_view text, const char* box) {
+    return ReadLatitude(text, box, Reading::Window);
+}
+
+namespace {
+
 Positions ReadPositions(std::string_view line, Reading reading) {
     const auto fields = SplitFields(line);
     ExpectFields(fields, "lat1 lon1 lat2 lon2");

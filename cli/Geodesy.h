@@ -22,6 +22,7 @@
 #include "GeoRoute.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace GeomarkCli {
@@ -63,6 +64,13 @@ double MetresPerUnit(Unit unit);
 // taken as 1/F when F > 1 (298.257223563). Throws std::invalid_argument with
 // the reason for a text that is not a number or an ellipsoid out of range.
 GeoRoute::Ellipsoid ReadEllipsoid(const std::string& a, const std::string& f);
+
+// An angle read as the window reads its boxes (MathsLib::ParseAngle, so any
+// text the window takes), in degrees; a text it refuses throws LineError
+// "Format error in " box, after the parser's own message. ReadLatitude also
+// refuses an angle beyond 90 degrees.
+Extended ReadAngle(std::string_view text, const char* box);
+Extended ReadLatitude(std::string_view text, const char* box);
 
 // An angle in degrees as the standard models print it, in the turn from
 // lowest: reduced to [lowest, lowest + 360), and lowest where its text in

@@ -7,9 +7,11 @@
 // is built by the prime command only, the big-integer pool by int only);
 // the exit status is 0 when every line was answered, 1 when a line failed,
 // 2 for a command line that cannot run.
+#include "Area.h"
 #include "Batch.h"
 #include "Expression.h"
 #include "Geodesy.h"
+#include "Line.h"
 #include "Primes.h"
 
 #include "BigIntegers.h"
@@ -599,6 +601,8 @@ int main(int argc, char** argv) {
     CLI::App* primeApp = AddPrimeCommand(app, prime);
     IntArguments integer;
     CLI::App* intApp = AddIntCommand(app, integer);
+    LineCommand line(app);
+    AreaCommand area(app);
 
     try {
         app.parse(argc, argv);
@@ -611,6 +615,8 @@ int main(int argc, char** argv) {
             if (geodesyApps[i]->parsed()) return RunGeodesy(geodesy[i]);
         if (primeApp->parsed()) return RunPrime(prime);
         if (intApp->parsed()) return RunInt(integer);
+        if (line.Parsed()) return line.Run();
+        if (area.Parsed()) return area.Run();
         std::cout << app.help();
         return ExitUsage;
     } catch (const CLI::ParseError& e) {
