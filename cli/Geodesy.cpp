@@ -53,47 +53,80 @@ void ExpectFields(const std::vector<std::string_view>& fields, const char* names
                         std::to_string(fields.size()));
 }
 
-} // namespace
+// How angle fields are read: as the window reads its boxes, every field by
+// ParseAngle in Extended (--classic); or for the standard models, which work
+// in double, a plain decimal number (-73.94) straight to the nearest double
+// and any other text by ParseAngle. A plain number means the same to both.
+enum class Reading { Window, Decimal };
+
+// A field that is a plain decimal number: an optional minus sign, digits,
+// and a point between digits; false for any other text.
+bool ReadPlainDecimal(std::string_view text, Extended& angle) {
+    const std::string_view digits = text.substr(!text.empty() && text.front() == '-');
+    const std::size_t point = digits.find('.');
+    const auto allDigits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!allDigits(digits.substr(0, point)) ||
+        (point != std::string_view::npos && !allDigits(digits.substr(point + 1))))
+        return false;
+    double value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        return false;
+    angle = value;
+    return true;
+}
 
 // The window's reading of one angle box: the parser's message (shown by
 // ParseAngle itself) and then the box's own.
-Extended ReadAngle(std::string_view text, const char* box) {
+Extended ReadAngle(std::string_view text, const char* box, Reading reading) {
     Extended angle = 0;
+    if (reading == Reading::Decimal && ReadPlainDecimal(text, angle)) return angle;
     if (!MathsLib::ParseAngle(std::string(text), angle))
         throw LineError(std::string("Format error in ") + box);
     return angle;
 }
 
-Extended ReadLatitude(std::string_view text, const char* box) {
-    const Extended lat = ReadAngle(text, box);
+Extended ReadLatitude(std::string_view text, const char* box, Reading reading) {
+    const Extended lat = ReadAngle(text, box, reading);
     if (std::fabs(lat) > QuarterTurnDegrees)
         throw LineError("Latitude beyond 90 degrees in string " + std::string(text) +
                         "; Format error in " + box);
     return lat;
 }
 
+} // namespace
+
+Extended ReadAngle(std::string_view text, const char* box) {
+    return ReadAngle(text, box, Reading::Decimal);
+}
+
+Extended ReadLatitude(std::string_view text, const char* box) {
+    return ReadLatitude(text, box, Reading::Decimal);
+}
+
 namespace {
 
-Positions ReadPositions(std::string_view line) {
+Positions ReadPositions(std::string_view line, Reading reading) {
     const auto fields = SplitFields(line);
     ExpectFields(fields, "lat1 lon1 lat2 lon2");
     Positions p;
-    p.lat1 = ReadLatitude(fields[0], "Latitude #1");
-    p.lon1 = ReadAngle(fields[1], "Longitude #1");
-    p.lat2 = ReadLatitude(fields[2], "Latitude #2");
-    p.lon2 = ReadAngle(fields[3], "Longitude #2");
+    p.lat1 = ReadLatitude(fields[0], "Latitude #1", reading);
+    p.lon1 = ReadAngle(fields[1], "Longitude #1", reading);
+    p.lat2 = ReadLatitude(fields[2], "Latitude #2", reading);
+    p.lon2 = ReadAngle(fields[3], "Longitude #2", reading);
     return p;
 }
 
 // The end-point tab's order: the three angles, then the distance, read as a
 // decimal number with a full stop.
-Start ReadStart(std::string_view line) {
+Start ReadStart(std::string_view line, Reading reading) {
     const auto fields = SplitFields(line);
     ExpectFields(fields, "lat1 lon1 bearing distance");
     Start s;
-    s.lat1 = ReadLatitude(fields[0], "Latitude #1");
-    s.lon1 = ReadAngle(fields[1], "Longitude #1");
-    s.azi1 = ReadAngle(fields[2], "Bearing");
+    s.lat1 = ReadLatitude(fields[0], "Latitude #1", reading);
+    s.lon1 = ReadAngle(fields[1], "Longitude #1", reading);
+    s.azi1 = ReadAngle(fields[2], "Bearing", reading);
     if (!Platform::ReadDecimal(fields[3], ".", s.s12) || !(s.s12 > 0))
         throw LineError("Distance must be a valid number greater than 0");
     return s;
@@ -180,23 +213,24 @@ Point ClassicPoint(const GeodesyOptions& o, const Start& s, Extended along) {
 Cells ClassicAnswer(const GeodesyOptions& o, std::string_view line) {
     switch (o.command) {
     case GeodesyCommand::Inverse:
-        return ClassicInverseCells(ReadPositions(line), o.unit);
+        return ClassicInverseCells(ReadPositions(line, Reading::Window), o.unit);
     case GeodesyCommand::Sphere:
-        return {DistanceCell(
-            "s12", ClassicDistance(MathsLib::SphereDistance, ReadPositions(line), o.unit))};
+        return {DistanceCell("s12", ClassicDistance(MathsLib::SphereDistance,
+                                                    ReadPositions(line, Reading::Window), o.unit))};
     case GeodesyCommand::Ellipsoid: {
         const auto andoyer = [](Extended lat1, Extended lon1, Extended lat2, Extended lon2,
                                 MathsLib::DistanceUnit unit) {
             return GeoRoute::EllipsoidDistance(lat1, lon1, lat2, lon2, unit);
         };
-        return {DistanceCell("s12", ClassicDistance(andoyer, ReadPositions(line), o.unit))};
+        return {DistanceCell(
+            "s12", ClassicDistance(andoyer, ReadPositions(line, Reading::Window), o.unit))};
     }
     case GeodesyCommand::Rhumb:
-        return ClassicRhumbCells(ReadPositions(line), o.unit);
+        return ClassicRhumbCells(ReadPositions(line, Reading::Window), o.unit);
     default:
         break;
     }
-    const Start s = ReadStart(line);
+    const Start s = ReadStart(line, Reading::Window);
     const Point end = ClassicPoint(o, s, s.s12);
     return {AngleCell("lat2", end.lat), AngleCell("lon2", end.lon), AngleCell("azi2", end.azi),
             AngleCell("back", end.back)};
@@ -212,20 +246,20 @@ public:
     Cells Answer(std::string_view line) const {
         switch (o_.command) {
         case GeodesyCommand::Inverse:
-            return Inverse(ReadPositions(line));
+            return Inverse(ReadPositions(line, Reading::Decimal));
         case GeodesyCommand::Sphere:
-            return {Distance("s12", Sphere(ReadPositions(line)))};
+            return {Distance("s12", Sphere(ReadPositions(line, Reading::Decimal)))};
         case GeodesyCommand::Ellipsoid: {
-            const Positions p = ReadPositions(line);
+            const Positions p = ReadPositions(line, Reading::Decimal);
             return {Distance(
                 "s12", GeoRoute::EllipsoidDistance(o_.ellipsoid, p.lat1, p.lon1, p.lat2, p.lon2))};
         }
         case GeodesyCommand::Rhumb:
-            return Rhumb(ReadPositions(line));
+            return Rhumb(ReadPositions(line, Reading::Decimal));
         default:
             break;
         }
-        const Start s = ReadStart(line);
+        const Start s = ReadStart(line, Reading::Decimal);
         if (o_.full)
             return FullGeodesicCells(Direct(s, GeoRoute::GeodesicAll), o_.unit, o_.style,
                                      o_.unroll);
@@ -585,6 +619,8 @@ GeoRoute::Ellipsoid ReadEllipsoid(const std::string& a, const std::string& f) {
 }
 
 Extended AngleInTurn(Extended angle, Extended lowest, const TextStyle& style) {
+    // Most angles are in the turn already, away from its top.
+    if (angle >= lowest && angle < lowest + FullTurnDegrees - 1) return angle == 0 ? 0 : angle;
     // Exact: the remainder lies in [-180, 180].
     Extended reduced = std::remainder(angle, FullTurnDegrees);
     if (reduced < lowest) reduced += FullTurnDegrees;
@@ -628,8 +664,9 @@ std::string GeodesyModels() {
 By default (the standard of GeodSolve, RhumbSolve and geod):
   Ellipsoid: WGS84, a = 6378137 m, f = 1/298.257223563,
     b = a (1 - f) = 6356752.314245 m. -e A F gives another: A in metres, F the
-    flattening as a number or a fraction p/q, or 1/f when above 1 (as
-    GeodSolve -e); f = 0 is a sphere, f < 0 prolate; |f| at most 1/50.
+    flattening as a number or a fraction p/q (as GeodSolve -e), or 1/f
+    when above 1 (298.257223563, GeographicLib's former convention); f = 0
+    is a sphere, f < 0 prolate; |f| at most 1/50.
   inverse, direct, route: the geodesic by Karney's method (C. F. F. Karney,
     Algorithms for geodesics, 2013), to round-off (about 15 nm on WGS84),
     every pair of points answered. --method vincenty: Vincenty's formulae on
@@ -690,7 +727,8 @@ LineWorker MakeGeodesyWorker(const GeodesyOptions& options) {
     auto standard = std::make_shared<const Standard>(*o);
     return [o, standard](long number, std::string_view line, LineOutcome& outcome) {
         if (o->command == GeodesyCommand::Route) {
-            AnswerRoute(o, standard, number, ReadStart(line), outcome);
+            AnswerRoute(o, standard, number,
+                        ReadStart(line, o->classic ? Reading::Window : Reading::Decimal), outcome);
             return;
         }
         outcome.output = RowText(o->classic ? ClassicAnswer(*o, line) : standard->Answer(line),

@@ -229,6 +229,7 @@ void AddModelOptions(CLI::App& command, GeodesyCommand which, GeodesyArguments& 
                         "The ellipsoid, as GeodSolve -e: A in metres, F the flattening (a "
                         "fraction p/q, or 1/f when above 1); default WGS84")
             ->expected(2)
+            ->allow_extra_args(false)
             ->type_name("A F")
             ->excludes(classic);
     }

@@ -123,6 +123,15 @@ TEST(Program, HelpAndManualStateEveryModelAndConstant) {
     }
 }
 
+// -e took every argument after it ("At Most 2 required but received 6").
+TEST(Program, EllipsoidOptionTakesTwoValuesBeforeTheFields) {
+    const Outcome wgs84 = RunCli({"inverse", "-e", "6378137", "298.257223563", "0", "0", "1", "1"});
+    EXPECT_EQ(wgs84.status, 0) << wgs84.err;
+    EXPECT_EQ(wgs84.out, RunCli({"inverse", "0", "0", "1", "1"}).out);
+    const Outcome sphere = RunCli({"inverse", "-e", "6371008.8", "0", "0", "0", "0", "90"});
+    EXPECT_EQ(sphere.OutLines(), Texts{"90.00000000 90.00000000 10007557.221 270.00000000"});
+}
+
 // Arguments beyond ASCII reach the program as UTF-8 (on Windows whatever the
 // code page), and DMS text comes back as UTF-8.
 TEST(Program, DegreeSignsInArgumentsAndDmsOutput) {
