@@ -252,7 +252,7 @@ struct RhumbConstants {
                     b1 = b0;
                 }
                 const Wide s = std::sin(p);
-                const Wide rho = a * (1 - e2) / std::pow(1 - e2 * s * s, 1.5L);
+                const Wide rho = a * (1 - Wide(e2)) / std::pow(1 - e2 * s * s, 1.5L);
                 p -= (p + b1 * s2p - m) * B / rho;
             }
             dphi[i] = p - m;
@@ -263,7 +263,7 @@ struct RhumbConstants {
     // (sin xi - sin chi) / cos chi at the midpoints chi: tan phi from tan
     // chi by Newton's method (Karney 2011, eqs 19-21), sin xi = q / qp.
     void AreaSeries() {
-        const Wide e2m = 1 - e2;
+        const Wide e2m = 1 - Wide(e2);
         const auto eatanhe = [this](Wide y) {
             if (e2 == 0) return Wide(0);
             const Wide e = std::sqrt(std::fabs(Wide(e2)));
