@@ -276,10 +276,10 @@ struct Reduced {
     double sbet1, cbet1, dn1, sbet2, cbet2, dn2;
     double lam12, slam12, clam12, lon12s;
     bool pole1; // point 1 at the (south) pole
-    // The points within about 0.01 rad (60 km) of each other: the arc comes
-    // from differences of nearly equal unit vectors, which must then be of
-    // unit length to the rounding of std::hypot (an ulp more turns a line of
-    // a metre by 1e-8 degrees).
+    // The points within about 0.01 rad (60 km) of each other or of each
+    // other's antipode: the arc comes from differences of nearly equal unit
+    // vectors, which must then be of unit length to the rounding of
+    // std::hypot (an ulp more turns a line of a metre by 1e-8 degrees).
     bool close;
 };
 
@@ -506,7 +506,10 @@ Reduction Reduce(const Ellipsoid& e, double lat1, double lon1, double lat2, doub
     p.dn1 = std::sqrt(1 + e.ep2() * Sq(p.sbet1));
     p.dn2 = std::sqrt(1 + e.ep2() * Sq(p.sbet2));
     p.pole1 = lat1 == -QuarterTurn;
-    p.close = std::fabs(p.sbet2 * p.cbet1 - p.cbet2 * p.sbet1) < 0.01 && p.cbet2 * p.lam12 < 0.01;
+    const double sbet12 = p.sbet2 * p.cbet1 - p.cbet2 * p.sbet1;  // sin(bet2 - bet1)
+    const double sbet12a = p.sbet2 * p.cbet1 + p.cbet2 * p.sbet1; // sin(bet2 + bet1)
+    p.close = (std::fabs(sbet12) < 0.01 && p.cbet2 * p.lam12 < 0.01) ||
+              (std::fabs(sbet12a) < 0.01 && p.cbet2 * (std::numbers::pi - p.lam12) < 0.01);
     return r;
 }
 
