@@ -683,8 +683,8 @@ double ReducedArea(const Ellipsoid& e, const Reduced& p, const Solution& x) {
     return S12 + e.c2() * alp12;
 }
 
-// The inverse problem in full, with the sines and cosines of the azimuths
-// (for a line through the two points).
+// The inverse problem in full, the azimuths as their sines and cosines (for a
+// line through the two points); g.azi1 and g.azi2 left 0.
 struct InverseSolution {
     Geodesic g;
     double salp1, calp1, salp2, calp2;
@@ -735,13 +735,21 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
     out.calp1 = x.calp1 * r.swapp * r.latsign;
     out.salp2 = x.salp2 * r.lonsign;
     out.calp2 = x.calp2 * r.swapp * r.latsign;
-    g.azi1 = Atan2d(out.salp1, out.calp1);
-    g.azi2 = Atan2d(out.salp2, out.calp2);
     if (wantScale) {
         g.M12 = x.M12;
         g.M21 = x.M21;
     }
     return out;
+}
+
+// The solution with its azimuths in degrees (which the polygon area does
+// without).
+InverseSolution SolveInverseWithAzimuths(const Ellipsoid& e, double lat1, double lon1, double lat2,
+                                         double lon2, unsigned outputs) {
+    InverseSolution s = SolveInverse(e, lat1, lon1, lat2, lon2, outputs);
+    s.g.azi1 = Atan2d(s.salp1, s.calp1);
+    s.g.azi2 = Atan2d(s.salp2, s.calp2);
+    return s;
 }
 
 // ---- Polygon area -----------------------------------------------------------
@@ -762,7 +770,7 @@ int PrimeMeridianCrossing(double lon1, double lon2) {
 
 Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
                          unsigned outputs) {
-    return SolveInverse(e, lat1, lon1, lat2, lon2, outputs).g;
+    return SolveInverseWithAzimuths(e, lat1, lon1, lat2, lon2, outputs).g;
 }
 
 // ---- Geodesic line ----------------------------------------------------------
@@ -777,7 +785,7 @@ GeodesicLine::GeodesicLine(const Ellipsoid& e, double lat1, double lon1, double 
 
 GeodesicLine GeodesicLine::Through(const Ellipsoid& e, double lat1, double lon1, double lat2,
                                    double lon2, unsigned outputs) {
-    const InverseSolution s = SolveInverse(e, lat1, lon1, lat2, lon2, GeodesicStandard);
+    const InverseSolution s = SolveInverseWithAzimuths(e, lat1, lon1, lat2, lon2, GeodesicStandard);
     GeodesicLine line;
     line.Init(e, lat1, lon1, s.g.azi1, s.salp1, s.calp1, outputs);
     line.s13_ = s.g.s12;
@@ -979,7 +987,7 @@ PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats
     int crossings = 0;
     for (std::size_t i = 0; i < lats.size(); ++i) {
         const std::size_t j = i + 1 < lats.size() ? i + 1 : 0;
-        const Geodesic g = GeodesicInverse(e, lats[i], lons[i], lats[j], lons[j], GeodesicArea);
+        const Geodesic g = SolveInverse(e, lats[i], lons[i], lats[j], lons[j], GeodesicArea).g;
         perimeter.Add(g.s12);
         area.Add(-g.S12); // the sum of S12 runs clockwise positive
         crossings += PrimeMeridianCrossing(lons[i], lons[j]);
