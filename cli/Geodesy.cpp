@@ -590,13 +590,12 @@ Cells FullGeodesicCells(const GeoRoute::Geodesic& g, Unit unit, const TextStyle&
 }
 
 std::string GeodesyModels() {
-    return R"(MODELS
-By default (the standard of GeodSolve, RhumbSolve and geod):
+    return R"(By default (the standard of GeodSolve, RhumbSolve and geod):
   Ellipsoid: WGS84, a = 6378137 m, f = 1/298.257223563,
-    b = a (1 - f) = 6356752.314245 m. -e A F gives another: A in metres, F the
-    flattening as a number or a fraction p/q (as GeodSolve -e), or 1/f
-    when above 1 (298.257223563, GeographicLib's former convention); f = 0
-    is a sphere, f < 0 prolate; |f| at most 1/50.
+    b = a (1 - f) = 6356752.314245 m. -e A F gives another: A in metres,
+    F the flattening as a number or a fraction p/q (as GeodSolve -e), or
+    1/f when above 1 (298.257223563, GeographicLib's former convention);
+    f = 0 is a sphere, f < 0 prolate; |f| at most 1/50.
   inverse, direct, route: the geodesic by Karney's method (C. F. F. Karney,
     Algorithms for geodesics, 2013), to round-off (about 15 nm on WGS84),
     every pair of points answered. --method vincenty: Vincenty's formulae on
