@@ -265,7 +265,7 @@ public:
                                      o_.unroll);
         const Point end = At(s, s.s12, o_.unroll);
         return {AngleCell("lat2", end.lat), Longitude("lon2", end.lon), Azimuth("azi2", end.azi),
-                Azimuth("back", end.azi + HalfTurnDegrees)};
+                Back(end.azi)};
     }
 
     // The point at along (in the unit) from the start, longitude unrolled
@@ -302,6 +302,12 @@ private:
         return AngleCell(name, AzimuthInTurn(azimuth, o_.style));
     }
 
+    // The bearing back from the end, half a turn from azimuth (reduced
+    // first, so that a huge azimuth keeps its half turn).
+    Cell Back(Extended azimuth) const {
+        return Azimuth("back", std::remainder(azimuth, FullTurnDegrees) + HalfTurnDegrees);
+    }
+
     Cell Longitude(const char* name, Extended longitude) const {
         return AngleCell(name, o_.unroll ? longitude : LongitudeInTurn(longitude, o_.style));
     }
@@ -318,8 +324,7 @@ private:
             if (!GeoRoute::VincentyInverse(o_.ellipsoid, p.lat1, p.lon1, p.lat2, p.lon2, s12, azi1,
                                            azi2))
                 throw LineError(std::string("No convergence; ") + VincentyHint);
-            return {Azimuth("azi1", azi1), Azimuth("azi2", azi2), Distance("s12", s12),
-                    Azimuth("back", azi2 + HalfTurnDegrees)};
+            return {Azimuth("azi1", azi1), Azimuth("azi2", azi2), Distance("s12", s12), Back(azi2)};
         }
         GeoRoute::Geodesic g = GeoRoute::GeodesicInverse(
             o_.ellipsoid, Double(p.lat1), Double(p.lon1), Double(p.lat2), Double(p.lon2),
@@ -329,7 +334,7 @@ private:
             return FullGeodesicCells(g, o_.unit, o_.style, o_.unroll);
         }
         return {Azimuth("azi1", g.azi1), Azimuth("azi2", g.azi2), Distance("s12", g.s12),
-                Azimuth("back", g.azi2 + HalfTurnDegrees)};
+                Back(g.azi2)};
     }
 
     GeoRoute::Geodesic Direct(const Start& s, unsigned outputs) const {
@@ -341,8 +346,7 @@ private:
     Cells Rhumb(const Positions& p) const {
         const GeoRoute::Rhumb r = GeoRoute::RhumbInverse(
             o_.ellipsoid, Double(p.lat1), Double(p.lon1), Double(p.lat2), Double(p.lon2));
-        return {Azimuth("azi12", r.azi12), Distance("s12", r.s12),
-                Azimuth("back", r.azi12 + HalfTurnDegrees)};
+        return {Azimuth("azi12", r.azi12), Distance("s12", r.s12), Back(r.azi12)};
     }
 
     const GeodesyOptions& o_;
@@ -660,13 +664,12 @@ Cells FullGeodesicCells(const GeoRoute::Geodesic& g, Unit unit, const TextStyle&
 }
 
 std::string GeodesyModels() {
-    return R"(MODELS
-By default (the standard of GeodSolve, RhumbSolve and geod):
+    return R"(By default (the standard of GeodSolve, RhumbSolve and geod):
   Ellipsoid: WGS84, a = 6378137 m, f = 1/298.257223563,
-    b = a (1 - f) = 6356752.314245 m. -e A F gives another: A in metres, F the
-    flattening as a number or a fraction p/q (as GeodSolve -e), or 1/f
-    when above 1 (298.257223563, GeographicLib's former convention); f = 0
-    is a sphere, f < 0 prolate; |f| at most 1/50.
+    b = a (1 - f) = 6356752.314245 m. -e A F gives another: A in metres,
+    F the flattening as a number or a fraction p/q (as GeodSolve -e), or
+    1/f when above 1 (298.257223563, GeographicLib's former convention);
+    f = 0 is a sphere, f < 0 prolate; |f| at most 1/50.
   inverse, direct, route: the geodesic by Karney's method (C. F. F. Karney,
     Algorithms for geodesics, 2013), to round-off (about 15 nm on WGS84),
     every pair of points answered. --method vincenty: Vincenty's formulae on

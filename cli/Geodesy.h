@@ -95,7 +95,8 @@ std::vector<Cell> FullGeodesicCells(const GeoRoute::Geodesic& g, Unit unit, cons
                                     bool unroll = false);
 
 // The models of the geodesy commands and their constants, default and
-// --classic, as the help and the man page state them.
+// --classic, as the help (after a heading MODELS) and the man page's
+// section MODELS state them.
 std::string GeodesyModels();
 
 // The names of the output columns, in order.

@@ -589,7 +589,7 @@ int main(int argc, char** argv) {
     }
 #endif
     CLI::App app{Description, "geomark-cli"};
-    app.footer(MainFooter + std::string("\n") + GeodesyModels());
+    app.footer(MainFooter + std::string("\nMODELS\n") + GeodesyModels());
     app.set_version_flag("--version", "geomark-cli " GEOMARK_VERSION);
     app.require_subcommand(0, 1);
     bool man = false;

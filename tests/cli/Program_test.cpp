@@ -184,19 +184,26 @@ TEST(Program, EdgeInputsNeverPrintNanOrInf) {
         positionInput += line + "\n";
     for (const std::string& line : starts)
         startInput += line + "\n";
+    // The standard models, with their full output and unrolled longitudes,
+    // and the window's.
+    const std::vector<Texts> models = {{}, {"--full", "--unroll"}, {"--classic"}};
     for (const std::string& command : GeodesyCommands)
-        for (const char* format : {"--precision=3", "--dms", "--json"}) {
-            Texts args = {command, format};
-            if (command == "route") args.insert(args.end(), {"--steps", "3"});
-            const Outcome run =
-                RunCli(args, IsPositionsCommand(command) ? positionInput : startInput);
-            const std::string out = Lower(run.out);
-            EXPECT_EQ(out.find("nan"), std::string::npos) << command << " " << format << "\n"
-                                                          << run.out;
-            EXPECT_EQ(out.find("inf"), std::string::npos) << command << " " << format << "\n"
-                                                          << run.out;
-            EXPECT_LE(run.status, 1) << command;
-        }
+        for (const Texts& model : models)
+            for (const char* format : {"--precision=3", "--dms", "--json"}) {
+                Texts args = {command, format};
+                for (const std::string& option : model)
+                    if (option != "--full" || command == "inverse" || command == "direct")
+                        if (option != "--unroll" || !IsPositionsCommand(command) ||
+                            command == "inverse")
+                            args.push_back(option);
+                if (command == "route") args.insert(args.end(), {"--steps", "3"});
+                const Outcome run =
+                    RunCli(args, IsPositionsCommand(command) ? positionInput : startInput);
+                const std::string out = Lower(run.out), where = command + " " + format;
+                EXPECT_EQ(out.find("nan"), std::string::npos) << where << "\n" << run.out;
+                EXPECT_EQ(out.find("inf"), std::string::npos) << where << "\n" << run.out;
+                EXPECT_LE(run.status, 1) << where << " " << run.err;
+            }
 }
 
 TEST(Program, OutputFormatsCarryTheSameAnswer) {
