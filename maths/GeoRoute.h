@@ -34,8 +34,16 @@ using MathsLib::DistanceUnit;
 inline constexpr Extended EquatorialRadiusKm = 6378.135L;
 // 1/298.257223563, used by EllipsoidDistance only.
 inline constexpr Extended Flattening = 0.0033528106647474807L;
-// Display names indexed by DistanceUnit.
+// Display names indexed by DistanceUnit, the window's units.
 inline const std::string UnitNames[3] = {"Miles", "Kilometers", "Nautical miles"};
+
+// The exact units, in metres per unit: the international statute mile of 1959
+// (1760 yards of 0.9144 m) and the international nautical mile of 1929. Every
+// distance outside the window's own routines is converted with these; the
+// window's routines keep their own factors (see each routine).
+inline constexpr double MetresPerKilometre = 1000;
+inline constexpr double MetresPerStatuteMile = 1609.344;
+inline constexpr double MetresPerNauticalMile = 1852;
 
 // Returned by VincentyInverse when its iteration does not converge (after it
 // has shown "No convergence"); a distance is never negative otherwise.
@@ -333,6 +341,137 @@ struct PolygonArea {
 };
 PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats,
                                 std::span<const double> lons);
+
+// ---- The rhumb line on any ellipsoid -----------------------------------------
+//
+// A rhumb line (loxodrome) keeps one azimuth azi12: a straight line on
+// Mercator's chart. Notation and units as for the geodesic above; S12 is the
+// area between the line and the equator (positive for an eastbound line in
+// the north, as GeographicLib's Rhumb). Accurate to round-off on
+// |f| <= 1/50 (the series are carried until their terms fall below 2^-60):
+// s12 to a few nanometres, azi12 to 1e-13 degrees, nearly east-west courses
+// included (the course along a parallel is the limit of its neighbours).
+// The series of an ellipsoid are computed at the first call with it on a
+// thread (about 0.15 ms) and kept for the last four ellipsoids used there.
+struct Rhumb {
+    double lat1, lon1, azi12, lat2, lon2, s12, S12;
+};
+
+// The rhumb line between two points, the shorter way in longitude.
+//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: any finite degrees
+//     (returned as given; only lon2 - lon1 modulo a turn counts, reduced to
+//     [-180, 180]; exactly half a turn goes the way of the difference of the
+//     longitudes reduced to [-180, 180]: 0 to 180 east, 0 to -180 west).
+// Returns azi12 in [-180, 180] (atan2 of lambda12 and psi12: 0 northward,
+// +-90 along a parallel, 0 for coincident points), s12 >= 0 and S12.
+// Edges: a line with an end at a pole is the limit of its neighbours, the
+// meridian (azi12 0 or 180, s12 the meridian arc; a constant course other
+// than the meridian would wind round the pole without end), and its S12
+// holds the pole's cap between the two meridians, c^2 lambda12; two points
+// at one pole are 0 m apart on the course +-90 (east or west). GeographicLib
+// treats a pole as a latitude a hair short of it and gives a slightly
+// different azimuth, distance and area there.
+// Throws Platform::FloatFault::InvalidOperation() for a non-finite input or
+// a latitude outside [-90, 90].
+Rhumb RhumbInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2);
+
+// The point at distance s12 along the rhumb line from a start on azimuth
+// azi12.
+//   lat1: degrees in [-90, 90]; lon1, azi12: any finite degrees; s12: metres,
+//     any finite value (negative goes backwards).
+//   unroll: false reduces lon2 to [-180, 180); true gives lon2 with lon2 -
+//     lon1 the longitude swept (many turns on a course close to east-west
+//     near a pole).
+// Returns lat2, lon2 and S12 (azi12 and s12 as given).
+// Edges: s12 = 0 gives the start; an east-west course keeps the latitude
+// exactly; a meridian course into a pole ends there with lon2 = lon1.
+// Throws Platform::FloatFault("The rhumb line reaches a pole after N m"),
+// N the distance to the pole with three decimals, when the course would
+// pass a pole, or reach one on a course other than a meridian (where the
+// longitude would have no end); from a pole, any course other than along a
+// meridian throws as well (it winds round the pole without end). A
+// non-finite input or a latitude outside [-90, 90] throws
+// Platform::FloatFault::InvalidOperation().
+Rhumb RhumbDirect(const Ellipsoid& e, double lat1, double lon1, double azi12, double s12,
+                  bool unroll = false);
+
+// Perimeter and area of a polygon with rhumb-line edges, with the
+// conventions of GeodesicPolygonArea (counter-clockwise positive, the signed
+// area in (-A/2, A/2], polygons around a pole and across the antimeridian
+// right; an edge to a pole runs along the meridian). Each edge costs one
+// RhumbInverse.
+PolygonArea RhumbPolygonArea(const Ellipsoid& e, std::span<const double> lats,
+                             std::span<const double> lons);
+
+// ---- The window's formulae on any ellipsoid -----------------------------------
+// The command line's --method vincenty and its Andoyer distance: the
+// window's routines with the ellipsoid given, distances in metres. The
+// window's own routines call the same code with their constants, so that
+// their figures stay as they were.
+
+// Vincenty's inverse problem, as VincentyInverse, on e (its a, b and f in
+// Extended): s12 in metres, azi1 and azi2 in [0, 360) (the final bearing of
+// travel). Returns false, with nothing written and no message shown, where
+// the iteration does not converge (nearly antipodal points; on WGS84 where
+// VincentyInverse shows "No convergence").
+bool VincentyInverse(const Ellipsoid& e, Extended lat1, Extended lon1, Extended lat2, Extended lon2,
+                     Extended& s12, Extended& azi1, Extended& azi2);
+
+// Vincenty's direct problem, as VincentyDirect, on e, for s12 metres (>= 0):
+// lat2, lon2 (unrolled as VincentyDirect's) and backAzimuth in (0, 360].
+// Faults as VincentyDirect.
+void VincentyDirect(const Ellipsoid& e, Extended lat1, Extended lon1, Extended azimuth,
+                    Extended s12, Extended& lat2, Extended& lon2, Extended& backAzimuth);
+
+// Andoyer's approximation, as EllipsoidDistance, on the sphere of radius
+// e.a() corrected by e.f(): metres, with the same accuracy relative to the
+// geodesic.
+Extended EllipsoidDistance(const Ellipsoid& e, Extended lat1, Extended lon1, Extended lat2,
+                           Extended lon2);
+
+// ---- The end-point tab's computation ------------------------------------------
+// What the window's end-point tab shows of a route, computed here so that the
+// window and the command line show the same values from the same steps.
+
+// The end of a route: its position and the two bearings shown there.
+struct EndPoint {
+    Extended lat2 = 0, lon2 = 0; // degrees, as the routine gives them (not reduced)
+    Extended finalBearing = 0;   // the bearing of travel on arrival
+    Extended reverseBearing = 0; // the bearing from the end back along the route
+};
+
+// The end of the geodesic by VincentyDirect (same arguments): the final
+// bearing is backAzimuth − 180, in (−180, 180]; the reverse bearing is
+// backAzimuth, in (0, 360]. Faults as VincentyDirect.
+EndPoint GreatCircleEndPoint(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
+                             DistanceUnit unit);
+
+// The end of the rhumb line by RhumbLineDestination (same arguments): the
+// final bearing is the bearing as given (a rhumb line keeps it, not reduced:
+// 400 stays 400); the reverse bearing is that bearing − 180. Faults as
+// RhumbLineDestination.
+EndPoint RhumbLineEndPoint(Extended lat1, Extended lon1, Extended bearing, Extended distance,
+                           DistanceUnit unit);
+
+// The reverse of a final bearing in degrees, as the distance tab shows it:
+// finalBearing + 180, less 360 only when that sum is above 360 (a sum of
+// exactly 360 stays 360). A final bearing in [0, 360) gives (0, 360]; one in
+// (−180, 180] gives (0, 360] too, never reduced.
+Extended ReverseOfFinal(Extended finalBearing);
+
+// A negative bearing in degrees raised by whole turns into [0, 360) (in one
+// step, so that a huge one does not take as many passes as turns); a bearing
+// of 0 or more stays as it is (400 stays 400).
+Extended RaisedToPositive(Extended bearing);
+
+// The number of route points for an item of the window's steps group: items
+// 0 to 3 give 1, 2, 10 and 100; any other item 1.
+int RouteStepCount(int stepsItem);
+
+// The distance from the start of point i (1 to steps) of a route of the given
+// length: (distance / steps) × i, each point measured from the start along
+// the one route (not the end of a chain of legs); point steps is the end.
+Extended RouteStepDistance(Extended distance, int steps, int i);
 
 } // namespace GeoRoute
 GEOMARK_API_END
