@@ -276,7 +276,20 @@ struct Reduced {
     double sbet1, cbet1, dn1, sbet2, cbet2, dn2;
     double lam12, slam12, clam12, lon12s;
     bool pole1; // point 1 at the (south) pole
+    // The points within about 0.01 rad (60 km) of each other or of each
+    // other's antipode: the arc comes from differences of nearly equal unit
+    // vectors, which must then be of unit length to the rounding of
+    // std::hypot (an ulp more turns a line of a metre by 1e-8 degrees).
+    bool close;
 };
+
+// (x, y) to unit length, as closely as the line between p's points needs.
+void UnitVector(const Reduced& p, double& x, double& y) {
+    if (p.close)
+        NormalizeExactly(x, y);
+    else
+        Normalize(x, y);
+}
 
 // A starting azimuth for Newton's method (section 4), or, for short lines
 // (less than about 1e-4 of a quarter meridian in size), the solution itself
@@ -322,7 +335,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         st.salp2 = p.cbet1 * somg12;
         st.calp2 =
             sbet12 - p.cbet1 * p.sbet2 * (comg12 >= 0 ? Sq(somg12) / (1 + comg12) : 1 - comg12);
-        Normalize(st.salp2, st.calp2);
+        UnitVector(p, st.salp2, st.calp2);
         st.sig12 = std::atan2(ssig12, csig12);
         st.somg12 = somg12;
         st.comg12 = comg12;
@@ -370,7 +383,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         }
     }
     if (!(st.salp1 <= 0)) {
-        Normalize(st.salp1, st.calp1);
+        UnitVector(p, st.salp1, st.calp1);
     } else {
         st.salp1 = 1;
         st.calp1 = 0;
@@ -399,7 +412,7 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     r.ssig1 = p.sbet1;
     somg1 = salp0 * p.sbet1;
     r.csig1 = comg1 = calp1 * p.cbet1;
-    Normalize(r.ssig1, r.csig1);
+    UnitVector(p, r.ssig1, r.csig1);
     // sin alp2 cos bet2 = sin alp0; cos alp2 from the accurate difference
     // of squares.
     r.salp2 = p.cbet2 != p.cbet1 ? salp0 / p.cbet2 : salp1;
@@ -412,7 +425,7 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     r.ssig2 = p.sbet2;
     somg2 = salp0 * p.sbet2;
     r.csig2 = comg2 = r.calp2 * p.cbet2;
-    Normalize(r.ssig2, r.csig2);
+    UnitVector(p, r.ssig2, r.csig2);
     r.sig12 = std::atan2(std::max(0.0, r.csig1 * r.ssig2 - r.ssig1 * r.csig2),
                          r.csig1 * r.csig2 + r.ssig1 * r.ssig2);
     const double somg12 = std::max(0.0, comg1 * somg2 - somg1 * comg2);
@@ -493,6 +506,10 @@ Reduction Reduce(const Ellipsoid& e, double lat1, double lon1, double lat2, doub
     p.dn1 = std::sqrt(1 + e.ep2() * Sq(p.sbet1));
     p.dn2 = std::sqrt(1 + e.ep2() * Sq(p.sbet2));
     p.pole1 = lat1 == -QuarterTurn;
+    const double sbet12 = p.sbet2 * p.cbet1 - p.cbet2 * p.sbet1;  // sin(bet2 - bet1)
+    const double sbet12a = p.sbet2 * p.cbet1 + p.cbet2 * p.sbet1; // sin(bet2 + bet1)
+    p.close = (std::fabs(sbet12) < 0.01 && p.cbet2 * p.lam12 < 0.01) ||
+              (std::fabs(sbet12a) < 0.01 && p.cbet2 * (std::numbers::pi - p.lam12) < 0.01);
     return r;
 }
 
@@ -594,7 +611,7 @@ void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool w
                 if (nsalp1 > 0) {
                     calp1 = calp1 * cdalp1 - salp1 * sdalp1;
                     salp1 = nsalp1;
-                    Normalize(salp1, calp1);
+                    UnitVector(p, salp1, calp1);
                     // Near the root the last step may leave |v| a little
                     // above Tol0: the test above is then relaxed.
                     tripn = std::fabs(lr.v) <= 16 * Tol0;
@@ -605,7 +622,7 @@ void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool w
         // Bisect the bracket.
         salp1 = (salp1a + salp1b) / 2;
         calp1 = (calp1a + calp1b) / 2;
-        Normalize(salp1, calp1);
+        UnitVector(p, salp1, calp1);
         tripn = false;
         tripb = std::fabs(salp1a - salp1) + (calp1a - calp1) < Tol0 ||
                 std::fabs(salp1 - salp1b) + (calp1 - calp1b) < Tol0;
@@ -636,8 +653,8 @@ double ReducedArea(const Ellipsoid& e, const Reduced& p, const Solution& x) {
     if (calp0 != 0 && salp0 != 0) {
         double ssig1 = p.sbet1, csig1 = x.calp1 * p.cbet1;
         double ssig2 = p.sbet2, csig2 = x.calp2 * p.cbet2;
-        Normalize(ssig1, csig1);
-        Normalize(ssig2, csig2);
+        UnitVector(p, ssig1, csig1);
+        UnitVector(p, ssig2, csig2);
         const double eps = EpsFromK2(Sq(calp0) * e.ep2());
         const double A4 = Sq(e.a()) * calp0 * salp0 * e.e2();
         AreaCoefficients c4;
@@ -666,8 +683,8 @@ double ReducedArea(const Ellipsoid& e, const Reduced& p, const Solution& x) {
     return S12 + e.c2() * alp12;
 }
 
-// The inverse problem in full, with the sines and cosines of the azimuths
-// (for a line through the two points).
+// The inverse problem in full, the azimuths as their sines and cosines (for a
+// line through the two points); g.azi1 and g.azi2 left 0.
 struct InverseSolution {
     Geodesic g;
     double salp1, calp1, salp2, calp2;
@@ -718,13 +735,21 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
     out.calp1 = x.calp1 * r.swapp * r.latsign;
     out.salp2 = x.salp2 * r.lonsign;
     out.calp2 = x.calp2 * r.swapp * r.latsign;
-    g.azi1 = Atan2d(out.salp1, out.calp1);
-    g.azi2 = Atan2d(out.salp2, out.calp2);
     if (wantScale) {
         g.M12 = x.M12;
         g.M21 = x.M21;
     }
     return out;
+}
+
+// The solution with its azimuths in degrees (which the polygon area does
+// without).
+InverseSolution SolveInverseWithAzimuths(const Ellipsoid& e, double lat1, double lon1, double lat2,
+                                         double lon2, unsigned outputs) {
+    InverseSolution s = SolveInverse(e, lat1, lon1, lat2, lon2, outputs);
+    s.g.azi1 = Atan2d(s.salp1, s.calp1);
+    s.g.azi2 = Atan2d(s.salp2, s.calp2);
+    return s;
 }
 
 // ---- Polygon area -----------------------------------------------------------
@@ -745,7 +770,7 @@ int PrimeMeridianCrossing(double lon1, double lon2) {
 
 Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
                          unsigned outputs) {
-    return SolveInverse(e, lat1, lon1, lat2, lon2, outputs).g;
+    return SolveInverseWithAzimuths(e, lat1, lon1, lat2, lon2, outputs).g;
 }
 
 // ---- Geodesic line ----------------------------------------------------------
@@ -760,7 +785,7 @@ GeodesicLine::GeodesicLine(const Ellipsoid& e, double lat1, double lon1, double 
 
 GeodesicLine GeodesicLine::Through(const Ellipsoid& e, double lat1, double lon1, double lat2,
                                    double lon2, unsigned outputs) {
-    const InverseSolution s = SolveInverse(e, lat1, lon1, lat2, lon2, GeodesicStandard);
+    const InverseSolution s = SolveInverseWithAzimuths(e, lat1, lon1, lat2, lon2, GeodesicStandard);
     GeodesicLine line;
     line.Init(e, lat1, lon1, s.g.azi1, s.salp1, s.calp1, outputs);
     line.s13_ = s.g.s12;
@@ -962,7 +987,7 @@ PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats
     int crossings = 0;
     for (std::size_t i = 0; i < lats.size(); ++i) {
         const std::size_t j = i + 1 < lats.size() ? i + 1 : 0;
-        const Geodesic g = GeodesicInverse(e, lats[i], lons[i], lats[j], lons[j], GeodesicArea);
+        const Geodesic g = SolveInverse(e, lats[i], lons[i], lats[j], lons[j], GeodesicArea).g;
         perimeter.Add(g.s12);
         area.Add(-g.S12); // the sum of S12 runs clockwise positive
         crossings += PrimeMeridianCrossing(lons[i], lons[j]);

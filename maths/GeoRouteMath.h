@@ -215,20 +215,16 @@ public:
         double u;
         y = TwoSum(y, t_, u);
         s_ = TwoSum(y, s_, t_);
-        // Keep the larger error term in t_ and fold the smaller into s_.
+        // Now s_ + t_ + u is the exact sum: u joins the error term, or
+        // becomes the sum where the leading parts cancelled.
         if (s_ == 0)
             s_ = u;
         else
             t_ += u;
     }
     double Sum() const { return s_; }
-    // The sum plus y, without changing the accumulator.
-    double SumWith(double y) const {
-        Accumulator a = *this;
-        a.Add(y);
-        return a.s_;
-    }
-    // Reduces the sum exactly into [-m/2, m/2] (remainder of the two parts).
+    // Reduces the sum modulo m into [-m/2, m/2] (to its error term), the
+    // reduction of the leading part being exact.
     void Remainder(double m) {
         s_ = std::remainder(s_, m);
         Add(0);

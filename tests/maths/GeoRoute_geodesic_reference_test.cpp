@@ -13,6 +13,7 @@
 #include <GeographicLib/PolygonArea.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -96,6 +97,26 @@ TEST(GeodesicReferenceDirect, UnrolledAndArcFormsAgree) {
         ASSERT_LT(AngleError(a.lon2, alon2), 1e-11);
         ASSERT_LT(AngleError(a.azi2, aazi2), 1e-11);
     }
+}
+
+// Regression: the square-root normalisation of unit vectors turned
+// metre-long lines by up to 5e-8 degrees from GeographicLib's azimuths.
+TEST(GeodesicReferenceShortLines, MetreLongLinesAgreeInAzimuth) {
+    const GeographicLib::Geodesic& reference = GeographicLib::Geodesic::WGS84();
+    std::mt19937_64 engine(Seed);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    double worst = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double lat1 = 89.99 * unit(engine), lon1 = 180 * unit(engine);
+        const double lat2 = lat1 + 1e-5 * unit(engine), lon2 = lon1 + 1e-5 * unit(engine);
+        double s12, azi1, azi2;
+        reference.Inverse(lat1, lon1, lat2, lon2, s12, azi1, azi2);
+        if (s12 < 0.5) continue;
+        const Geodesic g = GeodesicInverse(WGS84(), lat1, lon1, lat2, lon2);
+        worst = std::max({worst, AngleError(g.azi1, azi1), AngleError(g.azi2, azi2)});
+        ASSERT_LT(worst, 1e-11) << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
+    }
+    std::printf("metre-long lines: azimuths within %.2e degrees\n", worst);
 }
 
 struct Polygon {
