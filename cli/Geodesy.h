@@ -67,10 +67,12 @@ double MetresPerUnit(Unit unit);
 // the reason for a text that is not a number or an ellipsoid out of range.
 GeoRoute::Ellipsoid ReadEllipsoid(const std::string& a, const std::string& f);
 
-// An angle read as the window reads its boxes (MathsLib::ParseAngle, so any
-// text the window takes), in degrees; a text it refuses throws LineError
-// "Format error in " box, after the parser's own message. ReadLatitude also
-// refuses an angle beyond 90 degrees.
+// An angle in degrees as the standard models read it (line, area): a plain
+// decimal number (-73.94) straight to the nearest double, any other text as
+// the window reads its boxes (MathsLib::ParseAngle, so any text the window
+// takes); a text it refuses throws LineError "Format error in " box, after
+// the parser's own message. ReadLatitude also refuses an angle beyond 90
+// degrees.
 Extended ReadAngle(std::string_view text, const char* box);
 Extended ReadLatitude(std::string_view text, const char* box);
 

@@ -20,6 +20,7 @@ constexpr int UsageStatus = 2;
 
 // Rows a --every run gathers before one write.
 constexpr std::size_t EveryBatchBytes = 1 << 16;
+constexpr double MaxEveryPoints = 0x1p53;
 
 Cell AngleCell(const char* name, double value) {
     return {name, Quantity::Angle, value};
@@ -128,6 +129,9 @@ long WriteEvery(const GeoRoute::GeodesicLine& line, double every, double total,
     const double unitScale = options.arc ? 1 : MetresPerUnit(options.unit);
     const double step = every / unitScale, end = total / unitScale;
     const double count = std::floor(end / step);
+    // Beyond 2^53 the count of steps no longer goes up by one.
+    if (!(count < MaxEveryPoints))
+        throw std::invalid_argument("--every gives more than 2^53 points on the line");
     std::string text;
     long written = 0;
     const auto write = [&](double s) {

@@ -369,7 +369,8 @@ int RunGeodesy(GeodesyArguments& a) {
     std::cout << DocumentHeader(o);
     BatchOptions batch{a.jobs, AnswerSeparator(o)};
     // A round's answers stay in memory until it is written: a route's rows
-    // count for as many lines.
+    // count for as many lines, up to the one piece a long route holds (the
+    // rest is made while it is written).
     if (o.command == GeodesyCommand::Route)
         batch.linesPerJob = std::max<std::size_t>(1, batch.linesPerJob / o.steps);
     const long failures = RunBatch(

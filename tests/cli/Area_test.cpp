@@ -235,7 +235,7 @@ TEST(AreaGeoJson, PolygonsWithHolesAndMultiPolygons) {
                 AbsoluteTolerance);
     EXPECT_FALSE(outcomes[2].measured.name.has_value());
     // One row per feature, its name after.
-    const std::string row = AreaRow(outcomes[0].measured, TextStyle{}, 1);
+    const std::string row = AreaRow(outcomes[0].measured, TextStyle{}, "feature", 1);
     EXPECT_EQ(row.substr(row.size() - 7), " Holed\n");
 }
 
