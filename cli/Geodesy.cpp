@@ -240,8 +240,7 @@ Cells ClassicAnswer(const GeodesyOptions& o, std::string_view line) {
 
 class Standard {
 public:
-    explicit Standard(const GeodesyOptions& o)
-        : o_(o), metres_(MetresPerUnit(o.unit)), sphere_(o.radius, 0) {}
+    explicit Standard(const GeodesyOptions& o) : o_(o), metres_(MetresPerUnit(o.unit)) {}
 
     Cells Answer(std::string_view line) const {
         switch (o_.command) {
@@ -313,7 +312,7 @@ private:
     }
 
     Extended Sphere(const Positions& p) const {
-        return GeoRoute::GeodesicInverse(sphere_, Double(p.lat1), Double(p.lon1), Double(p.lat2),
+        return GeoRoute::GeodesicInverse(o_.sphere, Double(p.lat1), Double(p.lon1), Double(p.lat2),
                                          Double(p.lon2))
             .s12;
     }
@@ -351,7 +350,6 @@ private:
 
     const GeodesyOptions& o_;
     double metres_;
-    GeoRoute::Ellipsoid sphere_;
 };
 
 // ---- Routes -------------------------------------------------------------------------

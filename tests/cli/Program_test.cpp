@@ -74,6 +74,7 @@ TEST(Program, CommandLinesThatCannotRunEndWithStatusTwo) {
         {"inverse", "--full", "--method", "vincenty"},
         {"inverse", "--method", "andoyer"},
         {"sphere", "--radius", "-1"},
+        {"sphere", "--radius", "1e200"}, // a radius the sphere cannot hold ended in a crash
         {"sphere", "--classic", "--radius", "6371000"},
         {"rhumb", "--full"},
         {"prime", "sieve", "10"},
