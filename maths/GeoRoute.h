@@ -264,7 +264,8 @@ struct Geodesic {
 // guess for nearly antipodal points) works inside a bracket that bisection
 // narrows whenever a step would leave it, so it ends for every line: in 2 to
 // 4 passes on most, after at most 83.
-// Cost: about 0.8 us a call for the standard outputs (on WGS84, x86-64).
+// Cost: about 0.9 us a call for the standard outputs (on WGS84, x86-64;
+// 0.8 of GeographicLib's, see bench/GeoRoute_geodesic_bench.cpp).
 // Throws Platform::FloatFault::InvalidOperation() for a non-finite input or
 // a latitude outside [-90, 90].
 Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,

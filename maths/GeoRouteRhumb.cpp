@@ -65,8 +65,11 @@ constexpr double PoleRounding = 4 * Epsilon;
 // (0 to 180 is +180, 0 to -180 and 10 to -170 are -180).
 double LongitudeDifference(double lon1, double lon2) {
     double error;
-    const double d = TwoSum(std::remainder(lon2, FullTurn), -std::remainder(lon1, FullTurn), error);
-    return std::remainder(d, FullTurn) + error;
+    double d = std::remainder(
+        TwoSum(std::remainder(lon2, FullTurn), -std::remainder(lon1, FullTurn), error), FullTurn);
+    // Half a turn and a rounding error beyond it is the other way round.
+    if (std::fabs(d) == HalfTurn && error * d > 0) d = -d;
+    return d + error;
 }
 
 struct SinCos {
