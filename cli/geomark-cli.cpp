@@ -338,11 +338,8 @@ int RunPrime(const PrimeArguments& a) {
     Lines lines = OpenLines(a.numbers, 1, a.input);
     MathsLib::Initialize();
     std::cout << PrimeHeader(o);
-    // The divisor list is written through the unit's one DivisorCounter: one
-    // thread at a time.
-    const int jobs = o.question == PrimeQuestion::Divisors ? 1 : a.jobs;
     const long failures = RunBatch(
-        *lines.source, [&o] { return MakePrimeWorker(o); }, {jobs, ""}, std::cout, std::cerr);
+        *lines.source, [&o] { return MakePrimeWorker(o); }, {a.jobs, ""}, std::cout, std::cerr);
     MathsLib::Finalize();
     return Status(failures);
 }
@@ -352,6 +349,7 @@ struct IntArguments {
     std::string division = "trunc";
     bool commas = false;
     std::string input;
+    int jobs = DefaultJobs();
 };
 
 const char* const IntFooter = R"(
@@ -363,8 +361,9 @@ follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
 |divisor| - 1). A result of more than 10000000 digits is refused.
 Without EXPR arguments, each line of the input is one expression (blank lines
-are skipped); lines are answered one after the other. An expression that
-begins with a minus sign follows --, so that it is not read as an option.
+are skipped); --jobs threads answer them, written in input order. An
+expression that begins with a minus sign follows --, so that it is not read
+as an option.
 
 Examples:
   geomark-cli int '2^1000000' | wc -c
@@ -383,7 +382,7 @@ CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
     command->add_option("--division", a.division, "trunc (default), floor or euclid")
         ->check(CLI::IsMember({"trunc", "floor", "euclid"}))
         ->type_name("RULE");
-    AddBatchOptions(*command, expressions, a.input, nullptr);
+    AddBatchOptions(*command, expressions, a.input, &a.jobs);
     return command;
 }
 
@@ -400,8 +399,8 @@ int RunInt(const IntArguments& a) {
             outcome.output = EvaluateExpression(line, o) + "\n";
         };
     };
-    // One job: the big-integer unit's scratch pool serves one thread.
-    const long failures = RunBatch(*lines.source, worker, {1, ""}, std::cout, std::cerr);
+    // Each job's thread has a scratch pool of its own.
+    const long failures = RunBatch(*lines.source, worker, {a.jobs, ""}, std::cout, std::cerr);
     BigIntegers::Finalize();
     return Status(failures);
 }

@@ -242,7 +242,7 @@ Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lo
 namespace MathsLib {
 
 std::unique_ptr<TPrimes> GlobalPrimes;
-Int64 DivisorCounter = 0;
+thread_local Int64 DivisorCounter = 0;
 
 namespace {
 
@@ -654,6 +654,41 @@ void TPrimes::SplitIntoPrimes(Int64 n, std::vector<Int64>& primes) const {
     const auto divisor = static_cast<Int64>(RhoDivisor(static_cast<UInt64>(n)));
     SplitIntoPrimes(divisor, primes);
     SplitIntoPrimes(n / divisor, primes);
+}
+
+std::vector<Int64> TPrimes::FactorList(Int64 n) const {
+    std::vector<Int64> factors;
+    Factorise(n, [&factors](Int64 f) { factors.push_back(f); });
+    return factors;
+}
+
+std::vector<TPoint64> TPrimes::PrimePowerList(Int64 n) const {
+    std::vector<TPoint64> powers;
+    Factorise(n, [&powers](Int64 f) {
+        if (!powers.empty() && powers.back().x == f)
+            ++powers.back().y;
+        else
+            powers.push_back({f, 1});
+    });
+    return powers;
+}
+
+std::vector<Int64> TPrimes::DivisorList(Int64 n) const {
+    if (n == 0) return {};
+    if (n == Int64Min) n /= 2; // the same divisors but 2^63, which has no Int64 value
+    std::vector<Int64> divisors{1};
+    for (const TPoint64& power : PrimePowerList(n)) {
+        if (power.x == -1) continue;
+        const std::size_t before = divisors.size();
+        Int64 p = 1;
+        for (Int64 i = 1; i <= power.y; ++i) {
+            p *= power.x;
+            for (std::size_t k = 0; k < before; ++k)
+                divisors.push_back(divisors[k] * p);
+        }
+    }
+    std::sort(divisors.begin(), divisors.end());
+    return divisors;
 }
 
 void TPrimes::GetFactors(Int64 n) {
