@@ -349,7 +349,6 @@ struct IntArguments {
     std::string division = "trunc";
     bool commas = false;
     std::string input;
-    int jobs = DefaultJobs();
 };
 
 const char* const IntFooter = R"(
@@ -361,9 +360,8 @@ follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
 |divisor| - 1). A result of more than 10000000 digits is refused.
 Without EXPR arguments, each line of the input is one expression (blank lines
-are skipped); --jobs threads answer them, written in input order. An
-expression that begins with a minus sign follows --, so that it is not read
-as an option.
+are skipped); lines are answered one after the other. An expression that
+begins with a minus sign follows --, so that it is not read as an option.
 
 Examples:
   geomark-cli int '2^1000000' | wc -c
@@ -382,7 +380,7 @@ CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
     command->add_option("--division", a.division, "trunc (default), floor or euclid")
         ->check(CLI::IsMember({"trunc", "floor", "euclid"}))
         ->type_name("RULE");
-    AddBatchOptions(*command, expressions, a.input, &a.jobs);
+    AddBatchOptions(*command, expressions, a.input, nullptr);
     return command;
 }
 
@@ -399,8 +397,8 @@ int RunInt(const IntArguments& a) {
             outcome.output = EvaluateExpression(line, o) + "\n";
         };
     };
-    // Each job's thread has a scratch pool of its own.
-    const long failures = RunBatch(*lines.source, worker, {a.jobs, ""}, std::cout, std::cerr);
+    // One job: the lines are answered in order.
+    const long failures = RunBatch(*lines.source, worker, {1, ""}, std::cout, std::cerr);
     BigIntegers::Finalize();
     return Status(failures);
 }

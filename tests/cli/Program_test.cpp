@@ -251,23 +251,6 @@ TEST(Program, DivisorsAreTheSameAtAnyNumberOfJobs) {
     EXPECT_EQ(many.OutLines().at(1), "14414: 1 2 7207 14414");
 }
 
-// int answered every line on one thread, whatever --jobs said: the
-// big-integer scratch pool served one thread.
-TEST(Program, ExpressionsAreTheSameAtAnyNumberOfJobs) {
-    std::string input;
-    for (int n = 1; n <= 3000; ++n)
-        input += "modpow(" + std::to_string(n) + ", 10^30 + " + std::to_string(n) +
-                 ", 2^127 - 1) * 3^" + std::to_string(n % 300) + " / (" + std::to_string(n) +
-                 "! % 97 + 1)\n";
-    input += "1 / 0\n";
-    const Outcome one = RunCli({"int", "--jobs", "1"}, input);
-    const Outcome many = RunCli({"int", "--jobs", "8"}, input);
-    EXPECT_EQ(one.status, many.status);
-    EXPECT_TRUE(one.out == many.out);
-    EXPECT_EQ(one.err, many.err);
-    EXPECT_EQ(many.OutLines().size(), 3000u);
-}
-
 #if !defined(_WIN32)
 TEST(Program, FactorsAreCoreutilsFactorsLineForLine) {
     std::mt19937_64 random(Seed);
