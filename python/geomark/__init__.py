@@ -305,8 +305,9 @@ def parse_angle(strings, kind="any", *, errors="raise", jobs=1):
     a = _texts(strings)
     flat = np.ascontiguousarray(a).reshape(-1)
     # One row of code points per text (numpy keeps str as UCS-4).
-    codes = flat.view(np.uint32).reshape(a.size, -1) if a.itemsize else \
-        np.zeros((a.size, 1), np.uint32)
+    width = max(a.itemsize // 4, 1)
+    codes = flat.view(np.uint32).reshape(a.size, width) if a.itemsize else \
+        np.zeros((a.size, width), np.uint32)
     angles = _geomark._parse_angles(codes, a.size, kind, errors == "raise", _jobs(jobs))
     return _shaped(angles, a.shape)
 
@@ -339,7 +340,7 @@ def _int64s(n):
         return np.array([v], dtype=np.int64), ()
     a = np.asarray(n)
     if a.dtype.kind == "u":
-        if a.size and a.max() > _INT64_MAX:
+        if a.size and a.max() > np.uint64(_INT64_MAX):
             raise OverflowError("values beyond int64: the prime table answers int64 values")
     elif a.dtype.kind == "O" and all(isinstance(v, int) and not isinstance(v, bool)
                                      for v in a.flat):
