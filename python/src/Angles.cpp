@@ -72,15 +72,15 @@ double ReadAngle(const std::string& text, AngleKind kind, ShownMessages& shown,
 
 // The angles of the n texts of width code points each; the first failure is
 // raised as ValueError naming its index unless failures are nan.
-py::array_t<double> ParseAngles(py::array_t<std::uint32_t, py::array::c_style> codes,
-                                std::size_t n, const std::string& kindName, bool raise,
-                                int jobs) {
+py::array_t<double> ParseAngles(py::array_t<std::uint32_t, py::array::c_style> codes, std::size_t n,
+                                const std::string& kindName, bool raise, int jobs) {
     const AngleKind kind = kindName == "lat"   ? AngleKind::Latitude
                            : kindName == "lon" ? AngleKind::Longitude
-                           : kindName == "any" ? AngleKind::Any
-                                               : throw py::value_error(
-                                                     "kind must be \"lat\", \"lon\" or \"any\", "
-                                                     "not \"" + kindName + "\"");
+                           : kindName == "any"
+                               ? AngleKind::Any
+                               : throw py::value_error("kind must be \"lat\", \"lon\" or \"any\", "
+                                                       "not \"" +
+                                                       kindName + "\"");
     const std::size_t width = n == 0 ? 0 : static_cast<std::size_t>(codes.size()) / n;
     const std::uint32_t* points = codes.data();
     py::array_t<double> angles = NewArray<double>(n);
@@ -141,8 +141,7 @@ py::list FormatAngles(Doubles values, int decimals, int jobs) {
 void BindAngles(py::module_& m) {
     m.def("_parse_angles", &ParseAngles, py::arg("codes"), py::arg("n"), py::arg("kind"),
           py::arg("raise_errors"), py::arg("jobs"));
-    m.def("_format_angles", &FormatAngles, py::arg("values"), py::arg("decimals"),
-          py::arg("jobs"));
+    m.def("_format_angles", &FormatAngles, py::arg("values"), py::arg("decimals"), py::arg("jobs"));
 }
 
 } // namespace GeomarkPython

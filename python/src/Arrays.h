@@ -33,8 +33,8 @@ constexpr std::size_t MinimumSlice = 2048;
 
 // The threads that jobs asks for: 0 means every core, below 0 is refused.
 inline int ThreadsFor(int jobs) {
-    if (jobs < 0) throw py::value_error("jobs must be 0 (every core) or more, not " +
-                                        std::to_string(jobs));
+    if (jobs < 0)
+        throw py::value_error("jobs must be 0 (every core) or more, not " + std::to_string(jobs));
     if (jobs == 0) return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return jobs;
 }
@@ -44,9 +44,8 @@ inline int ThreadsFor(int jobs) {
 // after all have ended.
 template <typename Body>
 void ParallelFor(std::size_t n, int jobs, const Body& body) {
-    const std::size_t threads =
-        std::min<std::size_t>(static_cast<std::size_t>(ThreadsFor(jobs)),
-                              std::max<std::size_t>(1, n / MinimumSlice));
+    const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(ThreadsFor(jobs)),
+                                                      std::max<std::size_t>(1, n / MinimumSlice));
     py::gil_scoped_release unlocked;
     if (threads <= 1) {
         body(std::size_t{0}, n);

@@ -41,7 +41,7 @@ constexpr double MetresPerKilometre = 1000;
 constexpr int WindowMetres = 3;
 
 struct Unit {
-    int code = WindowMetres; // the window's unit
+    int code = WindowMetres;  // the window's unit
     double metresPerUnit = 1; // the exact factor
 };
 
@@ -107,42 +107,35 @@ py::array_t<double> SphereDistance(Doubles lat1, Doubles lon1, Doubles lat2, Dou
                                    bool classic, Unit unit, double radius, int jobs) {
     if (!classic && !(std::isfinite(radius) && radius > 0))
         throw py::value_error("radius must be a finite number of metres above 0");
-    return Map<4, 1>({lat1, lon1, lat2, lon2}, {0, 2}, jobs,
-                     [&](const In4& x, std::array<double, 1>& y) {
-                         if (classic) {
-                             const int code = unit.code == WindowMetres ? 1 : unit.code;
-                             const Extended s =
-                                 MathsLib::SphereDistance(x[0], x[1], x[2], x[3], code);
-                             y[0] = static_cast<double>(
-                                 unit.code == WindowMetres ? s * MetresPerKilometre : s);
-                             return true;
-                         }
-                         // The haversine: exact for coincident points, and
-                         // for antipodes to the rounding of the clamp.
-                         const double phi1 = x[0] * M_PI / HalfTurn, phi2 = x[2] * M_PI / HalfTurn;
-                         const double dphi = phi2 - phi1;
-                         const double dlambda = std::remainder(x[3] - x[1], FullTurn) * M_PI /
-                                                HalfTurn;
-                         const double h = std::pow(std::sin(dphi / 2), 2) +
-                                          std::cos(phi1) * std::cos(phi2) *
-                                              std::pow(std::sin(dlambda / 2), 2);
-                         y[0] = 2 * radius * std::asin(std::sqrt(std::min(1.0, h))) /
-                                unit.metresPerUnit;
-                         return true;
-                     })[0];
+    return Map<4, 1>(
+        {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 1>& y) {
+            if (classic) {
+                const int code = unit.code == WindowMetres ? 1 : unit.code;
+                const Extended s = MathsLib::SphereDistance(x[0], x[1], x[2], x[3], code);
+                y[0] = static_cast<double>(unit.code == WindowMetres ? s * MetresPerKilometre : s);
+                return true;
+            }
+            // The haversine: exact for coincident points, and
+            // for antipodes to the rounding of the clamp.
+            const double phi1 = x[0] * M_PI / HalfTurn, phi2 = x[2] * M_PI / HalfTurn;
+            const double dphi = phi2 - phi1;
+            const double dlambda = std::remainder(x[3] - x[1], FullTurn) * M_PI / HalfTurn;
+            const double h = std::pow(std::sin(dphi / 2), 2) +
+                             std::cos(phi1) * std::cos(phi2) * std::pow(std::sin(dlambda / 2), 2);
+            y[0] = 2 * radius * std::asin(std::sqrt(std::min(1.0, h))) / unit.metresPerUnit;
+            return true;
+        })[0];
 }
 
 py::array_t<double> AndoyerDistance(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2,
                                     Unit unit, int jobs) {
-    return Map<4, 1>({lat1, lon1, lat2, lon2}, {0, 2}, jobs,
-                     [&](const In4& x, std::array<double, 1>& y) {
-                         const int code = unit.code == WindowMetres ? 1 : unit.code;
-                         const Extended s =
-                             GeoRoute::EllipsoidDistance(x[0], x[1], x[2], x[3], code);
-                         y[0] = static_cast<double>(
-                             unit.code == WindowMetres ? s * MetresPerKilometre : s);
-                         return true;
-                     })[0];
+    return Map<4, 1>(
+        {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 1>& y) {
+            const int code = unit.code == WindowMetres ? 1 : unit.code;
+            const Extended s = GeoRoute::EllipsoidDistance(x[0], x[1], x[2], x[3], code);
+            y[0] = static_cast<double>(unit.code == WindowMetres ? s * MetresPerKilometre : s);
+            return true;
+        })[0];
 }
 
 py::tuple VincentyInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, bool classic,
@@ -150,8 +143,8 @@ py::tuple VincentyInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2
     const auto out = Map<4, 3>(
         {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 3>& y) {
             Extended azi1 = 0, azi2 = 0;
-            const Extended s12 = GeoRoute::VincentyInverse(
-                x[0], x[1], x[2], x[3], azi1, azi2, classic ? unit.code : WindowMetres);
+            const Extended s12 = GeoRoute::VincentyInverse(x[0], x[1], x[2], x[3], azi1, azi2,
+                                                           classic ? unit.code : WindowMetres);
             if (s12 == GeoRoute::NoConvergence) return false;
             y[0] = classic ? double(azi1) : Signed(double(azi1));
             y[1] = classic ? double(azi2) : Signed(double(azi2));
@@ -163,8 +156,8 @@ py::tuple VincentyInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2
 
 py::tuple VincentyDirect(Doubles lat1, Doubles lon1, Doubles azi1, Doubles s12, bool classic,
                          Unit unit, int jobs) {
-    const auto out = Map<4, 3>(
-        {lat1, lon1, azi1, s12}, {0}, jobs, [&](const In4& x, std::array<double, 3>& y) {
+    const auto out =
+        Map<4, 3>({lat1, lon1, azi1, s12}, {0}, jobs, [&](const In4& x, std::array<double, 3>& y) {
             if (x[3] < 0) return false; // the routine goes forwards only
             Extended lat2 = 0, lon2 = 0, back = 0;
             GeoRoute::VincentyDirect(x[0], x[1], x[2], x[3] * unit.metresPerUnit, WindowMetres,
@@ -181,30 +174,28 @@ py::tuple VincentyDirect(Doubles lat1, Doubles lon1, Doubles azi1, Doubles s12, 
 
 py::tuple SphereRhumbInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, Unit unit,
                              int jobs) {
-    const auto out = Map<4, 2>({lat1, lon1, lat2, lon2}, {0, 2}, jobs,
-                               [&](const In4& x, std::array<double, 2>& y) {
-                                   Extended bearing = 0;
-                                   y[1] = double(GeoRoute::RhumbLineDistance(
-                                       x[0], x[1], x[2], x[3], unit.code, bearing));
-                                   y[0] = double(bearing);
-                                   return true;
-                               });
+    const auto out = Map<4, 2>(
+        {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 2>& y) {
+            Extended bearing = 0;
+            y[1] = double(GeoRoute::RhumbLineDistance(x[0], x[1], x[2], x[3], unit.code, bearing));
+            y[0] = double(bearing);
+            return true;
+        });
     return py::make_tuple(out[0], out[1]);
 }
 
 py::tuple SphereRhumbDirect(Doubles lat1, Doubles lon1, Doubles azi12, Doubles s12, Unit unit,
                             int jobs) {
-    const auto out = Map<4, 2>({lat1, lon1, azi12, s12}, {0}, jobs,
-                               [&](const In4& x, std::array<double, 2>& y) {
-                                   if (x[3] < 0) return false;
-                                   Extended lat2 = 0, lon2 = 0;
-                                   GeoRoute::RhumbLineDestination(x[0], x[1], x[2],
-                                                                  x[3] * unit.metresPerUnit,
-                                                                  WindowMetres, lat2, lon2);
-                                   y[0] = double(lat2);
-                                   y[1] = double(lon2);
-                                   return true;
-                               });
+    const auto out =
+        Map<4, 2>({lat1, lon1, azi12, s12}, {0}, jobs, [&](const In4& x, std::array<double, 2>& y) {
+            if (x[3] < 0) return false;
+            Extended lat2 = 0, lon2 = 0;
+            GeoRoute::RhumbLineDestination(x[0], x[1], x[2], x[3] * unit.metresPerUnit,
+                                           WindowMetres, lat2, lon2);
+            y[0] = double(lat2);
+            y[1] = double(lon2);
+            return true;
+        });
     return py::make_tuple(out[0], out[1]);
 }
 
@@ -214,13 +205,11 @@ void BindGeodesy(py::module_& m) {
     py::class_<Unit>(m, "_Unit")
         .def(py::init<int, double>(), py::arg("code"), py::arg("metres_per_unit"));
     m.def("_sphere_distance", &SphereDistance, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
-          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("radius"),
-          py::arg("jobs"));
-    m.def("_andoyer_distance", &AndoyerDistance, py::arg("lat1"), py::arg("lon1"),
-          py::arg("lat2"), py::arg("lon2"), py::arg("unit"), py::arg("jobs"));
-    m.def("_vincenty_inverse", &VincentyInverse, py::arg("lat1"), py::arg("lon1"),
-          py::arg("lat2"), py::arg("lon2"), py::arg("classic"), py::arg("unit"),
-          py::arg("jobs"));
+          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("radius"), py::arg("jobs"));
+    m.def("_andoyer_distance", &AndoyerDistance, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
+          py::arg("lon2"), py::arg("unit"), py::arg("jobs"));
+    m.def("_vincenty_inverse", &VincentyInverse, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
+          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("jobs"));
     m.def("_vincenty_direct", &VincentyDirect, py::arg("lat1"), py::arg("lon1"), py::arg("azi1"),
           py::arg("s12"), py::arg("classic"), py::arg("unit"), py::arg("jobs"));
     m.def("_sphere_rhumb_inverse", &SphereRhumbInverse, py::arg("lat1"), py::arg("lon1"),

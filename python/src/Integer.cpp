@@ -92,8 +92,9 @@ py::int_ ToInt(const TInteger& x) {
             bytes[i] = static_cast<char>(HexValue(hex[2 * i]) * 16 + HexValue(hex[2 * i + 1]));
         return 0;
     });
-    py::int_ magnitude = py::reinterpret_borrow<py::object>(
-        reinterpret_cast<PyObject*>(&PyLong_Type)).attr("from_bytes")(py::bytes(bytes), "big");
+    py::int_ magnitude =
+        py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyLong_Type))
+            .attr("from_bytes")(py::bytes(bytes), "big");
     return x.IsNegative() ? py::int_(-magnitude) : magnitude;
 }
 
@@ -115,8 +116,8 @@ TInteger FromText(const std::string& text) {
     const std::size_t first = i + (i < end && (text[i] == '-' || text[i] == '+'));
     bool digits = first < end;
     for (std::size_t k = first; k < end; ++k)
-        digits = digits && ((text[k] >= '0' && text[k] <= '9') || (text[k] == '_' && k > first &&
-                                                                  k + 1 < end));
+        digits = digits && ((text[k] >= '0' && text[k] <= '9') ||
+                            (text[k] == '_' && k > first && k + 1 < end));
     if (!digits)
         throw py::value_error("invalid literal for Integer: " + text.substr(0, 80) +
                               (text.size() > 80 ? "..." : ""));
@@ -291,14 +292,14 @@ py::object Binary(const TInteger& a, py::handle b, const F& f) {
 } // namespace
 
 void BindInteger(py::module_& m) {
-    py::class_<TInteger> integer(m, "Integer", R"(An integer of unlimited size held in decimal digits.
+    py::class_<TInteger> integer(m, "Integer",
+                                 R"(An integer of unlimited size held in decimal digits.
 
 Integer(value=0): value an int (or anything with __index__), an Integer, or
 decimal text ("-123", "1_000"). Immutable and hashable like int, and equal
 to the int of the same value. Conversions with int go through bytes (no
 decimal text); str() takes linear time.)");
-    integer
-        .def(py::init([] { return TInteger(0); }))
+    integer.def(py::init([] { return TInteger(0); }))
         .def(py::init([](py::handle value) {
                  if (py::isinstance<py::str>(value)) return FromText(value.cast<std::string>());
                  if (PyFloat_Check(value.ptr()))
@@ -314,11 +315,12 @@ decimal text); str() takes linear time.)");
         .def("__str__", &Decimal)
         .def("__repr__", [](const TInteger& x) { return "Integer(" + Decimal(x) + ")"; })
         .def("hex", &Hex, "Lower-case hexadecimal text with 0x, as hex(int).")
-        .def("bit_length", [](const TInteger& x) {
-            TInteger magnitude(x);
-            magnitude.AbsoluteValue();
-            return magnitude.BitCount();
-        })
+        .def("bit_length",
+             [](const TInteger& x) {
+                 TInteger magnitude(x);
+                 magnitude.AbsoluteValue();
+                 return magnitude.BitCount();
+             })
         .def("__neg__", [](const TInteger& x) { return -x; })
         .def("__pos__", [](const TInteger& x) { return x; })
         .def("__abs__",
@@ -327,96 +329,149 @@ decimal text); str() takes linear time.)");
                  r.AbsoluteValue();
                  return r;
              })
-        .def("__add__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return Sum(x, y, false); });
-        })
-        .def("__radd__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return Sum(y, x, false); });
-        })
-        .def("__sub__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return Sum(x, y, true); });
-        })
-        .def("__rsub__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return Sum(y, x, true); });
-        })
+        .def("__add__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return Sum(x, y, false); });
+             })
+        .def("__radd__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return Sum(y, x, false); });
+             })
+        .def("__sub__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return Sum(x, y, true); });
+             })
+        .def("__rsub__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return Sum(y, x, true); });
+             })
         .def("__mul__", [](const TInteger& a, py::handle b) { return Binary(a, b, Product); })
         .def("__rmul__", [](const TInteger& a, py::handle b) { return Binary(a, b, Product); })
-        .def("__floordiv__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return FloorDivMod(x, y).first; });
-        })
-        .def("__rfloordiv__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return FloorDivMod(y, x).first; });
-        })
-        .def("__mod__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return FloorDivMod(x, y).second; });
-        })
-        .def("__rmod__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return FloorDivMod(y, x).second; });
-        })
-        .def("__divmod__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return FloorDivMod(x, y); });
-        })
-        .def("__rdivmod__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return FloorDivMod(y, x); });
-        })
-        .def("__pow__", [](const TInteger& a, py::handle e, py::object mod) -> py::object {
-            std::optional<TInteger> exponent = Operand(e);
-            if (!exponent) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-            if (mod.is_none()) return py::cast(Power(a, *exponent));
-            return py::cast(PowMod(a, *exponent, Required(mod, "pow() modulus")));
-        }, py::arg("exponent"), py::arg("modulus") = py::none())
-        .def("__rpow__", [](const TInteger& e, py::handle b, py::object mod) -> py::object {
-            std::optional<TInteger> base = Operand(b);
-            if (!base) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-            if (mod.is_none()) return py::cast(Power(*base, e));
-            return py::cast(PowMod(*base, e, Required(mod, "pow() modulus")));
-        }, py::arg("base"), py::arg("modulus") = py::none())
-        .def("__eq__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) == 0; });
-        })
-        .def("__ne__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) != 0; });
-        })
-        .def("__lt__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) < 0; });
-        })
-        .def("__le__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) <= 0; });
-        })
-        .def("__gt__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) > 0; });
-        })
-        .def("__ge__", [](const TInteger& a, py::handle b) {
-            return Binary(a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) >= 0; });
-        })
+        .def("__floordiv__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(a, b, [](const TInteger& x, const TInteger& y) {
+                     return FloorDivMod(x, y).first;
+                 });
+             })
+        .def("__rfloordiv__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(a, b, [](const TInteger& x, const TInteger& y) {
+                     return FloorDivMod(y, x).first;
+                 });
+             })
+        .def("__mod__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(a, b, [](const TInteger& x, const TInteger& y) {
+                     return FloorDivMod(x, y).second;
+                 });
+             })
+        .def("__rmod__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(a, b, [](const TInteger& x, const TInteger& y) {
+                     return FloorDivMod(y, x).second;
+                 });
+             })
+        .def("__divmod__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return FloorDivMod(x, y); });
+             })
+        .def("__rdivmod__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return FloorDivMod(y, x); });
+             })
+        .def(
+            "__pow__",
+            [](const TInteger& a, py::handle e, py::object mod) -> py::object {
+                std::optional<TInteger> exponent = Operand(e);
+                if (!exponent) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+                if (mod.is_none()) return py::cast(Power(a, *exponent));
+                return py::cast(PowMod(a, *exponent, Required(mod, "pow() modulus")));
+            },
+            py::arg("exponent"), py::arg("modulus") = py::none())
+        .def(
+            "__rpow__",
+            [](const TInteger& e, py::handle b, py::object mod) -> py::object {
+                std::optional<TInteger> base = Operand(b);
+                if (!base) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+                if (mod.is_none()) return py::cast(Power(*base, e));
+                return py::cast(PowMod(*base, e, Required(mod, "pow() modulus")));
+            },
+            py::arg("base"), py::arg("modulus") = py::none())
+        .def("__eq__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) == 0; });
+             })
+        .def("__ne__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) != 0; });
+             })
+        .def("__lt__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) < 0; });
+             })
+        .def("__le__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) <= 0; });
+             })
+        .def("__gt__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) > 0; });
+             })
+        .def("__ge__",
+             [](const TInteger& a, py::handle b) {
+                 return Binary(
+                     a, b, [](const TInteger& x, const TInteger& y) { return x.Compare(y) >= 0; });
+             })
         .def(py::pickle([](const TInteger& x) { return py::make_tuple(Hex(x)); },
                         [](const py::tuple& state) {
                             return FromInt(py::int_(py::reinterpret_borrow<py::object>(
                                 reinterpret_cast<PyObject*>(&PyLong_Type))(state[0], 16)));
                         }));
 
-    m.def("isqrt", [](py::handle x) { return Root(Required(x, "isqrt()"), 2); }, py::arg("x"),
-          "The largest Integer whose square is at most x (x >= 0).");
-    m.def("root", [](py::handle x, std::int64_t k) { return Root(Required(x, "root()"), k); },
-          py::arg("x"), py::arg("k"), "The largest Integer whose k-th power is at most x (x >= 0, k >= 1).");
-    m.def("powmod",
-          [](py::handle b, py::handle e, py::handle mod) {
-              return PowMod(Required(b, "powmod() base"), Required(e, "powmod() exponent"),
-                            Required(mod, "powmod() modulus"));
-          },
-          py::arg("base"), py::arg("exponent"), py::arg("modulus"),
-          "pow(base, exponent, modulus) as an Integer: the sign of modulus; a negative "
-          "exponent takes the inverse.");
-    m.def("gcd", [](py::handle a, py::handle b) { return Gcd(Required(a, "gcd()"), Required(b, "gcd()")); },
-          py::arg("a"), py::arg("b"), "The greatest common divisor, >= 0 (gcd(0, 0) = 0).");
-    m.def("invert",
-          [](py::handle a, py::handle mod) { return Inverse(Required(a, "invert()"), Required(mod, "invert() modulus")); },
-          py::arg("a"), py::arg("modulus"),
-          "x in [0, |modulus|) with a x = 1 (mod modulus); ZeroDivisionError when there is none.");
-    m.def("is_probable_prime", [](py::handle x) { return ProbablePrime(Required(x, "is_probable_prime()")); },
-          py::arg("x"),
-          "True when x is a probable prime: exact below 10^6, ten Miller-Rabin tests with random "
-          "witnesses above; negative values are not prime.");
+    m.def(
+        "isqrt", [](py::handle x) { return Root(Required(x, "isqrt()"), 2); }, py::arg("x"),
+        "The largest Integer whose square is at most x (x >= 0).");
+    m.def(
+        "root", [](py::handle x, std::int64_t k) { return Root(Required(x, "root()"), k); },
+        py::arg("x"), py::arg("k"),
+        "The largest Integer whose k-th power is at most x (x >= 0, k >= 1).");
+    m.def(
+        "powmod",
+        [](py::handle b, py::handle e, py::handle mod) {
+            return PowMod(Required(b, "powmod() base"), Required(e, "powmod() exponent"),
+                          Required(mod, "powmod() modulus"));
+        },
+        py::arg("base"), py::arg("exponent"), py::arg("modulus"),
+        "pow(base, exponent, modulus) as an Integer: the sign of modulus; a negative "
+        "exponent takes the inverse.");
+    m.def(
+        "gcd",
+        [](py::handle a, py::handle b) { return Gcd(Required(a, "gcd()"), Required(b, "gcd()")); },
+        py::arg("a"), py::arg("b"), "The greatest common divisor, >= 0 (gcd(0, 0) = 0).");
+    m.def(
+        "invert",
+        [](py::handle a, py::handle mod) {
+            return Inverse(Required(a, "invert()"), Required(mod, "invert() modulus"));
+        },
+        py::arg("a"), py::arg("modulus"),
+        "x in [0, |modulus|) with a x = 1 (mod modulus); ZeroDivisionError when there is none.");
+    m.def(
+        "is_probable_prime",
+        [](py::handle x) { return ProbablePrime(Required(x, "is_probable_prime()")); },
+        py::arg("x"),
+        "True when x is a probable prime: exact below 10^6, ten Miller-Rabin tests with random "
+        "witnesses above; negative values are not prime.");
 }
 
 } // namespace GeomarkPython

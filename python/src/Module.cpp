@@ -25,7 +25,8 @@ void InstallMessageSink() {
     });
 }
 
-ShownMessages::ShownMessages() : previous_(std::exchange(collector, &texts_)) {}
+ShownMessages::ShownMessages() : previous_(std::exchange(collector, &texts_)) {
+}
 
 ShownMessages::~ShownMessages() {
     collector = previous_;

@@ -122,6 +122,38 @@ TEST(Program, AnswersKeepTheInputOrderAtAnyNumberOfJobs) {
     EXPECT_TRUE(one.err == several.err && one.err == many.err);
 }
 
+// The commands whose threads share the maths units, at 2 and 8 jobs (the
+// race check of the ThreadSanitizer build).
+TEST(Program, RoutesAndPrimesAreTheSameAtTwoAndEightJobs) {
+    std::mt19937_64 random(Seed);
+    std::uniform_real_distribution<double> lat(-80, 80), lon(-180, 180), azi(0, 360),
+        distance(1, 15000);
+    std::string starts, numbers;
+    for (int i = 0; i < 3000; ++i) {
+        starts += std::to_string(lat(random)) + ";" + std::to_string(lon(random)) + ";" +
+                  std::to_string(azi(random)) + ";" + std::to_string(distance(random)) + "\n";
+        numbers += std::to_string(random() >> (random() % 64)) + "\n";
+    }
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"route", "--steps", "4"},
+          std::vector<std::string>{"route", "--steps", "3", "--rhumb"},
+          std::vector<std::string>{"prime", "factors"}, std::vector<std::string>{"prime", "next"},
+          std::vector<std::string>{"prime", "divisors"}}) {
+        const std::string& input = command[0] == "route" ? starts : numbers;
+        std::vector<std::string> two = command, eight = command, one = command;
+        one.insert(one.end(), {"--jobs", "1"});
+        two.insert(two.end(), {"--jobs", "2"});
+        eight.insert(eight.end(), {"--jobs", "8"});
+        const Outcome alone = RunCli(one, input);
+        for (const auto& args : {two, eight}) {
+            const Outcome run = RunCli(args, input);
+            EXPECT_EQ(run.status, alone.status) << args[0];
+            EXPECT_TRUE(run.out == alone.out) << args[0];
+            EXPECT_TRUE(run.err == alone.err) << args[0];
+        }
+    }
+}
+
 TEST(Program, EdgeInputsNeverPrintNanOrInf) {
     const Texts positions = {
         "90;0;-90;0",    "90;10;90;-100",    "0;0;0;180",
