@@ -20,6 +20,8 @@
 #include "GeomarkExport.h"
 #include "MathsLib.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
 
 GEOMARK_API_BEGIN
@@ -162,6 +164,168 @@ Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended
 // FloatFault::DivisionByZero.
 void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extended distance,
                           DistanceUnit unit, Extended& lat2, Extended& lon2);
+
+// ---- The geodesic on any ellipsoid (Karney 2013) ----------------------------
+//
+// Notation of this section: all values are double. lat latitude and lon
+// longitude in degrees (north and east positive), azi azimuth in degrees
+// clockwise from north; a suffix 1 names the first point, 2 the second, and
+// a pair 12 a quantity from the first to the second: s12 the distance in
+// metres, a12 the arc on the auxiliary sphere in degrees, m12 the reduced
+// length in metres, M12 and M21 the geodesic scales (dimensionless), S12 the
+// area in square metres between the geodesic and the equator: that of the
+// quadrilateral (lat1, lon1), (0, lon1), (0, lon2), (lat2, lon2), counted
+// positive counter-clockwise, as GeographicLib's. After C. F. F. Karney,
+// "Algorithms for geodesics", J. Geodesy 87 (2013) 43-55; accurate to
+// round-off: on WGS84 and |f| up to 1/150 s12 and the direct problem's end
+// point agree with GeographicLib within 10 nm, azimuths within 2e-11
+// degrees (1e-12 away from the antipode), S12 within 25 m^2 (1 m^2 away
+// from the antipode), see bench/GeoRoute_geodesic_accuracy.cpp.
+
+// An ellipsoid of revolution: equatorial radius a in metres and flattening f
+// (f > 0 oblate, f < 0 prolate, f = 0 a sphere). A value: cheap to copy,
+// holds the series coefficients of its third flattening, computed once.
+//   a: finite and > 0.
+//   f: finite and |f| <= MaxFlattening = 1/50. The series in the third
+//     flattening n = f / (2 - f) are carried to sixth order: errors of about
+//     15 nm for WGS84, 25 nm at |f| = 1/100 and 30 nm at 1/50 (they grow as
+//     n^7 beyond: 10 um at 1/20, hence the bound).
+// Otherwise throws std::invalid_argument naming the value and the range.
+class Ellipsoid {
+public:
+    static constexpr double MaxFlattening = 1.0 / 50;
+    static constexpr int SeriesOrder = 6;
+
+    Ellipsoid(double a, double f);
+
+    double a() const { return a_; }
+    double f() const { return f_; }
+    double b() const { return b_; }     // polar radius a (1 - f)
+    double n() const { return n_; }     // third flattening f / (2 - f)
+    double e2() const { return e2_; }   // eccentricity squared f (2 - f)
+    double ep2() const { return ep2_; } // second eccentricity squared e2 / (1 - f)^2
+    double c2() const { return c2_; }   // authalic radius squared, m^2
+
+    // Coefficients of the longitude and area series, as polynomials in eps
+    // (Karney's eps = (sqrt(1 + k^2) - 1) / (sqrt(1 + k^2) + 1)) with this
+    // ellipsoid's n put in: A3 = sum A3x[j] eps^j; C3[l] (l = 1..5) and C4[l]
+    // (l = 0..5) in triangular rows, see GeoRouteGeodesic.cpp.
+    static constexpr int A3Count = SeriesOrder;
+    static constexpr int C3Count = SeriesOrder * (SeriesOrder - 1) / 2;
+    static constexpr int C4Count = SeriesOrder * (SeriesOrder + 1) / 2;
+    const double* A3x() const { return A3x_; }
+    const double* C3x() const { return C3x_; }
+    const double* C4x() const { return C4x_; }
+
+private:
+    double a_, f_, b_, n_, e2_, ep2_, c2_;
+    double A3x_[A3Count], C3x_[C3Count], C4x_[C4Count];
+};
+const Ellipsoid& WGS84(); // a = 6378137 m, f = 1/298.257223563
+const Ellipsoid& GRS80(); // a = 6378137 m, f = 1/298.257222101
+
+// Which optional outputs to compute (s12, azi1, azi2, a12 and the positions
+// are always there); bits, to be or'ed.
+enum GeodesicOutputs : unsigned {
+    GeodesicStandard = 0,
+    GeodesicReducedLength = 1u << 0, // m12
+    GeodesicScale = 1u << 1,         // M12, M21
+    GeodesicArea = 1u << 2,          // S12
+    GeodesicAll = 7u,
+};
+
+// One solved geodesic; outputs not asked for are 0. azi1, azi2 in
+// [-180, 180] (azi2 the azimuth of travel at the second point); lat2 in
+// [-90, 90].
+struct Geodesic {
+    double lat1, lon1, azi1, lat2, lon2, azi2, s12, a12, m12, M12, M21, S12;
+};
+
+// The inverse problem: the shortest geodesic between two points.
+//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: any finite degrees (only
+//     lon2 - lon1 modulo a turn counts; lat1, lon1, lat2, lon2 are returned
+//     as given, the longitudes reduced to [-180, 180)).
+// Every pair of points is answered. Coincident points give s12 = 0 and the
+// azimuths of a meridian (0); exact antipodes give the meridian line through
+// a pole (or, on a prolate ellipsoid, the equator) and s12 the half
+// meridian; at a pole the azimuth is measured from the meridian of the
+// longitude given there. Nearly antipodal points start Newton's method from
+// the astroid; a bisection bracket keeps it from wandering; it ends in a few
+// passes (at most a bounded number).
+// Throws Platform::FloatFault::InvalidOperation() for a non-finite input or
+// a latitude outside [-90, 90].
+Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
+                         unsigned outputs = GeodesicStandard);
+
+// The direct problem from a distance s12 (metres, any finite value; negative
+// goes backwards) or an arc a12 (degrees, any finite value).
+//   lat1: [-90, 90]; lon1, azi1: any finite degrees (at a pole azi1 is
+//     measured from the meridian of lon1).
+//   unroll: false reduces lon2 to [-180, 180); true gives lon2 with lon2 -
+//     lon1 the longitude swept along the line (GeographicLib's LONG_UNROLL).
+// Throws Platform::FloatFault::InvalidOperation() for a non-finite input or
+// a latitude outside [-90, 90].
+Geodesic GeodesicDirect(const Ellipsoid& e, double lat1, double lon1, double azi1, double s12,
+                        unsigned outputs = GeodesicStandard, bool unroll = false);
+Geodesic GeodesicArcDirect(const Ellipsoid& e, double lat1, double lon1, double azi1, double a12,
+                           unsigned outputs = GeodesicStandard, bool unroll = false);
+
+// One geodesic from a start and an azimuth, its series coefficients computed
+// once, for many points along it (GeodSolve -L, -I; routes, waypoints).
+// Each Position costs about half a direct problem.
+class GeodesicLine {
+public:
+    // Throws as GeodesicDirect.
+    GeodesicLine(const Ellipsoid& e, double lat1, double lon1, double azi1,
+                 unsigned outputs = GeodesicAll);
+    // The geodesic through two points (the inverse problem's line, its
+    // azimuth azi1); Distance() and Arc() give s13 and a13 of the second
+    // point. Throws as GeodesicInverse.
+    static GeodesicLine Through(const Ellipsoid& e, double lat1, double lon1, double lat2,
+                                double lon2, unsigned outputs = GeodesicAll);
+
+    // The point at distance s12 (metres) or arc a12 (degrees) from the start;
+    // any finite value. unroll as GeodesicDirect. Throws
+    // Platform::FloatFault::InvalidOperation() for a non-finite input.
+    Geodesic Position(double s12, bool unroll = false) const;
+    Geodesic ArcPosition(double a12, bool unroll = false) const;
+
+    double Latitude() const { return lat1_; }
+    double Longitude() const { return lon1_; }
+    double Azimuth() const { return azi1_; }
+    double Distance() const { return s13_; } // s13 for Through, 0 otherwise
+    double Arc() const { return a13_; }      // a13 for Through, 0 otherwise
+
+private:
+    static constexpr int Order = Ellipsoid::SeriesOrder;
+    GeodesicLine() = default;
+    void Init(const Ellipsoid& e, double lat1, double lon1, double azi1, double salp1, double calp1,
+              unsigned outputs);
+    Geodesic At(bool arcMode, double s12a12, bool unroll) const;
+
+    double a_, f_, b_, c2_, f1_;
+    unsigned outputs_;
+    double lat1_, lon1_, azi1_, salp1_, calp1_, salp0_, calp0_, k2_, dn1_;
+    double ssig1_, csig1_, somg1_, comg1_, stau1_, ctau1_;
+    double A1m1_, A2m1_, A3c_, A4_, B11_, B21_, B31_, B41_;
+    double C1a_[Order + 1], C1pa_[Order + 1], C2a_[Order + 1], C3a_[Order], C4a_[Order];
+    double s13_ = 0, a13_ = 0;
+};
+
+// Perimeter (metres) and area (square metres) of a polygon with geodesic
+// edges (GeographicLib's Planimeter): the vertices in order, the last joined
+// to the first. The area is positive for a counter-clockwise traversal and
+// is the signed area in (-A/2, A/2] of the whole ellipsoid's A, so a polygon
+// taken clockwise gives its area negative; polygons around a pole and across
+// the antimeridian are right. Fewer than two vertices give 0 and 0.
+//   lats, lons: the same length (else std::invalid_argument); degrees as for
+//     GeodesicInverse.
+struct PolygonArea {
+    double perimeter, area;
+    std::size_t vertices;
+};
+PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats,
+                                std::span<const double> lons);
 
 } // namespace GeoRoute
 GEOMARK_API_END
