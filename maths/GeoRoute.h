@@ -327,5 +327,66 @@ struct PolygonArea {
 PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats,
                                 std::span<const double> lons);
 
+// ---- The rhumb line on any ellipsoid -----------------------------------------
+//
+// A rhumb line (loxodrome) keeps one azimuth azi12: a straight line on
+// Mercator's chart. Notation and units as for the geodesic above; S12 is the
+// area between the line and the equator (positive for an eastbound line in
+// the north, as GeographicLib's Rhumb). Accurate to round-off on
+// |f| <= 1/50 (the series are carried until their terms fall below 2^-60):
+// s12 to a few nanometres, azi12 to 1e-13 degrees, nearly east-west courses
+// included (the course along a parallel is the limit of its neighbours).
+// Each routine's first call on a thread with a new ellipsoid computes its
+// series (about 30 us); later calls on it reuse them.
+struct Rhumb {
+    double lat1, lon1, azi12, lat2, lon2, s12, S12;
+};
+
+// The rhumb line between two points, the shorter way in longitude.
+//   lat1, lat2: degrees in [-90, 90]; lon1, lon2: any finite degrees
+//     (returned as given; only lon2 - lon1 modulo a turn counts, reduced to
+//     [-180, 180]; exactly half a turn goes the way of the difference of the
+//     longitudes reduced to [-180, 180]: 0 to 180 east, 0 to -180 west).
+// Returns azi12 in [-180, 180] (atan2 of lambda12 and psi12: 0 northward,
+// +-90 along a parallel, 0 for coincident points), s12 >= 0 and S12.
+// Edges: a line with an end at a pole is the limit of its neighbours, the
+// meridian (azi12 0 or 180, s12 the meridian arc; a constant course other
+// than the meridian would wind round the pole without end), and its S12
+// holds the pole's cap between the two meridians, c^2 lambda12; two points
+// at one pole are 0 m apart on the course +-90 (east or west). GeographicLib
+// treats a pole as a latitude a hair short of it and gives a slightly
+// different azimuth, distance and area there.
+// Throws Platform::FloatFault::InvalidOperation() for a non-finite input or
+// a latitude outside [-90, 90].
+Rhumb RhumbInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2);
+
+// The point at distance s12 along the rhumb line from a start on azimuth
+// azi12.
+//   lat1: degrees in [-90, 90]; lon1, azi12: any finite degrees; s12: metres,
+//     any finite value (negative goes backwards).
+//   unroll: false reduces lon2 to [-180, 180); true gives lon2 with lon2 -
+//     lon1 the longitude swept (many turns on a course close to east-west
+//     near a pole).
+// Returns lat2, lon2 and S12 (azi12 and s12 as given).
+// Edges: s12 = 0 gives the start; an east-west course keeps the latitude
+// exactly; a meridian course into a pole ends there with lon2 = lon1.
+// Throws Platform::FloatFault("The rhumb line reaches a pole after N m"),
+// N the distance to the pole with three decimals, when the course would
+// pass a pole, or reach one on a course other than a meridian (where the
+// longitude would have no end); from a pole, any course other than along a
+// meridian throws as well (it winds round the pole without end). A
+// non-finite input or a latitude outside [-90, 90] throws
+// Platform::FloatFault::InvalidOperation().
+Rhumb RhumbDirect(const Ellipsoid& e, double lat1, double lon1, double azi12, double s12,
+                  bool unroll = false);
+
+// Perimeter and area of a polygon with rhumb-line edges, with the
+// conventions of GeodesicPolygonArea (counter-clockwise positive, the signed
+// area in (-A/2, A/2], polygons around a pole and across the antimeridian
+// right; an edge to a pole runs along the meridian). Each edge costs one
+// RhumbInverse.
+PolygonArea RhumbPolygonArea(const Ellipsoid& e, std::span<const double> lats,
+                             std::span<const double> lons);
+
 } // namespace GeoRoute
 GEOMARK_API_END
