@@ -21,10 +21,12 @@ Threads: each loop runs with the interpreter lock released, so other Python
 threads go on meanwhile; ``jobs=N`` shares a long array among N threads
 (``jobs=0``: every core).
 
-Models: ``classic=True`` gives the models and unit factors of the Geomark
-window, figure for figure (Vincenty on a = 6378137 m, b = 6356752.314 m; the
-sphere of 1.1515 miles per minute of arc; rhumb lines on the sphere of radius
-6378.135 km). ``classic=False`` (the default) uses exact units.
+Models: ``classic=False`` (the default) gives Karney's geodesic and the rhumb
+line on the ellipsoid (WGS84 unless ``ellipsoid=`` says otherwise), both to
+round-off (some 15 nm on WGS84), with exact units. ``classic=True`` gives the
+models and unit factors of the Geomark window, figure for figure (Vincenty
+on a = 6378137 m, b = 6356752.314 m; the sphere of 1.1515 miles per minute
+of arc; rhumb lines on the sphere of radius 6378.135 km).
 """
 
 from __future__ import annotations
@@ -38,15 +40,15 @@ from . import _geomark
 from ._geomark import Integer, gcd, invert, is_probable_prime, isqrt, powmod, root
 
 __all__ = [
-    "Ellipsoid", "WGS84", "inverse", "direct", "rhumb_inverse", "rhumb_direct",
+    "Ellipsoid", "WGS84", "InverseSolution", "DirectSolution", "inverse", "direct", "rhumb_inverse", "rhumb_direct",
     "sphere_distance", "andoyer_distance", "route", "polygon_area", "parse_angle",
     "format_dms", "is_prime", "next_prime", "prev_prime", "factor", "factorint", "Integer",
     "isqrt", "root", "powmod", "gcd", "invert", "is_probable_prime",
 ]
 
 Ellipsoid = collections.namedtuple("Ellipsoid", ["a", "f"])
-Ellipsoid.__doc__ = """An ellipsoid of revolution: a the equatorial radius in metres, f the
-flattening."""
+Ellipsoid.__doc__ = """An ellipsoid of revolution: a the equatorial radius in metres (> 0), f
+the flattening (|f| <= 1/50; negative for a prolate one, 0 for a sphere)."""
 WGS84 = Ellipsoid(6378137.0, 1 / 298.257223563)
 
 # The IUGG mean earth radius, metres: the sphere of sphere_distance.
@@ -109,12 +111,9 @@ def _ellipsoidal(method, ellipsoid, classic):
         raise ValueError("this method carries its own ellipsoid: ellipsoid must be WGS84")
 
 
-def _modern(name):
-    if not hasattr(_geomark, name):
-        raise NotImplementedError(
-            "this build of geomark has no ellipsoidal model for it yet; pass "
-            'method="vincenty" or classic=True for the window\'s models')
-    return getattr(_geomark, name)
+def _refuse_full(full):
+    if full:
+        raise ValueError('full=True needs method="geodesic"')
 
 
 def _method(method, classic):
@@ -126,46 +125,67 @@ def _method(method, classic):
     return method
 
 
+InverseSolution = collections.namedtuple(
+    "InverseSolution", ["azi1", "azi2", "s12", "a12", "m12", "M12", "M21", "S12"])
+InverseSolution.__doc__ = """Every output of the inverse problem: azi1, azi2 degrees; s12 and m12
+(the reduced length) in unit; a12 the arc on the auxiliary sphere, degrees; M12, M21 the
+geodesic scales; S12 the area between the geodesic and the equator, m^2."""
+DirectSolution = collections.namedtuple(
+    "DirectSolution", ["lat2", "lon2", "azi2", "a12", "m12", "M12", "M21", "S12"])
+DirectSolution.__doc__ = """Every output of the direct problem (as InverseSolution)."""
+
+
 def inverse(lat1, lon1, lat2, lon2, *, method=None, ellipsoid=WGS84, unit="m", classic=False,
-            jobs=1):
+            full=False, jobs=1):
     """The inverse problem: the azimuths and the distance between two positions.
 
     lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any value.
     method: "geodesic" (Karney's, every pair of points) or "vincenty"
       (Vincenty's iteration; nan for nearly antipodal points, where it does
       not converge). The default is "geodesic", or "vincenty" with classic.
+    ellipsoid: any with |f| <= 1/50 for "geodesic" (ValueError otherwise;
+      the series then err by at most 30 nm); "vincenty" has its own.
     Returns (azi1, azi2, s12): azi1, azi2 in degrees, [-180, 180] ([0, 360)
-    with classic=True), s12 in unit.
+    with classic=True), s12 in unit; with full=True ("geodesic" only) an
+    InverseSolution of every output.
     """
     method = _method(method, classic)
     _ellipsoidal(method, ellipsoid, classic)
     flat, shape = _broadcast(("lat1", "lon1", "lat2", "lon2"), (lat1, lon1, lat2, lon2))
     if method == "geodesic":
-        result = _modern("_geodesic_inverse")(*flat, ellipsoid.a, ellipsoid.f,
-                                              _metres(unit), _jobs(jobs))
+        result = _geomark._geodesic_inverse(*flat, ellipsoid.a, ellipsoid.f, _metres(unit),
+                                            bool(full), _jobs(jobs))
+        if full:
+            return InverseSolution(*_shaped(result, shape))
     else:
+        _refuse_full(full)
         result = _geomark._vincenty_inverse(*flat, classic, _unit(unit), _jobs(jobs))
     return _shaped(result, shape)
 
 
 def direct(lat1, lon1, azi1, s12, *, method=None, ellipsoid=WGS84, unit="m", classic=False,
-           jobs=1):
+           full=False, jobs=1):
     """The direct problem: the end of the line from a position, an azimuth and a distance.
 
     lat1: degrees in [-90, 90]; lon1, azi1: degrees, any value; s12 in unit,
-    >= 0 for "vincenty" (nan below).
+    any finite value for "geodesic" (negative goes backwards), >= 0 for
+    "vincenty" (nan below).
     Returns (lat2, lon2, azi2): lat2 in [-90, 90]; lon2 in [-180, 180)
     (classic=True: unrolled, lon2 - lon1 the longitude swept); azi2 the
     azimuth of travel at the end in [-180, 180] (classic=True: the azimuth
-    back to the start, (0, 360], as the window shows it).
+    back to the start, (0, 360], as the window shows it); with full=True
+    ("geodesic" only) a DirectSolution of every output.
     """
     method = _method(method, classic)
     _ellipsoidal(method, ellipsoid, classic)
     flat, shape = _broadcast(("lat1", "lon1", "azi1", "s12"), (lat1, lon1, azi1, s12))
     if method == "geodesic":
-        result = _modern("_geodesic_direct")(*flat, ellipsoid.a, ellipsoid.f, _metres(unit),
-                                             _jobs(jobs))
+        result = _geomark._geodesic_direct(*flat, ellipsoid.a, ellipsoid.f, _metres(unit),
+                                           bool(full), _jobs(jobs))
+        if full:
+            return DirectSolution(*_shaped(result, shape))
     else:
+        _refuse_full(full)
         result = _geomark._vincenty_direct(*flat, classic, _unit(unit), _jobs(jobs))
     return _shaped(result, shape)
 
@@ -174,14 +194,15 @@ def rhumb_inverse(lat1, lon1, lat2, lon2, *, ellipsoid=WGS84, unit="m", classic=
     """The rhumb line (constant azimuth) between two positions, the short way round.
 
     lat1, lat2: degrees in [-90, 90]; lon1, lon2: degrees, any value.
-    Returns (azi12, s12): azi12 degrees in (-180, 180], s12 in unit.
-    classic=True: the window's rhumb line on the sphere of radius 6378.135 km.
+    Returns (azi12, s12): azi12 degrees in [-180, 180], s12 in unit; on
+    ellipsoid (|f| <= 1/50), to round-off. classic=True: the window's rhumb
+    line on the sphere of radius 6378.135 km, azi12 in (-180, 180].
     """
     flat, shape = _broadcast(("lat1", "lon1", "lat2", "lon2"), (lat1, lon1, lat2, lon2))
     if classic:
         result = _geomark._sphere_rhumb_inverse(*flat, _unit(unit), _jobs(jobs))
     else:
-        result = _modern("_rhumb_inverse")(*flat, ellipsoid.a, ellipsoid.f, _metres(unit),
+        result = _geomark._rhumb_inverse(*flat, ellipsoid.a, ellipsoid.f, _metres(unit),
                                            _jobs(jobs))
     return _shaped(result, shape)
 
@@ -189,8 +210,10 @@ def rhumb_inverse(lat1, lon1, lat2, lon2, *, ellipsoid=WGS84, unit="m", classic=
 def rhumb_direct(lat1, lon1, azi12, s12, *, ellipsoid=WGS84, unit="m", classic=False, jobs=1):
     """The end of the rhumb line from a position on a constant azimuth for a distance.
 
-    lat1: degrees in [-90, 90]; lon1, azi12: degrees; s12 >= 0 in unit.
-    Returns (lat2, lon2); nan where the line would pass a pole.
+    lat1: degrees in [-90, 90]; lon1, azi12: degrees; s12 in unit (any finite
+    value; negative goes backwards; >= 0 with classic).
+    Returns (lat2, lon2), lon2 in [-180, 180); nan where the line would pass
+    or wind round a pole.
     classic=True: the window's rhumb line on the sphere of radius 6378.135 km
     (lon2 not reduced).
     """
@@ -198,7 +221,7 @@ def rhumb_direct(lat1, lon1, azi12, s12, *, ellipsoid=WGS84, unit="m", classic=F
     if classic:
         result = _geomark._sphere_rhumb_direct(*flat, _unit(unit), _jobs(jobs))
     else:
-        result = _modern("_rhumb_direct")(*flat, ellipsoid.a, ellipsoid.f, _metres(unit),
+        result = _geomark._rhumb_direct(*flat, ellipsoid.a, ellipsoid.f, _metres(unit),
                                           _jobs(jobs))
     return _shaped(result, shape)
 
@@ -264,7 +287,7 @@ def polygon_area(lats, lons, *, ellipsoid=WGS84, rhumb=False):
     """
     flat, _ = _broadcast(("lats", "lons"), (lats, lons))
     name = "_rhumb_polygon_area" if rhumb else "_geodesic_polygon_area"
-    return _modern(name)(flat[0], flat[1], ellipsoid.a, ellipsoid.f)
+    return getattr(_geomark, name)(flat[0], flat[1], ellipsoid.a, ellipsoid.f)
 
 
 # ---- Angle text ---------------------------------------------------------------

@@ -19,12 +19,42 @@ class Ellipsoid(NamedTuple):
 WGS84: Ellipsoid
 MEAN_RADIUS: float
 
+class InverseSolution(NamedTuple):
+    azi1: _Floats
+    azi2: _Floats
+    s12: _Floats
+    a12: _Floats
+    m12: _Floats
+    M12: _Floats
+    M21: _Floats
+    S12: _Floats
+
+class DirectSolution(NamedTuple):
+    lat2: _Floats
+    lon2: _Floats
+    azi2: _Floats
+    a12: _Floats
+    m12: _Floats
+    M12: _Floats
+    M21: _Floats
+    S12: _Floats
+
+@overload
 def inverse(lat1: _Real, lon1: _Real, lat2: _Real, lon2: _Real, *, method: _Method = ...,
             ellipsoid: Ellipsoid = ..., unit: _Unit = ..., classic: bool = ...,
-            jobs: int = ...) -> tuple[_Floats, _Floats, _Floats]: ...
+            full: Literal[False] = ..., jobs: int = ...) -> tuple[_Floats, _Floats, _Floats]: ...
+@overload
+def inverse(lat1: _Real, lon1: _Real, lat2: _Real, lon2: _Real, *, method: _Method = ...,
+            ellipsoid: Ellipsoid = ..., unit: _Unit = ..., classic: bool = ...,
+            full: Literal[True], jobs: int = ...) -> InverseSolution: ...
+@overload
 def direct(lat1: _Real, lon1: _Real, azi1: _Real, s12: _Real, *, method: _Method = ...,
            ellipsoid: Ellipsoid = ..., unit: _Unit = ..., classic: bool = ...,
-           jobs: int = ...) -> tuple[_Floats, _Floats, _Floats]: ...
+           full: Literal[False] = ..., jobs: int = ...) -> tuple[_Floats, _Floats, _Floats]: ...
+@overload
+def direct(lat1: _Real, lon1: _Real, azi1: _Real, s12: _Real, *, method: _Method = ...,
+           ellipsoid: Ellipsoid = ..., unit: _Unit = ..., classic: bool = ...,
+           full: Literal[True], jobs: int = ...) -> DirectSolution: ...
 def rhumb_inverse(lat1: _Real, lon1: _Real, lat2: _Real, lon2: _Real, *,
                   ellipsoid: Ellipsoid = ..., unit: _Unit = ..., classic: bool = ...,
                   jobs: int = ...) -> tuple[_Floats, _Floats]: ...

@@ -27,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace GeomarkPython {
 
@@ -199,9 +200,118 @@ py::tuple SphereRhumbDirect(Doubles lat1, Doubles lon1, Doubles azi12, Doubles s
     return py::make_tuple(out[0], out[1]);
 }
 
+// ---- The ellipsoid: Karney's geodesic and the rhumb line ----------------------
+
+using Outputs8 = std::array<double, 8>;
+
+py::tuple Tuple(const std::array<py::array_t<double>, 8>& out, bool full) {
+    if (!full) return py::make_tuple(out[0], out[1], out[2]);
+    return py::make_tuple(out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]);
+}
+
+// (azi1, azi2, s12) or, full, (azi1, azi2, s12, a12, m12, M12, M21, S12).
+py::tuple GeodesicInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, double a,
+                          double f, double metresPerUnit, bool full, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const unsigned outputs = full ? GeoRoute::GeodesicAll : GeoRoute::GeodesicStandard;
+    return Tuple(
+        Map<4, 8>(
+            {lat1, lon1, lat2, lon2}, {0, 2}, jobs,
+            [&](const In4& x, Outputs8& y) {
+                const GeoRoute::Geodesic g =
+                    GeoRoute::GeodesicInverse(e, x[0], x[1], x[2], x[3], outputs);
+                y = {g.azi1, g.azi2, g.s12 / metresPerUnit, g.a12, g.m12 / metresPerUnit, g.M12,
+                     g.M21,  g.S12};
+                return true;
+            }),
+        full);
+}
+
+// (lat2, lon2, azi2) or, full, (lat2, lon2, azi2, a12, m12, M12, M21, S12).
+py::tuple GeodesicDirect(Doubles lat1, Doubles lon1, Doubles azi1, Doubles s12, double a, double f,
+                         double metresPerUnit, bool full, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const unsigned outputs = full ? GeoRoute::GeodesicAll : GeoRoute::GeodesicStandard;
+    return Tuple(Map<4, 8>({lat1, lon1, azi1, s12}, {0}, jobs,
+                           [&](const In4& x, Outputs8& y) {
+                               const GeoRoute::Geodesic g = GeoRoute::GeodesicDirect(
+                                   e, x[0], x[1], x[2], x[3] * metresPerUnit, outputs);
+                               y = {g.lat2, g.lon2, g.azi2, g.a12, g.m12 / metresPerUnit,
+                                    g.M12,  g.M21,  g.S12};
+                               return true;
+                           }),
+                 full);
+}
+
+py::tuple RhumbInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, double a, double f,
+                       double metresPerUnit, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const auto out = Map<4, 2>(
+        {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 2>& y) {
+            const GeoRoute::Rhumb r = GeoRoute::RhumbInverse(e, x[0], x[1], x[2], x[3]);
+            y = {r.azi12, r.s12 / metresPerUnit};
+            return true;
+        });
+    return py::make_tuple(out[0], out[1]);
+}
+
+py::tuple RhumbDirect(Doubles lat1, Doubles lon1, Doubles azi12, Doubles s12, double a, double f,
+                      double metresPerUnit, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const auto out =
+        Map<4, 2>({lat1, lon1, azi12, s12}, {0}, jobs, [&](const In4& x, std::array<double, 2>& y) {
+            const GeoRoute::Rhumb r =
+                GeoRoute::RhumbDirect(e, x[0], x[1], x[2], x[3] * metresPerUnit);
+            y = {r.lat2, r.lon2};
+            return true;
+        });
+    return py::make_tuple(out[0], out[1]);
+}
+
+// (perimeter, area) of one polygon; (nan, nan) when a vertex is not finite or
+// has a latitude beyond ±90°.
+template <typename Area>
+py::tuple PolygonArea(Doubles lats, Doubles lons, double a, double f, const Area& area) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const std::size_t n = static_cast<std::size_t>(lats.size());
+    if (static_cast<std::size_t>(lons.size()) != n)
+        throw py::value_error("lats and lons must have one length");
+    GeoRoute::PolygonArea result{Nan, Nan, n};
+    {
+        py::gil_scoped_release unlocked;
+        bool defined = true;
+        for (std::size_t i = 0; i < n; ++i)
+            defined = defined && std::isfinite(lons.data()[i]) && IsLatitude(lats.data()[i]);
+        if (defined) {
+            try {
+                result = area(e, std::span<const double>(lats.data(), n),
+                              std::span<const double>(lons.data(), n));
+            } catch (const Platform::FloatFault&) {
+            }
+        }
+    }
+    return py::make_tuple(result.perimeter, result.area);
+}
+
 } // namespace
 
 void BindGeodesy(py::module_& m) {
+    m.def("_geodesic_inverse", &GeodesicInverse, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
+          py::arg("lon2"), py::arg("a"), py::arg("f"), py::arg("metres_per_unit"), py::arg("full"),
+          py::arg("jobs"));
+    m.def("_geodesic_direct", &GeodesicDirect, py::arg("lat1"), py::arg("lon1"), py::arg("azi1"),
+          py::arg("s12"), py::arg("a"), py::arg("f"), py::arg("metres_per_unit"), py::arg("full"),
+          py::arg("jobs"));
+    m.def("_rhumb_inverse", &RhumbInverse, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
+          py::arg("lon2"), py::arg("a"), py::arg("f"), py::arg("metres_per_unit"), py::arg("jobs"));
+    m.def("_rhumb_direct", &RhumbDirect, py::arg("lat1"), py::arg("lon1"), py::arg("azi12"),
+          py::arg("s12"), py::arg("a"), py::arg("f"), py::arg("metres_per_unit"), py::arg("jobs"));
+    m.def("_geodesic_polygon_area", [](Doubles lats, Doubles lons, double a, double f) {
+        return PolygonArea(lats, lons, a, f, GeoRoute::GeodesicPolygonArea);
+    });
+    m.def("_rhumb_polygon_area", [](Doubles lats, Doubles lons, double a, double f) {
+        return PolygonArea(lats, lons, a, f, GeoRoute::RhumbPolygonArea);
+    });
     py::class_<Unit>(m, "_Unit")
         .def(py::init<int, double>(), py::arg("code"), py::arg("metres_per_unit"));
     m.def("_sphere_distance", &SphereDistance, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),

@@ -152,3 +152,101 @@ def test_bad_options_are_errors():
         geomark.sphere_distance(0, 0, 1, 1, radius=-1)
     with pytest.raises(ValueError, match="n must"):
         geomark.route(0, 0, 1, 1, 0)
+
+
+# ---- Karney's geodesic and the ellipsoidal rhumb line ----------------------------
+
+
+def test_geodesic_agrees_with_geographiclib_to_30_nm(random):
+    lat1, lon1, lat2, lon2 = random_points(random, 2000)
+    # and nearly antipodal, meridional, equatorial and polar pairs
+    lat1 = np.concatenate([lat1, [0, 0, 90, -90, 10, 0.5, 30]])
+    lon1 = np.concatenate([lon1, [0, 0, 0, 10, 20, 0, 0]])
+    lat2 = np.concatenate([lat2, [0.5, 0, -90, 45, -10, -0.5, 30]])
+    lon2 = np.concatenate([lon2, [179.7, 179.9, 0, 100, 200, 179.5, 0]])
+    result = geomark.inverse(lat1, lon1, lat2, lon2, full=True)
+    for i in range(len(lat1)):
+        g = WGS84.Inverse(lat1[i], lon1[i], lat2[i], lon2[i], WGS84.ALL)
+        assert abs(result.s12[i] - g["s12"]) < 30e-9, i
+        assert abs(result.m12[i] - g["m12"]) < 30e-9, i
+        assert result.a12[i] == pytest.approx(g["a12"], abs=1e-12), i
+        assert result.M12[i] == pytest.approx(g["M12"], abs=1e-14), i
+        assert result.S12[i] == pytest.approx(g["S12"], abs=0.1), i
+        if abs(lat1[i]) < 90 and abs(lat2[i]) < 90:
+            assert math.remainder(result.azi1[i] - g["azi1"], 360) == pytest.approx(0, abs=1e-11)
+            assert math.remainder(result.azi2[i] - g["azi2"], 360) == pytest.approx(0, abs=1e-11)
+
+
+def test_geodesic_direct_agrees_with_geographiclib(random):
+    lat1 = random.uniform(-90, 90, 500)
+    lon1 = random.uniform(-180, 180, 500)
+    azi1 = random.uniform(-180, 180, 500)
+    s12 = random.uniform(-2e7, 2e7, 500)
+    lat2, lon2, azi2 = geomark.direct(lat1, lon1, azi1, s12)
+    for i in range(len(lat1)):
+        g = WGS84.Direct(lat1[i], lon1[i], azi1[i], s12[i])
+        assert WGS84.Inverse(lat2[i], lon2[i], g["lat2"], g["lon2"])["s12"] < 30e-9, i
+        assert -180 <= lon2[i] < 180
+
+
+def test_other_ellipsoids_and_units():
+    sphere = geomark.Ellipsoid(6371e3, 0)
+    s = geomark.inverse(0, 0, 0, 90, ellipsoid=sphere, unit="km")[2]
+    assert s == pytest.approx(6371 * math.pi / 2, rel=1e-15)
+    prolate = geomark.Ellipsoid(6378137, -1 / 150)
+    assert np.isfinite(geomark.inverse(10, 20, -30, 40, ellipsoid=prolate)).all()
+    with pytest.raises(ValueError, match="flattening"):
+        geomark.inverse(0, 0, 1, 1, ellipsoid=geomark.Ellipsoid(6378137, 0.1))
+    with pytest.raises(ValueError, match="full"):
+        geomark.inverse(0, 0, 1, 1, method="vincenty", full=True)
+
+
+def test_rhumb_line_on_the_sphere_is_mercator():
+    sphere = geomark.Ellipsoid(6371e3, 0)
+    lat1, lat2, dlon = 10.0, 50.0, 70.0
+    psi = lambda phi: math.log(math.tan(math.pi / 4 + math.radians(phi) / 2))  # noqa: E731
+    azi = math.atan2(math.radians(dlon), psi(lat2) - psi(lat1))
+    azi12, s12 = geomark.rhumb_inverse(lat1, 0, lat2, dlon, ellipsoid=sphere)
+    assert azi12 == pytest.approx(math.degrees(azi), abs=1e-12)
+    assert s12 == pytest.approx(6371e3 * math.radians(lat2 - lat1) / math.cos(azi), rel=1e-14)
+
+
+def test_rhumb_direct_inverts_rhumb_inverse(random):
+    lat1, lon1, lat2, lon2 = random_points(random, 1000)
+    azi12, s12 = geomark.rhumb_inverse(lat1, lon1, lat2, lon2)
+    lat3, lon3 = geomark.rhumb_direct(lat1, lon1, azi12, s12)
+    assert np.allclose(lat3, lat2, atol=1e-9)
+    assert np.allclose(np.remainder(lon3 - lon2 + 180, 360) - 180, 0, atol=1e-7)
+    # A course round a pole has no end: nan, not an exception.
+    assert np.isnan(geomark.rhumb_direct(80, 0, 10, 5e6)).all()
+
+
+def test_polygon_area_agrees_with_geographiclib():
+    from geographiclib.polygonarea import PolygonArea
+    lats = [0, 0, 1, 1, 60, 80]
+    lons = [0, 1, 1, 0, -50, 170]
+    p = PolygonArea(WGS84)
+    for lat, lon in zip(lats, lons):
+        p.AddPoint(lat, lon)
+    _, perimeter, area = p.Compute()
+    got = geomark.polygon_area(lats, lons)
+    assert got[0] == pytest.approx(perimeter, abs=1e-6)
+    assert got[1] == pytest.approx(area, abs=1)
+    ccw = geomark.polygon_area([0, 0, 1, 1], [0, 1, 1, 0])
+    cw = geomark.polygon_area([0, 1, 1, 0], [0, 0, 1, 1])
+    assert ccw[1] > 0 and cw[1] == pytest.approx(-ccw[1], rel=1e-12)
+    assert np.isnan(geomark.polygon_area([0, np.nan, 1], [0, 1, 1])).all()
+    with pytest.raises(ValueError):
+        geomark.polygon_area([0, 1], [0, 1, 2])
+    assert geomark.polygon_area([0, 0, 1, 1], [0, 1, 1, 0], rhumb=True)[1] > 0
+
+
+def test_geodesic_rows_follow_numpy_rules_too(random):
+    lat1, lon1, lat2, lon2 = random_points(random, 50_000)
+    one = geomark.inverse(lat1, lon1, lat2, lon2)
+    many = geomark.inverse(lat1, lon1, lat2, lon2, jobs=8)
+    for a, b in zip(one, many):
+        assert np.array_equal(a, b)
+    assert np.isnan(geomark.inverse(np.nan, 0, 0, 0)).all()
+    assert np.isnan(geomark.direct(95, 0, 0, 10)).all()
+    assert geomark.route(0, 0, 0, 90, 3)[1].tolist() == pytest.approx([0, 30, 60, 90])
