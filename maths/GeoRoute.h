@@ -34,8 +34,16 @@ using MathsLib::DistanceUnit;
 inline constexpr Extended EquatorialRadiusKm = 6378.135L;
 // 1/298.257223563, used by EllipsoidDistance only.
 inline constexpr Extended Flattening = 0.0033528106647474807L;
-// Display names indexed by DistanceUnit.
+// Display names indexed by DistanceUnit, the window's units.
 inline const std::string UnitNames[3] = {"Miles", "Kilometers", "Nautical miles"};
+
+// The exact units, in metres per unit: the international statute mile of 1959
+// (1760 yards of 0.9144 m) and the international nautical mile of 1929. Every
+// distance outside the window's own routines is converted with these; the
+// window's routines keep their own factors (see each routine).
+inline constexpr double MetresPerKilometre = 1000;
+inline constexpr double MetresPerStatuteMile = 1609.344;
+inline constexpr double MetresPerNauticalMile = 1852;
 
 // Returned by VincentyInverse when its iteration does not converge (after it
 // has shown "No convergence"); a distance is never negative otherwise.
@@ -387,6 +395,76 @@ Rhumb RhumbDirect(const Ellipsoid& e, double lat1, double lon1, double azi12, do
 // RhumbInverse.
 PolygonArea RhumbPolygonArea(const Ellipsoid& e, std::span<const double> lats,
                              std::span<const double> lons);
+
+// ---- The window's formulae on any ellipsoid -----------------------------------
+// The command line's --method vincenty and its Andoyer distance: the
+// window's routines with the ellipsoid given, distances in metres. The
+// window's own routines call the same code with their constants, so that
+// their figures stay as they were.
+
+// Vincenty's inverse problem, as VincentyInverse, on e (its a, b and f in
+// Extended): s12 in metres, azi1 and azi2 in [0, 360) (the final bearing of
+// travel). Returns false, with nothing written and no message shown, where
+// the iteration does not converge (nearly antipodal points; on WGS84 where
+// VincentyInverse shows "No convergence").
+bool VincentyInverse(const Ellipsoid& e, Extended lat1, Extended lon1, Extended lat2, Extended lon2,
+                     Extended& s12, Extended& azi1, Extended& azi2);
+
+// Vincenty's direct problem, as VincentyDirect, on e, for s12 metres (>= 0):
+// lat2, lon2 (unrolled as VincentyDirect's) and backAzimuth in (0, 360].
+// Faults as VincentyDirect.
+void VincentyDirect(const Ellipsoid& e, Extended lat1, Extended lon1, Extended azimuth,
+                    Extended s12, Extended& lat2, Extended& lon2, Extended& backAzimuth);
+
+// Andoyer's approximation, as EllipsoidDistance, on the sphere of radius
+// e.a() corrected by e.f(): metres, with the same accuracy relative to the
+// geodesic.
+Extended EllipsoidDistance(const Ellipsoid& e, Extended lat1, Extended lon1, Extended lat2,
+                           Extended lon2);
+
+// ---- The end-point tab's computation ------------------------------------------
+// What the window's end-point tab shows of a route, computed here so that the
+// window and the command line show the same values from the same steps.
+
+// The end of a route: its position and the two bearings shown there.
+struct EndPoint {
+    Extended lat2 = 0, lon2 = 0; // degrees, as the routine gives them (not reduced)
+    Extended finalBearing = 0;   // the bearing of travel on arrival
+    Extended reverseBearing = 0; // the bearing from the end back along the route
+};
+
+// The end of the geodesic by VincentyDirect (same arguments): the final
+// bearing is backAzimuth − 180, in (−180, 180]; the reverse bearing is
+// backAzimuth, in (0, 360]. Faults as VincentyDirect.
+EndPoint GreatCircleEndPoint(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
+                             DistanceUnit unit);
+
+// The end of the rhumb line by RhumbLineDestination (same arguments): the
+// final bearing is the bearing as given (a rhumb line keeps it, not reduced:
+// 400 stays 400); the reverse bearing is that bearing − 180. Faults as
+// RhumbLineDestination.
+EndPoint RhumbLineEndPoint(Extended lat1, Extended lon1, Extended bearing, Extended distance,
+                           DistanceUnit unit);
+
+// The reverse of a final bearing in degrees, as the distance tab shows it:
+// finalBearing + 180, less 360 only when that sum is above 360 (a sum of
+// exactly 360 stays 360). A final bearing in [0, 360) gives (0, 360]; one in
+// (−180, 180] gives (0, 360] too, never reduced.
+Extended ReverseOfFinal(Extended finalBearing);
+
+// A negative bearing in degrees raised by whole turns into [0, 360) (in one
+// step, so that a huge one does not take as many passes as turns); a bearing
+// of 0 or more stays as it is (400 stays 400).
+Extended RaisedToPositive(Extended bearing);
+
+// The number of route points for an item of the window's steps group: items
+// 0 to 3 give 1, 2, 10 and 100; any other item 1.
+int RouteStepCount(int stepsItem);
+
+// The distance from the start of point i (1 to steps) of a route of the given
+// length: (distance / steps) × i, each point measured from the start along
+// the one route (not the end of a chain of legs); point steps is the end.
+Extended RouteStepDistance(Extended distance, int steps, int i);
 
 } // namespace GeoRoute
 GEOMARK_API_END
