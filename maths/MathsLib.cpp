@@ -404,6 +404,40 @@ bool IsPrimeByMillerRabin(UInt64 n) {
                              : IsStrongProbablePrimeToAll(n, SinclairBases);
 }
 
+// ---- Divisibility by the small primes without a division ----
+//
+// For an odd p, n is a multiple of p exactly when n p^-1 mod 2^64 <= (2^64 - 1) / p:
+// multiplying by the inverse maps the multiples of p onto 0, 1, ..., (2^64 - 1) / p
+// and every other n above them (Granlund and Montgomery, 1994). A product and a
+// comparison per prime take the place of a 64-bit division.
+
+struct OddDivisorTest {
+    UInt64 inverse; // p^-1 modulo 2^64
+    UInt64 limit;   // (2^64 - 1) / p
+};
+
+// p^-1 modulo 2^64 for an odd p by Newton's steps x := x (2 - p x): p is its own
+// inverse to 3 bits, and each step doubles the bits (3, 6, 12, 24, 48, 96).
+constexpr UInt64 InverseModTwoTo64(UInt64 p) {
+    UInt64 x = p;
+    for (int step = 0; step < 5; ++step)
+        x *= 2 - p * x;
+    return x;
+}
+
+// The tests of the 53 odd primes up to SmallFactorLimit.
+constexpr auto SmallOddPrimeTests = [] {
+    std::array<OddDivisorTest, 53> tests{};
+    std::size_t count = 0;
+    for (UInt64 p = 3; p <= static_cast<UInt64>(SmallFactorLimit); p += 2) {
+        bool prime = true;
+        for (UInt64 d = 3; d * d <= p; d += 2)
+            prime = prime && p % d != 0;
+        if (prime) tests.at(count++) = {InverseModTwoTo64(p), ~UInt64{0} / p};
+    }
+    return count == tests.size() ? tests : throw "not 53 odd primes up to the limit";
+}();
+
 // Products of this many differences share one gcd in Brent's cycle search.
 constexpr UInt64 RhoBatch = 128;
 
@@ -564,9 +598,10 @@ bool TPrimes::FindPrimeIndex(Int64 value, Integer& index) const {
 }
 
 bool TPrimes::HasSmallFactor(Int64 n) const {
-    for (Integer i = 1; Prime[i] <= SmallFactorLimit; ++i)
-        if (n % Prime[i] == 0) return true;
-    return false;
+    const auto u = static_cast<UInt64>(n);
+    return u % 2 == 0 ||
+           std::any_of(SmallOddPrimeTests.begin(), SmallOddPrimeTests.end(),
+                       [u](const OddDivisorTest& test) { return u * test.inverse <= test.limit; });
 }
 
 bool TPrimes::IsPrime(Int64 n) const {
