@@ -18,6 +18,7 @@
 
 // GeoRoute's names one by one: GeoRoute::Geodesic would hide GeographicLib's.
 using GeographicLib::Geodesic;
+using ReferenceGeodesic = GeographicLib::Geodesic;
 using GeographicLib::Rhumb;
 using GeoRoute::DistanceUnit;
 using GeoRoute::Ellipsoid;
@@ -41,8 +42,8 @@ constexpr double ShortLine = 1000;           // metres
 constexpr double NearlyAntipodalArc = 179;   // degrees of arc on the auxiliary sphere
 constexpr int MaxReported = 10;              // mismatches printed in full per test
 
-const Geodesic& VincentyEllipsoid() {
-    static const Geodesic geodesic(VincentyA, (VincentyA - VincentyB) / VincentyA);
+const ReferenceGeodesic& VincentyEllipsoid() {
+    static const ReferenceGeodesic geodesic(VincentyA, (VincentyA - VincentyB) / VincentyA);
     return geodesic;
 }
 
@@ -222,7 +223,8 @@ Point UnrolledDirect(const Point& p1, double azimuth, double s12) {
     Point p2;
     double azi2, a, b, c, d, e;
     VincentyEllipsoid().GenDirect(p1.lat, p1.lon, azimuth, false, s12,
-                                  Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::LONG_UNROLL,
+                                  ReferenceGeodesic::LATITUDE | ReferenceGeodesic::LONGITUDE |
+                                      ReferenceGeodesic::LONG_UNROLL,
                                   p2.lat, p2.lon, azi2, a, b, c, d, e);
     return p2;
 }
@@ -339,7 +341,7 @@ TEST(EllipsoidDistanceReference, ErrorStaysWithinItsBounds) {
     const unsigned seed = 1998;
     RandomPoints random(seed);
     Mismatches mismatches(seed);
-    const Geodesic own(RhumbRadius, static_cast<double>(Flattening));
+    const ReferenceGeodesic own(RhumbRadius, static_cast<double>(Flattening));
     struct Band {
         double maxArc, bound, measured; // degrees, metres, metres
     } bands[] = {{90, 75, 0}, {150, 90, 0}, {170, 400, 0}, {179, 3000, 0}};
