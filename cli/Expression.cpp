@@ -472,21 +472,26 @@ private:
     // The end of the line, of a statement or the start of a comment.
     bool AtExpressionEnd() const { return pos_ == text_.size() || At(';') || At('#'); }
 
+    // The character at pos_, or the ASCII operator of the typographic form
+    // that begins there, with its length in bytes; 0 at the end.
+    std::pair<char, std::size_t> Symbol() const {
+        if (pos_ == text_.size()) return {0, 0};
+        if (static_cast<unsigned char>(text_[pos_]) >= 0x80)
+            for (const auto& [alias, op] :
+                 {std::pair{"\u00d7", '*'}, {"\u00f7", '/'}, {"\u2212", '-'}})
+                if (text_.substr(pos_, std::strlen(alias)) == alias)
+                    return {op, std::strlen(alias)};
+        return {text_[pos_], 1};
+    }
+
     // Takes the operator op (or its typographic form) when it comes next.
     bool Take(char op) {
         Skip();
+        const auto [c, length] = Symbol();
+        if (c != op || length == 0) return false;
         taken_ = pos_;
-        if (At(op)) {
-            ++pos_;
-            return true;
-        }
-        const char* alias = op == '*' ? "\u00d7" : op == '/' ? "\u00f7" : op == '-' ? "\u2212" : "";
-        const std::size_t length = std::strlen(alias);
-        if (length && text_.substr(pos_, length) == alias) {
-            pos_ += length;
-            return true;
-        }
-        return false;
+        pos_ += length;
+        return true;
     }
 
     [[noreturn]] void Fail(const std::string& what) const {
@@ -587,19 +592,17 @@ private:
     bool ReadOperand() {
         Skip();
         if (AtExpressionEnd()) Fail("expression ends too early");
-        if (Take('(')) {
-            Open({Pending::Group});
+        const auto [c, length] = Symbol();
+        const std::optional<Pending::Kind> opening = c == '('   ? Pending::Group
+                                                     : c == '-' ? Pending::Negate
+                                                     : c == '+' ? Pending::Plus
+                                                                : std::optional<Pending::Kind>();
+        if (opening) {
+            taken_ = pos_;
+            pos_ += length;
+            Open({*opening});
             return false;
         }
-        if (Take('-')) {
-            Open({Pending::Negate});
-            return false;
-        }
-        if (Take('+')) {
-            Open({Pending::Plus});
-            return false;
-        }
-        const char c = text_[pos_];
         if (IsDigit(c)) {
             Push({Number()});
             return true;
@@ -670,26 +673,30 @@ private:
     // Reads what may stand after an operand: true when an operand is due
     // next, false when the last thing read is still an operand.
     bool ReadOperator() {
+        const auto [c, length] = Symbol();
         for (const BinaryOperator& op : BinaryOperators)
-            if (Take(op.symbol)) {
+            if (c == op.symbol) {
+                taken_ = pos_;
+                pos_ += length;
                 ReduceFor(op.precedence, op.rightAssociative);
                 Open({Pending::Binary, &op});
                 return true;
             }
-        if (Take('!')) {
+        switch (c) {
+        case '!':
             // The tightest binding of all: it takes the operand just read.
+            ++pos_;
             Push({FactorialOf(Pop(), options_.maxDigits)});
             return false;
-        }
-        if (At(')')) {
+        case ')':
             Close();
             return false;
-        }
-        if (At(',')) {
+        case ',':
             NextArgument();
             return true;
+        default:
+            Fail("unexpected '" + Shown(c) + "'");
         }
-        Fail("unexpected '" + Shown(text_[pos_]) + "'");
     }
 
     [[noreturn]] static void RefuseArity(const Pending& call) {
