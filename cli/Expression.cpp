@@ -142,7 +142,9 @@ TInteger FactorialOf(const TInteger& nValue, std::int64_t maxDigits) {
     const double lnLow =
         x * std::log(x) - x + std::log(2 * std::numbers::pi * x) / 2 + 1 / (12 * x + 1);
     RefuseWhenLog10Reaches(lnLow / std::numbers::ln10, maxDigits);
-    return RangeProduct(2, n);
+    TInteger f = RangeProduct(2, n);
+    RequireWithin(f, maxDigits);
+    return f;
 }
 
 // The quotient or the remainder of a / b in the convention.

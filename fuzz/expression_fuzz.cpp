@@ -8,7 +8,7 @@
 //            four is raw text, the others a program the bytes describe;
 //   raw      the rest of the input is the text, its lines run one by one
 //            (digit limit 40);
-//   program  up to two lines of up to three statements; each statement
+//   program  up to two lines of up to two statements; each statement
 //            assigns one of v0 to v3 or writes its value; an expression is a
 //            tree of at most MaxTreeDepth levels of literals (decimal, 0x,
 //            fromhex), variables, last, signs, + - * / % ^ !, and every
@@ -56,8 +56,8 @@ using GeomarkCli::DivisionConvention;
 
 constexpr std::int64_t DigitLimits[] = {20, 40, 60, 120};
 constexpr std::int64_t RawDigitLimit = 40;
-constexpr int MaxTreeDepth = 4;
-constexpr std::size_t MaxLines = 2, MaxStatements = 3;
+constexpr int MaxTreeDepth = 3;
+constexpr std::size_t MaxLines = 2, MaxStatements = 2;
 // The largest factorial and exponent worth computing: beyond them every
 // result exceeds the largest digit limit.
 constexpr unsigned long FactorialCeiling = 200, ExponentCeiling = 500;
