@@ -362,10 +362,12 @@ EXPR: integers of any size with + - * / % ^ (or × ÷ −), parentheses, n! and
 follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
 |divisor| - 1). modpow and invmod give their residue by the same rule
-(trunc: the sign of the power, or of a), so that --division euclid matches
-Python's pow(b, e, m) for m > 0 and floor matches it for every m; a negative e
-raises the inverse of b. root of a negative number with an odd k is -root(-a, k).
-No literal, operation or result may have more than 10000000 digits.
+(trunc: the sign of the power, or of a), so that --division floor matches
+Python's pow(b, e, m) for every m and euclid for m > 0; a negative e raises
+the inverse of b. An odd root of a negative a is -root(-a, k).
+No literal, operation or result may have more than 10000000 digits, and the
+variables with the values an expression has pending no more than 100000000 in
+all (some 160 MB).
 Statements: "x = EXPR" sets the variable x (and writes nothing); ";" separates
 statements on a line; "#" begins a comment; "last" is the previous result
 written (bc's name). Variables hold for the rest of the run: lines are
