@@ -300,7 +300,7 @@ const std::map<std::string, Function, std::less<>>& Functions() {
 // The name that reads hexadecimal digits, not an expression, between its
 // parentheses.
 constexpr std::string_view FromHex = "fromhex";
-constexpr std::string_view Last = "last";
+constexpr std::string_view LastName = "last";
 
 bool IsFunctionName(std::string_view name) {
     return name == FromHex || Functions().find(name) != Functions().end();
@@ -447,7 +447,7 @@ public:
                 scope_.Set(*target, std::move(v.n));
             } else {
                 out += Text(v) + '\n';
-                scope_.Set(Last, std::move(v.n));
+                scope_.Set(LastName, std::move(v.n));
             }
         }
     }
@@ -526,7 +526,7 @@ private:
         }
         if (IsFunctionName(name))
             throw LineError(Shown(name) + " is a function: it cannot be assigned");
-        if (name == Last) throw LineError("last is the previous result: it cannot be assigned");
+        if (name == LastName) throw LineError("last is the previous result: it cannot be assigned");
         ++pos_;
         return name;
     }
@@ -663,7 +663,7 @@ private:
         if (At('(')) throw LineError("Unknown function: " + Shown(name));
         const TInteger* value = scope_.Find(name);
         if (!value) {
-            if (name == Last) throw LineError("No previous result: last has no value yet");
+            if (name == LastName) throw LineError("No previous result: last has no value yet");
             throw LineError("Unknown variable: " + Shown(name));
         }
         Push({*value});
@@ -779,6 +779,51 @@ std::string Calculator::Run(std::string_view line) {
 std::string Calculator::Evaluate(std::string_view expression) {
     LineScope scope(variables_, heldDigits_);
     return LineReader(expression, options_, scope).Whole();
+}
+
+bool Calculator::TouchesState(std::string_view line) {
+    std::size_t i = 0;
+    const auto skip = [&](auto is) {
+        while (i < line.size() && is(line[i]))
+            ++i;
+    };
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (i < line.size() && line[i] != '#') {
+        const char c = line[i];
+        if (c == '=') return true;
+        if (IsDigit(c)) {
+            const bool hex = line.substr(i, 2) == "0x" || line.substr(i, 2) == "0X";
+            i += hex ? 2 : 0;
+            hex ? skip(IsHexDigit) : skip(IsDigit);
+            continue;
+        }
+        if (!IsNameStart(c)) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        skip(IsNameCharacter);
+        const std::string_view name = line.substr(start, i - start);
+        if (!IsFunctionName(name)) return true;
+        if (name == FromHex) { // its digits are no name: fromhex(ff)
+            skip(blank);
+            if (i < line.size() && line[i] == '(') ++i;
+            skip(blank);
+            skip(IsHexDigit);
+        }
+    }
+    return false;
+}
+
+const TInteger* Calculator::Last() const {
+    const auto found = variables_.find(LastName);
+    return found == variables_.end() ? nullptr : &found->second;
+}
+
+void Calculator::SetLast(TInteger value) {
+    LineScope scope(variables_, heldDigits_);
+    scope.Set(LastName, std::move(value));
+    scope.Commit();
 }
 
 std::string EvaluateExpression(std::string_view expression, const ExpressionOptions& options) {

@@ -81,6 +81,20 @@ public:
     // LineError.
     std::string Evaluate(std::string_view expression);
 
+    // Whether the statements of line may assign or read a variable or `last`,
+    // from a look at its words (no evaluation; it may say true of a line that
+    // then fails). A line for which it is false writes the same in every
+    // Calculator of the same options, so that lines may run apart, each in a
+    // Calculator of its own: every line that writes a value still makes it
+    // `last`, which the run's Calculator then takes with SetLast, in input
+    // order, before the next line that touches state.
+    static bool TouchesState(std::string_view line);
+
+    // The previous result written, if any.
+    const BigIntegers::TInteger* Last() const;
+    // Makes value the previous result, as if a line had written it.
+    void SetLast(BigIntegers::TInteger value);
+
     using Variables = std::map<std::string, BigIntegers::TInteger, std::less<>>;
 
 private:

@@ -441,3 +441,32 @@ TEST_F(Expressions, TheDigitsHeldAtOnceAreBounded) {
         EXPECT_STREQ(e.what(), "More than 250 digits held at once");
     }
 }
+
+TEST_F(Expressions, TouchesStateFindsEveryLineThatAssignsOrReadsAVariable) {
+    const struct {
+        std::string line;
+        bool touches;
+    } cases[] = {
+        {"2^127 - 1", false},
+        {"gcd(12, 18); modpow(3, -1, 7) # x = 5", false}, // a comment reads nothing
+        {"0xdeadbeef + fromhex( ff ) + hex(0XAB)", false},
+        {"x = 5", true},
+        {"x % 1000", true},
+        {"last + 1", true},
+        {"1; 2; y", true},
+        {"gcd(x, 2)", true},
+        {"12ab", true}, // a syntax error, said to touch state: it runs in order
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Calculator::TouchesState(c.line), c.touches) << c.line;
+}
+
+TEST_F(Expressions, ALineRunApartHandsItsLastToTheRunInOrder) {
+    Calculator run, apart;
+    EXPECT_EQ(run.Last(), nullptr);
+    EXPECT_EQ(apart.Run("6 * 7; 2^10"), "42\n1024\n");
+    ASSERT_NE(apart.Last(), nullptr);
+    run.SetLast(*apart.Last());
+    EXPECT_EQ(run.Run("last + 1"), "1025\n");
+    EXPECT_EQ(run.Last()->ConvertToDecimalString(false), "1025");
+}
