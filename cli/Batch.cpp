@@ -49,6 +49,7 @@ struct NumberedLine {
 void Answer(const LineWorker& worker, const NumberedLine& line, LineOutcome& outcome) {
     outcome.output.clear();
     outcome.errors.clear();
+    outcome.deferred = false;
     std::vector<std::string> shown;
     shownMessages = &shown;
     std::string failure;
@@ -267,6 +268,15 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
         if (!current->last) ReadRound(source, options.skipBlankLines, number, *other);
         for (std::thread& thread : threads)
             thread.join();
+        if (options.inOrder)
+            for (std::size_t i = 0; i < count; ++i) {
+                const NumberedLine& line = current->lines[i];
+                LineOutcome& outcome = current->outcomes[i];
+                if (outcome.deferred)
+                    Answer(options.inOrder, line, outcome);
+                else
+                    options.inOrder(line.number, line.text, outcome);
+            }
         std::swap(current, other);
         written = false;
     }
