@@ -230,6 +230,7 @@ void AddModelOptions(CLI::App& command, GeodesyCommand which, GeodesyArguments& 
                         "The ellipsoid, as GeodSolve -e: A in metres, F the flattening (a "
                         "fraction p/q, or 1/f when above 1); default WGS84")
             ->expected(2)
+            ->allow_extra_args(false)
             ->type_name("A F")
             ->excludes(classic);
     }
@@ -369,7 +370,8 @@ int RunGeodesy(GeodesyArguments& a) {
     std::cout << DocumentHeader(o);
     BatchOptions batch{a.jobs, AnswerSeparator(o)};
     // A round's answers stay in memory until it is written: a route's rows
-    // count for as many lines.
+    // count for as many lines, up to the one piece a long route holds (the
+    // rest is made while it is written).
     if (o.command == GeodesyCommand::Route)
         batch.linesPerJob = std::max<std::size_t>(1, batch.linesPerJob / o.steps);
     const long failures = RunBatch(
@@ -634,7 +636,7 @@ int main(int argc, char** argv) {
     }
 #endif
     CLI::App app{Description, "geomark-cli"};
-    app.footer(MainFooter + std::string("\n") + GeodesyModels());
+    app.footer(MainFooter + std::string("\nMODELS\n") + GeodesyModels());
     app.set_version_flag("--version", "geomark-cli " GEOMARK_VERSION);
     app.require_subcommand(0, 1);
     bool man = false;

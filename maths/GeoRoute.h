@@ -351,8 +351,8 @@ PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats
 // |f| <= 1/50 (the series are carried until their terms fall below 2^-60):
 // s12 to a few nanometres, azi12 to 1e-13 degrees, nearly east-west courses
 // included (the course along a parallel is the limit of its neighbours).
-// Each routine's first call on a thread with a new ellipsoid computes its
-// series (about 30 us); later calls on it reuse them.
+// The series of an ellipsoid are computed at the first call with it on a
+// thread (about 0.15 ms) and kept for the last four ellipsoids used there.
 struct Rhumb {
     double lat1, lon1, azi12, lat2, lon2, s12, S12;
 };

@@ -123,6 +123,15 @@ TEST(Program, HelpAndManualStateEveryModelAndConstant) {
     }
 }
 
+// -e took every argument after it ("At Most 2 required but received 6").
+TEST(Program, EllipsoidOptionTakesTwoValuesBeforeTheFields) {
+    const Outcome wgs84 = RunCli({"inverse", "-e", "6378137", "298.257223563", "0", "0", "1", "1"});
+    EXPECT_EQ(wgs84.status, 0) << wgs84.err;
+    EXPECT_EQ(wgs84.out, RunCli({"inverse", "0", "0", "1", "1"}).out);
+    const Outcome sphere = RunCli({"inverse", "-e", "6371008.8", "0", "0", "0", "0", "90"});
+    EXPECT_EQ(sphere.OutLines(), Texts{"90.00000000 90.00000000 10007557.221 270.00000000"});
+}
+
 // Arguments beyond ASCII reach the program as UTF-8 (on Windows whatever the
 // code page), and DMS text comes back as UTF-8.
 TEST(Program, DegreeSignsInArgumentsAndDmsOutput) {
@@ -207,19 +216,26 @@ TEST(Program, EdgeInputsNeverPrintNanOrInf) {
         positionInput += line + "\n";
     for (const std::string& line : starts)
         startInput += line + "\n";
+    // The standard models, with their full output and unrolled longitudes,
+    // and the window's.
+    const std::vector<Texts> models = {{}, {"--full", "--unroll"}, {"--classic"}};
     for (const std::string& command : GeodesyCommands)
-        for (const char* format : {"--precision=3", "--dms", "--json"}) {
-            Texts args = {command, format};
-            if (command == "route") args.insert(args.end(), {"--steps", "3"});
-            const Outcome run =
-                RunCli(args, IsPositionsCommand(command) ? positionInput : startInput);
-            const std::string out = Lower(run.out);
-            EXPECT_EQ(out.find("nan"), std::string::npos) << command << " " << format << "\n"
-                                                          << run.out;
-            EXPECT_EQ(out.find("inf"), std::string::npos) << command << " " << format << "\n"
-                                                          << run.out;
-            EXPECT_LE(run.status, 1) << command;
-        }
+        for (const Texts& model : models)
+            for (const char* format : {"--precision=3", "--dms", "--json"}) {
+                Texts args = {command, format};
+                for (const std::string& option : model)
+                    if (option != "--full" || command == "inverse" || command == "direct")
+                        if (option != "--unroll" || !IsPositionsCommand(command) ||
+                            command == "inverse")
+                            args.push_back(option);
+                if (command == "route") args.insert(args.end(), {"--steps", "3"});
+                const Outcome run =
+                    RunCli(args, IsPositionsCommand(command) ? positionInput : startInput);
+                const std::string out = Lower(run.out), where = command + " " + format;
+                EXPECT_EQ(out.find("nan"), std::string::npos) << where << "\n" << run.out;
+                EXPECT_EQ(out.find("inf"), std::string::npos) << where << "\n" << run.out;
+                EXPECT_LE(run.status, 1) << where << " " << run.err;
+            }
 }
 
 TEST(Program, OutputFormatsCarryTheSameAnswer) {

@@ -16,19 +16,11 @@
 #include <random>
 #include <utility>
 
-// GeoRoute's names one by one: GeoRoute::Geodesic would hide GeographicLib's.
-using GeographicLib::Geodesic;
+using namespace GeoRoute;
+// GeoRoute has a Geodesic of its own (the solved line).
 using ReferenceGeodesic = GeographicLib::Geodesic;
-using GeographicLib::Rhumb;
-using GeoRoute::DistanceUnit;
-using GeoRoute::Ellipsoid;
-using GeoRoute::EllipsoidDistance;
-using GeoRoute::Flattening;
-using GeoRoute::NoConvergence;
-using GeoRoute::RhumbLineDestination;
-using GeoRoute::RhumbLineDistance;
-using GeoRoute::VincentyDirect;
-using GeoRoute::VincentyInverse;
+// And a Rhumb (the solved rhumb line).
+using ReferenceRhumb = GeographicLib::Rhumb;
 using TestSupport::MessageRecorder;
 
 namespace {
@@ -270,7 +262,7 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
     const unsigned seed = 7;
     RandomPoints random(seed);
     Mismatches mismatches(seed);
-    const Rhumb rhumb(RhumbRadius, 0);
+    const ReferenceRhumb rhumb(RhumbRadius, 0);
     const int pairs = 100000;
     int eastWest = 0;
     struct Worst {
@@ -370,7 +362,7 @@ TEST(EllipsoidDistanceReference, ErrorStaysWithinItsBounds) {
 TEST(VincentyOnAnyEllipsoidReference, RandomLinesAgreeWithGeographicLib) {
     for (const double f : {1 / 298.257223563, 1.0 / 150, -1.0 / 150}) {
         const Ellipsoid e(6378137, f);
-        const Geodesic reference(e.a(), e.f());
+        const ReferenceGeodesic reference(e.a(), e.f());
         RandomPoints random(23);
         double worstInverse = 0, worstDirect = 0, worstAndoyer = 0;
         int solved = 0;
