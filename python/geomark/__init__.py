@@ -51,6 +51,9 @@ Ellipsoid.__doc__ = """An ellipsoid of revolution: a the equatorial radius in me
 the flattening (|f| <= 1/50; negative for a prolate one, 0 for a sphere)."""
 WGS84 = Ellipsoid(6378137.0, 1 / 298.257223563)
 
+# The most steps a route may have (its points take 16 bytes each).
+_MAX_ROUTE_STEPS = 10**8
+
 # The IUGG mean earth radius, metres: the sphere of sphere_distance.
 MEAN_RADIUS = 6371008.8
 
@@ -257,13 +260,13 @@ def route(lat1, lon1, lat2, lon2, n, *, rhumb=False, method=None, ellipsoid=WGS8
     """n + 1 points evenly spaced along the line from the first position to the second.
 
     The line is the geodesic (by method, as inverse) or, with rhumb=True, the
-    rhumb line. n >= 1. Returns (lats, lons), each of the broadcast shape of
+    rhumb line. n: 1 to 10^8. Returns (lats, lons), each of the broadcast shape of
     the positions with a last axis of n + 1 points, the first the start and
     the last the end.
     """
     n = operator.index(n)
-    if n < 1:
-        raise ValueError(f"n must be 1 or more, not {n}")
+    if not 1 <= n <= _MAX_ROUTE_STEPS:
+        raise ValueError(f"n must be 1 to {_MAX_ROUTE_STEPS}, not {n}")
     fraction = np.linspace(0.0, 1.0, n + 1)
     flat, shape = _broadcast(("lat1", "lon1", "lat2", "lon2"), (lat1, lon1, lat2, lon2))
     lat1, lon1, lat2, lon2 = (a.reshape(shape)[..., np.newaxis] for a in flat)
