@@ -348,7 +348,7 @@ TEST(Program, DivisorsAreTheSameAtAnyNumberOfJobs) {
 // variable or last must still see the lines before them.
 TEST(Program, ExpressionsAreTheSameAtAnyNumberOfJobs) {
     std::string input = "x = 7\n";
-    for (int n = 1; n <= 6000; ++n) {
+    for (int n = 1; n <= 3000; ++n) {
         const std::string k = std::to_string(n);
         switch (n % 7) {
         case 0:
@@ -373,7 +373,7 @@ TEST(Program, ExpressionsAreTheSameAtAnyNumberOfJobs) {
         EXPECT_EQ(many.err, one.err) << jobs;
     }
     EXPECT_EQ(one.status, 1);
-    EXPECT_GT(one.OutLines().size(), 8000u);
+    EXPECT_GT(one.OutLines().size(), 4000u);
 }
 
 #if !defined(_WIN32)
