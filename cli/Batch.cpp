@@ -139,6 +139,20 @@ void CaptureUnitMessages() {
     });
 }
 
+int RunReportingArguments(const std::string& command, int usageStatus,
+                          const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const LineError& e) {
+        std::cerr << "geomark-cli: " << command << ": " << e.what() << '\n';
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "geomark-cli: " << command << ": " << e.what() << '\n';
+    } catch (const Platform::FloatFault& e) {
+        std::cerr << "geomark-cli: " << command << ": " << e.what() << '\n';
+    }
+    return usageStatus;
+}
+
 int DefaultJobs() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }

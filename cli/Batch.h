@@ -81,6 +81,13 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
 // outcome of the line being answered on the calling thread.
 void CaptureUnitMessages();
 
+// Runs a command's body, reporting a bad argument of its own (a LineError,
+// std::invalid_argument or Platform::FloatFault from reading an angle, an
+// ellipsoid or a distance) on the error stream as "geomark-cli: command:
+// message"; returns body's status, or usageStatus for such an argument.
+int RunReportingArguments(const std::string& command, int usageStatus,
+                          const std::function<int()>& body);
+
 // The default number of jobs: the machine's cores.
 int DefaultJobs();
 

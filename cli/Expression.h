@@ -13,10 +13,10 @@
 //               | name "(" expression ("," expression)* ")"
 // "×", "÷" and "−" stand for "*", "/" and "-".
 //
-// Invariants: BigIntegers is used from one thread only (its scratch pool has
-// no lock); every result that would exceed MaxResultDigits is refused
-// before it is computed, so no line runs without end; every refusal is a
-// LineError with its reason.
+// Invariants: an expression is evaluated on one thread (BigIntegers keeps
+// its scratch pool per thread, so lines may go to several); every result
+// that would exceed MaxResultDigits is refused before it is computed, so no
+// line runs without end; every refusal is a LineError with its reason.
 #pragma once
 
 #include <cstdint>
