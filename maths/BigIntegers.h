@@ -405,6 +405,9 @@ private:
     void ScaleBySmallMultiplier(TDigit m);
     // Self := the normalised product in W[0..slots) with productSign.
     void TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign);
+    // Self := the product digits w (normalised, high zeros allowed) with
+    // productSign, by taking over w's array.
+    void TakeTransformedProduct(TDigits& w, std::int32_t productSign);
     // Self := product, a value whose digits are of Self's base, by taking over
     // its digit array (product gets Self's old one).
     void TakeDigitsOf(TInteger& product);
