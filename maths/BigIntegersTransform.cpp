@@ -67,6 +67,10 @@ public:
         rSquared_ = r;
     }
     TWord Prime() const { return p_; }
+    // floor(w·R / p) for w < p held in Montgomery form as wR mod p: w·R is
+    // that times p plus wR mod p, so the quotient is the exact one of
+    // -(wR mod p) by p modulo R.
+    TWord ShoupCompanion(TWord wMontgomery) const { return (0 - wMontgomery) * inverse_; }
     // a·b/R mod p for a < 2^64, b < p.
     TWord Mul(TWord a, TWord b) const {
         // m·p has the low word of t = a·b, so (t - m·p)/R is the difference
@@ -74,14 +78,12 @@ public:
         const TWide t = MulWide(a, b);
         const TWord m = t.low * inverse_;
         const TWord mp = MulWide(m, p_).high;
-        const TWord r = t.high - mp;
-        return t.high < mp ? r + p_ : r;
+        return t.high - mp + (p_ & (0 - TWord(t.high < mp)));
     }
-    TWord Add(TWord a, TWord b) const {
-        const TWord s = a + b;
-        return s >= p_ ? s - p_ : s;
-    }
-    TWord Sub(TWord a, TWord b) const { return a >= b ? a - b : a - b + p_; }
+    TWord Add(TWord a, TWord b) const { return Reduce(a + b); }
+    TWord Sub(TWord a, TWord b) const { return a - b + (p_ & (0 - TWord(a < b))); }
+    // x mod p for x < 2p.
+    TWord Reduce(TWord x) const { return x - (p_ & (0 - TWord(x >= p_))); }
     TWord ToMontgomery(TWord x) const { return Mul(x, rSquared_); }
     TWord FromMontgomery(TWord x) const { return Mul(x, 1); }
     // One in Montgomery form.
@@ -117,31 +119,49 @@ struct TPrime {
 
 constexpr std::array<TPrime, 2> Primes = {{
     {4611615649683210241u, 11, 46}, // 65535·2^46 + 1
-    {4611105476287922177u, 3, 44},  // 262111·2^44 + 1
+    {4610929554427478017u, 5, 44},  // 262101·2^44 + 1
 }};
 static_assert(Primes[0].p < (TWord(1) << 62) && Primes[1].p < (TWord(1) << 62));
 static_assert(TransformMaxLog <= Primes[0].twoAdicity && TransformMaxLog <= Primes[1].twoAdicity);
 
 // ---- Roots -------------------------------------------------------------------
 
+// A root w < p with its Shoup companion w' = floor(w·2^64 / p): then for any
+// y < 2^64, y·w - floor(y·w'/2^64)·p, taken modulo 2^64, is y·w mod p or
+// that plus p.
+struct TRoot {
+    TWord w;
+    TWord companion;
+};
+
+inline TWord MulRoot(TWord y, TRoot r, TWord p) {
+    return y * r.w - MulWide(y, r.companion).high * p;
+}
+
 // A transform of length n = 2^s modulo one prime: its roots in the order of
 // the blocks, roots[i] = ω^brev(i) and inverseRoots[i] = ω^-brev(i) for
-// i < n/2 in Montgomery form, ω a primitive n-th root of unity, and the
-// factor that takes n out of the inverse transform.
+// i < n/2, ω a primitive n-th root of unity, and the factor that takes n
+// out of the inverse transform.
 struct TTransform {
-    TTransform(const TPrime& prime, int s) : q(prime.p), log(s) {
-        const std::size_t n = std::size_t(1) << s;
-        TWord omega = q.Power(q.ToMontgomery(prime.generator), (prime.p - 1) >> prime.twoAdicity);
-        for (int i = s; i < prime.twoAdicity; ++i)
-            omega = q.Mul(omega, omega);
+    TTransform(const TPrime& prime, std::size_t length) : q(prime.p), n(length) {
+        three = !std::has_single_bit(n);
+        N = three ? n / 3 : n;
+        const int s = std::countr_zero(N);
+        const TWord g = q.ToMontgomery(prime.generator);
+        const TWord omega = q.Power(g, (prime.p - 1) / N);
         roots = RootTable(omega, s);
-        inverseRoots = RootTable(q.Power(omega, n - 1), s);
+        inverseRoots = RootTable(q.Power(omega, N - 1), s);
+        if (three) {
+            psi = q.Power(g, (prime.p - 1) / n);
+            inversePsi = q.Power(psi, n - 1);
+            zeta = q.Power(psi, N);
+        }
         const TWord nInverse = prime.p - (prime.p - 1) / n; // n · that = -(p - 1) = 1
         scale = q.ToMontgomery(q.ToMontgomery(nInverse));
     }
     // roots[2^j + i] = roots[i]·w^(2^(s-2-j)) for i < 2^j, since brev(2^j) is
-    // 2^(s-2-j).
-    TWords RootTable(TWord w, int s) const {
+    // 2^(s-2-j); formed in Montgomery form, then each with its companion.
+    std::vector<TRoot> RootTable(TWord w, int s) const {
         TWords table(std::size_t(1) << (s - 1));
         std::array<TWord, TransformMaxLog> steps{};
         for (int j = s - 2; j >= 0; --j, w = q.Mul(w, w))
@@ -152,76 +172,204 @@ struct TTransform {
             for (std::size_t i = 0; i < half; ++i)
                 table[half + i] = q.Mul(table[i], steps[static_cast<std::size_t>(j)]);
         }
-        return table;
+        std::vector<TRoot> result(table.size());
+        for (std::size_t i = 0; i < table.size(); ++i)
+            result[i] = {q.FromMontgomery(table[i]), q.ShoupCompanion(table[i])};
+        return result;
     }
     TModulus q;
-    int log;
-    TWords roots, inverseRoots;
+    // The length n: N = 2^s, or 3N where three is set.
+    std::size_t n, N;
+    bool three;
+    std::vector<TRoot> roots, inverseRoots;
+    // For n = 3N, in Montgomery form: a primitive n-th root of unity ψ, its
+    // inverse, and the cube root of unity ζ = ψ^N.
+    TWord psi = 0, inversePsi = 0, zeta = 0;
     // 1/n in the Montgomery form of the Montgomery form: Mul(x, scale) is
     // x/n in Montgomery form, and Mul(y, that) is x·y/n.
     TWord scale = 0;
 };
 
 // ---- Transforms --------------------------------------------------------------
+// Harvey's lazy butterflies: the forward levels take and leave values below
+// 4p, the inverse ones below 2p (4p < 2^64, as p < 2^62); the pointwise
+// products and the Chinese remainder step reduce them.
 
 // Blocks of up to this many coefficients (32 KiB) run all their levels at
 // once, in the first-level cache.
 constexpr std::size_t LocalLength = std::size_t(1) << 12;
 
-void ForwardLevel(TWord* a, std::size_t L, TWord r, const TModulus& q) {
+// (lo, hi) := (lo + r·hi, lo - r·hi), from values below 4p to values below 4p.
+[[gnu::always_inline]] inline void ForwardButterfly(TWord& lo, TWord& hi, TRoot r, TWord p) {
+    const TWord twoP = 2 * p;
+    TWord x = lo;
+    x -= twoP & (0 - TWord(x >= twoP));
+    const TWord t = MulRoot(hi, r, p);
+    lo = x + t;
+    hi = x - t + twoP;
+}
+
+// (lo, hi) := (lo + hi, (lo - hi)/r), from values below 2p to values below 2p.
+[[gnu::always_inline]] inline void InverseButterfly(TWord& lo, TWord& hi, TRoot inverseR, TWord p) {
+    const TWord twoP = 2 * p;
+    TWord sum = lo + hi;
+    sum -= twoP & (0 - TWord(sum >= twoP));
+    hi = MulRoot(lo - hi + twoP, inverseR, p);
+    lo = sum;
+}
+
+// One level on a block of 2L coefficients with root r.
+void ForwardLevel(TWord* a, std::size_t L, TRoot r, TWord p) {
+    for (std::size_t j = 0; j < L; ++j)
+        ForwardButterfly(a[j], a[j + L], r, p);
+}
+
+void InverseLevel(TWord* a, std::size_t L, TRoot r, TWord p) {
+    for (std::size_t j = 0; j < L; ++j)
+        InverseButterfly(a[j], a[j + L], r, p);
+}
+
+// Two levels on a block of 4L coefficients, block i of its level: root r =
+// roots[i] on the halves, then roots[2i] and roots[2i+1] on the quarters,
+// each coefficient loaded and stored once.
+void ForwardTwoLevels(TWord* a, std::size_t L, const TRoot* roots, std::size_t i, TWord p) {
+    const TRoot r = roots[i], r0 = roots[2 * i], r1 = roots[2 * i + 1];
     for (std::size_t j = 0; j < L; ++j) {
-        const TWord u = a[j], v = q.Mul(a[j + L], r);
-        a[j] = q.Add(u, v);
-        a[j + L] = q.Sub(u, v);
+        TWord x0 = a[j], x1 = a[j + L], x2 = a[j + 2 * L], x3 = a[j + 3 * L];
+        ForwardButterfly(x0, x2, r, p);
+        ForwardButterfly(x1, x3, r, p);
+        ForwardButterfly(x0, x1, r0, p);
+        ForwardButterfly(x2, x3, r1, p);
+        a[j] = x0, a[j + L] = x1, a[j + 2 * L] = x2, a[j + 3 * L] = x3;
     }
 }
 
-void InverseLevel(TWord* a, std::size_t L, TWord inverseR, const TModulus& q) {
+void InverseTwoLevels(TWord* a, std::size_t L, const TRoot* inverseRoots, std::size_t i, TWord p) {
+    const TRoot r = inverseRoots[i], r0 = inverseRoots[2 * i], r1 = inverseRoots[2 * i + 1];
     for (std::size_t j = 0; j < L; ++j) {
-        const TWord u = a[j], v = a[j + L];
-        a[j] = q.Add(u, v);
-        a[j + L] = q.Mul(q.Sub(u, v), inverseR);
+        TWord x0 = a[j], x1 = a[j + L], x2 = a[j + 2 * L], x3 = a[j + 3 * L];
+        InverseButterfly(x0, x1, r0, p);
+        InverseButterfly(x2, x3, r1, p);
+        InverseButterfly(x0, x2, r, p);
+        InverseButterfly(x1, x3, r, p);
+        a[j] = x0, a[j + L] = x1, a[j + 2 * L] = x2, a[j + 3 * L] = x3;
     }
 }
 
 // The levels of block `block` (of its level) of len coefficients, down to
-// single coefficients.
+// single coefficients, two at a time.
 void Forward(TWord* a, std::size_t len, std::size_t block, const TTransform& t) {
+    const TWord p = t.q.Prime();
+    const TRoot* roots = t.roots.data();
     if (len > LocalLength) {
-        const std::size_t L = len / 2;
-        ForwardLevel(a, L, t.roots[block], t.q);
-        Forward(a, L, 2 * block, t);
-        Forward(a + L, L, 2 * block + 1, t);
+        const std::size_t L = len / 4;
+        ForwardTwoLevels(a, L, roots, block, p);
+        for (std::size_t c = 0; c < 4; ++c)
+            Forward(a + c * L, L, 4 * block + c, t);
         return;
     }
-    for (std::size_t L = len / 2, m = 1; L >= 1; L /= 2, m *= 2)
+    std::size_t L = len / 4, m = 1;
+    for (; L >= 1; L /= 4, m *= 4)
         for (std::size_t i = 0; i < m; ++i)
-            ForwardLevel(a + 2 * L * i, L, t.roots[block * m + i], t.q);
+            ForwardTwoLevels(a + 4 * L * i, L, roots, block * m + i, p);
+    if (m < len) // one level left, of blocks of two
+        for (std::size_t i = 0; i < m; ++i)
+            ForwardLevel(a + 2 * i, 1, roots[block * m + i], p);
 }
 
 void Inverse(TWord* a, std::size_t len, std::size_t block, const TTransform& t) {
+    const TWord p = t.q.Prime();
+    const TRoot* roots = t.inverseRoots.data();
     if (len > LocalLength) {
-        const std::size_t L = len / 2;
-        Inverse(a, L, 2 * block, t);
-        Inverse(a + L, L, 2 * block + 1, t);
-        InverseLevel(a, L, t.inverseRoots[block], t.q);
+        const std::size_t L = len / 4;
+        for (std::size_t c = 0; c < 4; ++c)
+            Inverse(a + c * L, L, 4 * block + c, t);
+        InverseTwoLevels(a, L, roots, block, p);
         return;
     }
-    for (std::size_t L = 1, m = len / 2; L < len; L *= 2, m /= 2)
+    std::size_t L = 1, m = len;
+    if (std::countr_zero(len) % 2 == 1) { // one level first, of blocks of two
+        m = len / 2;
         for (std::size_t i = 0; i < m; ++i)
-            InverseLevel(a + 2 * L * i, L, t.inverseRoots[block * m + i], t.q);
+            InverseLevel(a + 2 * i, 1, roots[block * m + i], p);
+        L = 2;
+    }
+    for (m /= 4; 4 * L <= len; L *= 4, m /= 4)
+        for (std::size_t i = 0; i < m; ++i)
+            InverseTwoLevels(a + 4 * L * i, L, roots, block * m + i, p);
+}
+
+// For n = 3N: the remainders u_c of a modulo X^N - c for c = 1, ζ, ζ² (from
+// values below p), each then twisted, u_c(ψ^e Y) with ψ^eN = c, into a
+// polynomial modulo Y^N - 1 that the transform of length N takes.
+void ForwardThirds(TWord* a, const TTransform& t) {
+    const TModulus& q = t.q;
+    const std::size_t N = t.N;
+    const TWord psiSquared = q.Mul(t.psi, t.psi);
+    TWord twist1 = q.One(), twist2 = q.One();
+    for (std::size_t j = 0; j < N; ++j) {
+        const TWord a0 = a[j], a1 = a[j + N], a2 = a[j + 2 * N];
+        const TWord d = q.Mul(q.Sub(a1, a2), t.zeta);
+        a[j] = q.Add(q.Add(a0, a1), a2);
+        a[j + N] = q.Mul(q.Add(q.Sub(a0, a2), d), twist1);     // a0 + ζa1 + ζ²a2
+        a[j + 2 * N] = q.Mul(q.Sub(q.Sub(a0, a1), d), twist2); // a0 + ζ²a1 + ζa2
+        twist1 = q.Mul(twist1, t.psi);
+        twist2 = q.Mul(twist2, psiSquared);
+    }
+}
+
+// The inverse of ForwardThirds, from values below 2p, up to the factor 3.
+void InverseThirds(TWord* a, const TTransform& t) {
+    const TModulus& q = t.q;
+    const std::size_t N = t.N;
+    const TWord inverseSquared = q.Mul(t.inversePsi, t.inversePsi);
+    TWord twist1 = q.One(), twist2 = q.One();
+    for (std::size_t j = 0; j < N; ++j) {
+        const TWord v0 = q.Reduce(a[j]), v1 = q.Mul(a[j + N], twist1),
+                    v2 = q.Mul(a[j + 2 * N], twist2);
+        const TWord d = q.Mul(q.Sub(v1, v2), t.zeta);
+        a[j] = q.Add(q.Add(v0, v1), v2);
+        a[j + N] = q.Sub(q.Sub(v0, v1), d);     // v0 + ζ²v1 + ζv2
+        a[j + 2 * N] = q.Add(q.Sub(v0, v2), d); // v0 + ζv1 + ζ²v2
+        twist1 = q.Mul(twist1, t.inversePsi);
+        twist2 = q.Mul(twist2, inverseSquared);
+    }
+}
+
+// The whole transform of a[0..n), from values below p.
+void ForwardAll(TWord* a, const TTransform& t) {
+    if (t.three) ForwardThirds(a, t);
+    for (std::size_t c = 0; c < t.n; c += t.N)
+        Forward(a + c, t.N, 0, t);
+}
+
+void InverseAll(TWord* a, const TTransform& t) {
+    for (std::size_t c = 0; c < t.n; c += t.N)
+        Inverse(a + c, t.N, 0, t);
+    if (t.three) InverseThirds(a, t);
 }
 
 // ---- Digits and coefficients -------------------------------------------------
 
 // The base as a compile-time constant (the working base: its quotients
-// compile to products) or a run-time one.
+// compile to products) or a run-time one, and D, the count of its digits
+// that hold any value below 2^62.
+constexpr std::size_t DigitsBelow2To62(TWord B) {
+    std::size_t D = 0;
+    for (TWord v = TWord(1) << 62; v != 0; v /= B)
+        ++D;
+    return D;
+}
 struct TWorkingBase {
     static constexpr TWord Value() { return 100000; }
+    static constexpr std::size_t Digits() { return DigitsBelow2To62(Value()); }
 };
 struct TAnyBase {
-    TWord base;
+    explicit TAnyBase(TWord b) : base(b), digits(DigitsBelow2To62(b)) {}
     TWord Value() const { return base; }
+    std::size_t Digits() const { return digits; }
+    TWord base;
+    std::size_t digits;
 };
 
 // The largest k with B^k <= PackLimit.
@@ -248,32 +396,31 @@ void Pack(const std::int64_t* x, std::size_t nx, std::size_t k, TBase base, TWor
 template <class TBase>
 class TJoin {
 public:
-    TJoin(const TModulus& q1, const TModulus& q2, TBase base)
-        : p1_(q1.Prime()), q2_(q2), base_(base) {
-        const TWord p1ModP2 = p1_ - q2.Prime(); // p2 < p1 < 2·p2
+    TJoin(const TModulus& q1, const TModulus& q2, TBase base) : q1_(q1), q2_(q2), base_(base) {
+        const TWord p1ModP2 = q1.Prime() - q2.Prime(); // p2 < p1 < 2·p2
         inverseP1_ = q2.Power(q2.ToMontgomery(p1ModP2), q2.Prime() - 2);
-        for (TWord v = TWord(1) << 62, B = base.Value(); v != 0; v /= B)
-            ++D_;
-        Split(p1_, p1Digits_.data());
+        Split(q1.Prime(), p1Digits_.data());
     }
     // Adds c_j·B^(k·j) to w[offset..size), c_j the residues r1[j], r2[j]
     // joined, for j < count: the column sums of c1 + p1·t.
     void Add(const TWord* r1, const TWord* r2, std::size_t count, std::size_t k, std::int64_t* w,
              std::size_t offset, std::size_t size) const {
-        const TWord p2 = q2_.Prime();
+        const std::size_t D = base_.Digits();
         for (std::size_t j = 0; j < count; ++j) {
-            const TWord c1 = r1[j];
-            const TWord t = q2_.Mul(q2_.Sub(r2[j], c1 >= p2 ? c1 - p2 : c1), inverseP1_);
+            const TWord c1 = q1_.Reduce(r1[j]);
+            const TWord t = q2_.Mul(q2_.Sub(q2_.Reduce(r2[j]), q2_.Reduce(c1)), inverseP1_);
             if ((c1 | t) == 0) continue;
-            std::array<TWord, 2 * MaxDigits> columns{};
-            std::array<TWord, MaxDigits> tDigits{};
+            std::array<TWord, 2 * MaxDigits> columns;
+            std::array<TWord, MaxDigits> tDigits;
             Split(c1, columns.data());
+            for (std::size_t i = D; i + 1 < 2 * D; ++i)
+                columns[i] = 0;
             Split(t, tDigits.data());
-            for (std::size_t u = 0; u < D_; ++u)
-                for (std::size_t v = 0; v < D_; ++v)
+            for (std::size_t u = 0; u < D; ++u)
+                for (std::size_t v = 0; v < D; ++v)
                     columns[u + v] += p1Digits_[u] * tDigits[v];
             const std::size_t at = offset + j * k;
-            const std::size_t used = std::min(2 * D_ - 1, size - std::min(size, at));
+            const std::size_t used = std::min(2 * D - 1, size - std::min(size, at));
             for (std::size_t i = 0; i < used; ++i)
                 w[at + i] += static_cast<std::int64_t>(columns[i]);
         }
@@ -284,14 +431,12 @@ private:
     static constexpr std::size_t MaxDigits = 19;
     // The D digits of v < 2^62.
     void Split(TWord v, TWord* digits) const {
-        for (std::size_t i = 0; i < D_; ++i, v /= base_.Value())
+        for (std::size_t i = 0; i < base_.Digits(); ++i, v /= base_.Value())
             digits[i] = v % base_.Value();
     }
-    TWord p1_;
-    TModulus q2_;
+    TModulus q1_, q2_;
     TBase base_;
     TWord inverseP1_ = 0; // 1/p1 mod p2 in Montgomery form
-    std::size_t D_ = 0;
     std::array<TWord, MaxDigits> p1Digits_{};
 };
 
@@ -334,14 +479,17 @@ bool Product(const std::int64_t* x, std::size_t nx, const std::int64_t* y, std::
     }
     const std::size_t k = CoefficientDigits(ny, base.Value());
     const std::size_t a = (nx + k - 1) / k, b = (ny + k - 1) / k;
-    std::size_t n = std::max<std::size_t>(2, std::bit_ceil(a + b - 1)), piece = a;
+    // The shortest length 2^s or 3·2^s (s >= 1) that holds the product, or
+    // pieces of a power of two.
+    const std::size_t needed = a + b - 1;
+    std::size_t n = std::max<std::size_t>(2, std::bit_ceil(needed)), piece = a;
+    if (needed > 4) n = std::min(n, 3 * std::bit_ceil((needed + 2) / 3));
     const std::size_t sliced = 4 * std::bit_ceil(b);
     if (n > sliced) {
         n = sliced;
         piece = n - b + 1;
     }
-    const int s = std::countr_zero(n);
-    if (s > TransformMaxLog) return false;
+    if (std::countr_zero(n) > TransformMaxLog) return false;
     const bool onePiece = piece == a;
     const std::size_t size = nx + ny;
     std::fill(w, w + size, 0);
@@ -352,19 +500,19 @@ bool Product(const std::int64_t* x, std::size_t nx, const std::int64_t* y, std::
     for (std::size_t start = 0; start < a; start += piece) {
         const std::size_t len = std::min(piece, a - start);
         for (std::size_t i = 0; i < 2; ++i) {
-            if (!transforms[i]) transforms[i].emplace(Primes[i], s);
+            if (!transforms[i]) transforms[i].emplace(Primes[i], n);
             const TTransform& t = *transforms[i];
             if (!square && shortTransform[i].empty()) {
                 shortTransform[i].resize(n);
                 Pack(y, ny, k, base, shortTransform[i].data(), n);
-                Forward(shortTransform[i].data(), n, 0, t);
+                ForwardAll(shortTransform[i].data(), t);
                 for (TWord& v : shortTransform[i])
                     v = t.q.Mul(v, t.scale);
             }
             TWords& r = result[i];
             r.resize(n);
             Pack(x + start * k, std::min(nx - start * k, len * k), k, base, r.data(), n);
-            Forward(r.data(), n, 0, t);
+            ForwardAll(r.data(), t);
             if (square) {
                 for (TWord& v : r)
                     v = t.q.Mul(v, t.q.Mul(v, t.scale));
@@ -373,7 +521,7 @@ bool Product(const std::int64_t* x, std::size_t nx, const std::int64_t* y, std::
                 for (std::size_t j = 0; j < n; ++j)
                     r[j] = t.q.Mul(r[j], S[j]);
             }
-            Inverse(r.data(), n, 0, t);
+            InverseAll(r.data(), t);
             if (i == 0 && !join) join.emplace(t.q, TModulus(Primes[1].p), base);
             if (onePiece) {
                 transforms[i].reset();
@@ -393,7 +541,7 @@ bool TransformProduct(const std::int64_t* x, std::size_t nx, const std::int64_t*
                       std::int64_t* w, std::int64_t base) {
     if (base == static_cast<std::int64_t>(TWorkingBase::Value()))
         return Product(x, nx, y, ny, w, TWorkingBase{});
-    return Product(x, nx, y, ny, w, TAnyBase{static_cast<TWord>(base)});
+    return Product(x, nx, y, ny, w, TAnyBase(static_cast<TWord>(base)));
 }
 
 } // namespace BigIntegers

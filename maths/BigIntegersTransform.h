@@ -7,15 +7,16 @@
 //
 // Notation: a run of digits is cut into coefficients of k digits, each below
 // P = B^k; x has a coefficients and y b (a >= b after swapping); the product
-// is the cyclic convolution of the coefficient sequences, of length n = 2^s,
-// taken modulo the primes p1 and p2 and joined by the Chinese remainder step.
+// is the cyclic convolution of the coefficient sequences, of length n = 2^s
+// or 3·2^s (whichever is shorter and holds it), taken modulo the primes p1
+// and p2 and joined by the Chinese remainder step.
 //
 // Bounds (the reason the product is exact):
-//   - primes: p1 = 65535·2^46 + 1 and p2 = 262111·2^44 + 1, both prime and
-//     both between 2^61.9 and 2^62, so p1·p2 > 2^123.8; 2^44 divides p - 1
-//     for both, so each has roots of unity of every order 2^s, s <= 44:
-//     TransformMaxLog. Longer transforms are refused (false), and the caller
-//     takes another product;
+//   - primes: p1 = 65535·2^46 + 1 and p2 = 262101·2^44 + 1, both prime and
+//     both between 2^61.9 and 2^62, so p1·p2 > 2^123.8; 3·2^44 divides p - 1
+//     for both, so each has roots of unity of every order 2^s and 3·2^s,
+//     s <= 44: TransformMaxLog. Longer transforms are refused (false), and
+//     the caller takes another product;
 //   - coefficients: 0 <= coefficient < P, and k is the largest with
 //     P <= 10^15 and m·P² <= 2^122 in doubles (m the shorter operand's
 //     coefficient count; the rounding of m·P² is below one part in 2^50, so
