@@ -483,16 +483,18 @@ void TInteger::TakeTransformedProduct(TDigits& w, std::int32_t productSign) {
     TrimDigits();
 }
 
-// The transform takes long operands of any shape; Karatsuba works on copies
-// padded with high zeros to the working size, so I2 is never changed and
+// The transform takes long operands of any shape, and a long one against a
+// short one of KaratsubaMinDigits or more; Karatsuba works on copies padded
+// with high zeros to the working size, so I2 is never changed and
 // x.FastMult(x) squares.
 void TInteger::FastMult(const TInteger& I2) {
     if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::FastMult, I2);
     const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
     const std::size_t lo = std::min(L1, L2), hi = std::max(L1, L2);
-    if (lo >= TransformMinDigits) {
+    if (lo >= KaratsubaMinDigits && (hi >= TransformMinDigits || hi / KaratsubaMaxRatio > lo)) {
         const TDigits& y = &I2 == this ? fDigits : I2.fDigits;
         if (auto w = TransformedProduct(fDigits, y, Base)) {
+            Platform::ProcessMessages();
             TakeTransformedProduct(*w, Sign * I2.Sign);
             return;
         }

@@ -24,12 +24,16 @@ constexpr std::size_t KaratsubaMaxRatio = 16;
 constexpr std::size_t KaratsubaBaseCase = 128;
 
 // FastMult takes the transform product (BigIntegersTransform.h) when the
-// shorter operand has at least TransformMinDigits digits, whatever the
-// longer; FastSquare when its operand has TransformSquareMinDigits. Below
-// them Karatsuba is faster.
-// Measured: bigintegers_ops_bench --benchmark_filter='Transform(Mult|Square)Crossover'
-// (Karatsuba and the transform side by side over the lengths around them).
-constexpr std::size_t TransformMinDigits = 2000;
-constexpr std::size_t TransformSquareMinDigits = 2000;
+// longer operand has at least TransformMinDigits digits and the shorter at
+// least KaratsubaMinDigits, and for any longer one past KaratsubaMaxRatio
+// times the shorter (in pieces, where Karatsuba would pad the shorter and the
+// schoolbook rows grow with its length); FastSquare when its operand has
+// TransformSquareMinDigits. Below them Karatsuba is faster on operands of
+// equal length, its best case. A shorter operand below KaratsubaMinDigits
+// keeps the schoolbook product, faster than the transform in pieces there.
+// Measured: bigintegers_transform_bench (rows TransformMultCrossover,
+// TransformSquareCrossover and TransformShortCrossover).
+constexpr std::size_t TransformMinDigits = 5000;
+constexpr std::size_t TransformSquareMinDigits = 7000;
 
 } // namespace BigIntegers

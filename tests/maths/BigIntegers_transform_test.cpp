@@ -146,11 +146,19 @@ TEST_F(TransformEntryPoints, BothSidesOfTheThresholds) {
     std::mt19937_64 random(Seed + 2);
     const std::size_t product = BigIntegers::TransformMinDigits;
     const std::size_t square = BigIntegers::TransformSquareMinDigits;
+    // Karatsuba, then the transform, on equal lengths; a short operand at
+    // the ratio where Karatsuba gives way, on either side of the shortest
+    // that the transform takes; squares on either side of theirs.
+    const std::size_t shortest = BigIntegers::KaratsubaMinDigits;
+    const std::size_t ratio = BigIntegers::KaratsubaMaxRatio;
     const TShape shapes[] = {{product - 1, product - 1},
                              {product, product},
                              {product + 1, product},
                              {40 * product, product},
                              {40 * product, product - 1},
+                             {(ratio + 1) * shortest, shortest},
+                             {(ratio + 1) * shortest, shortest - 1},
+                             {ratio * shortest, shortest},
                              {square - 1, 0},
                              {square, 0},
                              {square + 1, 0}};
