@@ -142,15 +142,36 @@ inline TWord MulRoot(TWord y, TRoot r, TWord p) {
 // the blocks, roots[i] = ω^brev(i) and inverseRoots[i] = ω^-brev(i) for
 // i < n/2, ω a primitive n-th root of unity, and the factor that takes n
 // out of the inverse transform.
+struct TRootTables {
+    int log = 0; // for lengths up to 2^log
+    std::vector<TRoot> roots, inverseRoots;
+};
+
+// The roots of transforms of up to 2^CachedRootsMaxLog (4 MiB for both
+// primes) are kept on each thread, as the table of a length begins with
+// those of every shorter one: ω_(2^s)^brev(i) with s - 1 bits reversed is
+// ω_(2^t)^brev(i) with t - 1 bits for i < 2^(t-1). Products of up to some
+// 10^6 decimal digits then build no roots.
+constexpr int CachedRootsMaxLog = 17;
+thread_local std::array<TRootTables, 2> CachedRoots;
+
 struct TTransform {
-    TTransform(const TPrime& prime, std::size_t length) : q(prime.p), n(length) {
+    TTransform(std::size_t primeIndex, std::size_t length) : q(Primes[primeIndex].p), n(length) {
+        static_assert(CachedRootsMaxLog <= TransformMaxLog);
+        const TPrime& prime = Primes[primeIndex];
         three = !std::has_single_bit(n);
         N = three ? n / 3 : n;
         const int s = std::countr_zero(N);
         const TWord g = q.ToMontgomery(prime.generator);
-        const TWord omega = q.Power(g, (prime.p - 1) / N);
-        roots = RootTable(omega, s);
-        inverseRoots = RootTable(q.Power(omega, N - 1), s);
+        TRootTables& tables = s <= CachedRootsMaxLog ? CachedRoots[primeIndex] : own;
+        if (tables.log < s) {
+            const TWord omega = q.Power(g, (prime.p - 1) / N);
+            tables.roots = RootTable(omega, s);
+            tables.inverseRoots = RootTable(q.Power(omega, N - 1), s);
+            tables.log = s;
+        }
+        roots = tables.roots.data();
+        inverseRoots = tables.inverseRoots.data();
         if (three) {
             psi = q.Power(g, (prime.p - 1) / n);
             inversePsi = q.Power(psi, n - 1);
@@ -181,7 +202,12 @@ struct TTransform {
     // The length n: N = 2^s, or 3N where three is set.
     std::size_t n, N;
     bool three;
-    std::vector<TRoot> roots, inverseRoots;
+    TTransform(const TTransform&) = delete;
+    TTransform& operator=(const TTransform&) = delete;
+    // The roots, in the cache or in own.
+    TRootTables own;
+    const TRoot* roots;
+    const TRoot* inverseRoots;
     // For n = 3N, in Montgomery form: a primitive n-th root of unity ψ, its
     // inverse, and the cube root of unity ζ = ψ^N.
     TWord psi = 0, inversePsi = 0, zeta = 0;
@@ -260,7 +286,7 @@ void InverseTwoLevels(TWord* a, std::size_t L, const TRoot* inverseRoots, std::s
 // single coefficients, two at a time.
 void Forward(TWord* a, std::size_t len, std::size_t block, const TTransform& t) {
     const TWord p = t.q.Prime();
-    const TRoot* roots = t.roots.data();
+    const TRoot* roots = t.roots;
     if (len > LocalLength) {
         const std::size_t L = len / 4;
         ForwardTwoLevels(a, L, roots, block, p);
@@ -279,7 +305,7 @@ void Forward(TWord* a, std::size_t len, std::size_t block, const TTransform& t) 
 
 void Inverse(TWord* a, std::size_t len, std::size_t block, const TTransform& t) {
     const TWord p = t.q.Prime();
-    const TRoot* roots = t.inverseRoots.data();
+    const TRoot* roots = t.inverseRoots;
     if (len > LocalLength) {
         const std::size_t L = len / 4;
         for (std::size_t c = 0; c < 4; ++c)
@@ -469,6 +495,51 @@ std::size_t CoefficientDigits(std::size_t ny, TWord B) {
     return k;
 }
 
+// The shortest length 2^s or 3·2^s (s >= 1) of at least needed.
+std::size_t TransformLength(std::size_t needed) {
+    const std::size_t n = std::max<std::size_t>(2, std::bit_ceil(needed));
+    return needed > 4 ? std::min(n, 3 * std::bit_ceil((needed + 2) / 3)) : n;
+}
+
+// The longest length below n, a length of TransformLength: 3·2^(s-2) below
+// 2^s and 2^(s+1) below 3·2^s.
+std::size_t ShorterLength(std::size_t n) {
+    return std::has_single_bit(n) ? n / 4 * 3 : n / 3 * 2;
+}
+
+// A product a little longer than a transform length takes that length: its
+// top coefficients, up to an eighth of it, wrap onto the lowest ones, and a
+// product of the lowest coefficients alone takes them back. Below
+// WrapMinCoefficients the shorter length saves too little.
+constexpr std::size_t WrapMinCoefficients = 1024;
+constexpr std::size_t WrapMaxFraction = 8;
+
+// low[0..e) := the lowest e coefficients of x × y (y null squares) modulo
+// the prime of primeIndex, below p, from the lowest e coefficients of each
+// operand alone.
+template <class TBase>
+void LowCoefficients(const std::int64_t* x, std::size_t nx, const std::int64_t* y, std::size_t ny,
+                     std::size_t k, TBase base, std::size_t e, std::size_t primeIndex, TWord* low) {
+    const std::size_t m = TransformLength(2 * e - 1);
+    const TTransform t(primeIndex, m);
+    TWords u(m);
+    Pack(x, std::min(nx, e * k), k, base, u.data(), m);
+    ForwardAll(u.data(), t);
+    if (y != nullptr) {
+        TWords v(m);
+        Pack(y, std::min(ny, e * k), k, base, v.data(), m);
+        ForwardAll(v.data(), t);
+        for (std::size_t j = 0; j < m; ++j)
+            u[j] = t.q.Mul(u[j], t.q.Mul(v[j], t.scale));
+    } else {
+        for (TWord& v : u)
+            v = t.q.Mul(v, t.q.Mul(v, t.scale));
+    }
+    InverseAll(u.data(), t);
+    for (std::size_t j = 0; j < e; ++j)
+        low[j] = t.q.Reduce(u[j]);
+}
+
 template <class TBase>
 bool Product(const std::int64_t* x, std::size_t nx, const std::int64_t* y, std::size_t ny,
              std::int64_t* w, TBase base) {
@@ -479,15 +550,20 @@ bool Product(const std::int64_t* x, std::size_t nx, const std::int64_t* y, std::
     }
     const std::size_t k = CoefficientDigits(ny, base.Value());
     const std::size_t a = (nx + k - 1) / k, b = (ny + k - 1) / k;
-    // The shortest length 2^s or 3·2^s (s >= 1) that holds the product, or
-    // pieces of a power of two.
+    // The transform length n, the product in pieces of a power of two, or
+    // with wrap coefficients past n.
     const std::size_t needed = a + b - 1;
-    std::size_t n = std::max<std::size_t>(2, std::bit_ceil(needed)), piece = a;
-    if (needed > 4) n = std::min(n, 3 * std::bit_ceil((needed + 2) / 3));
+    std::size_t n = TransformLength(needed), piece = a, wrap = 0;
     const std::size_t sliced = 4 * std::bit_ceil(b);
     if (n > sliced) {
         n = sliced;
         piece = n - b + 1;
+    } else if (needed >= WrapMinCoefficients) {
+        const std::size_t shorter = ShorterLength(n);
+        if (needed - shorter <= shorter / WrapMaxFraction && a <= shorter) {
+            wrap = needed - shorter;
+            n = shorter;
+        }
     }
     if (std::countr_zero(n) > TransformMaxLog) return false;
     const bool onePiece = piece == a;
@@ -500,7 +576,7 @@ bool Product(const std::int64_t* x, std::size_t nx, const std::int64_t* y, std::
     for (std::size_t start = 0; start < a; start += piece) {
         const std::size_t len = std::min(piece, a - start);
         for (std::size_t i = 0; i < 2; ++i) {
-            if (!transforms[i]) transforms[i].emplace(Primes[i], n);
+            if (!transforms[i]) transforms[i].emplace(i, n);
             const TTransform& t = *transforms[i];
             if (!square && shortTransform[i].empty()) {
                 shortTransform[i].resize(n);
@@ -510,7 +586,7 @@ bool Product(const std::int64_t* x, std::size_t nx, const std::int64_t* y, std::
                     v = t.q.Mul(v, t.scale);
             }
             TWords& r = result[i];
-            r.resize(n);
+            r.resize(n + wrap);
             Pack(x + start * k, std::min(nx - start * k, len * k), k, base, r.data(), n);
             ForwardAll(r.data(), t);
             if (square) {
@@ -522,14 +598,22 @@ bool Product(const std::int64_t* x, std::size_t nx, const std::int64_t* y, std::
                     r[j] = t.q.Mul(r[j], S[j]);
             }
             InverseAll(r.data(), t);
+            if (wrap != 0) { // r[j] holds c_j + c_(n+j) for j < wrap
+                TWords low(wrap);
+                LowCoefficients(x, nx, square ? nullptr : y, ny, k, base, wrap, i, low.data());
+                for (std::size_t j = 0; j < wrap; ++j) {
+                    r[n + j] = t.q.Sub(t.q.Reduce(r[j]), low[j]);
+                    r[j] = low[j];
+                }
+            }
             if (i == 0 && !join) join.emplace(t.q, TModulus(Primes[1].p), base);
             if (onePiece) {
                 transforms[i].reset();
                 TWords().swap(shortTransform[i]);
             }
         }
-        join->Add(result[0].data(), result[1].data(), std::min(n, len + b - 1), k, w, start * k,
-                  size);
+        join->Add(result[0].data(), result[1].data(), std::min(n + wrap, len + b - 1), k, w,
+                  start * k, size);
     }
     Carry(w, size, base);
     return true;

@@ -40,7 +40,9 @@
 // operand and roots: 4n words over the operands and the 64-bit output, 3n
 // for a square. A long operand against a short one is cut into pieces of
 // n - b + 1 coefficients, n = 4·2^ceil(log2 b); the short operand is
-// transformed once per prime.
+// transformed once per prime. The roots of transforms of up to 2^17 are kept
+// per thread (4 MiB at most) and serve every later product; longer ones are
+// built per product.
 #pragma once
 
 #include <cstddef>

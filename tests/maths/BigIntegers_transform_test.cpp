@@ -96,14 +96,18 @@ std::string Text(const TDigits& d, TDigit B) {
 
 // Shapes in digits (longer, shorter): one digit, a coefficient and a little
 // more, both sides of the blocks that the transform finishes in the cache
-// (4096 coefficients, 12288 digits at base 10^5), and a long operand in
-// several pieces against a short one, the last piece short.
+// (4096 coefficients, 12288 digits at base 10^5), a long operand in several
+// pieces against a short one, the last piece short, and products a little
+// longer than a transform length, whose top coefficients wrap (at base 10^5
+// 3300 and 3000 digits wrap 51 coefficients past 2048, 3459 and 3456 the
+// most, 256, and 3459 squared one too many for that).
 struct TShape {
     std::size_t nx, ny;
 };
-constexpr TShape Shapes[] = {{1, 1},       {2, 1},        {7, 3},         {40, 40},
-                             {301, 17},    {1000, 999},   {12288, 12288}, {12289, 12290},
-                             {30000, 700}, {50001, 2000}, {6000, 6000},   {24577, 1}};
+constexpr TShape Shapes[] = {
+    {1, 1},         {2, 1},         {7, 3},       {40, 40},      {301, 17},       {1000, 999},
+    {12288, 12288}, {12289, 12290}, {30000, 700}, {50001, 2000}, {6000, 6000},    {24577, 1},
+    {3300, 3300},   {3300, 3000},   {3459, 3456}, {3459, 3459},  {200000, 200000}};
 
 class TransformLayer : public ::testing::TestWithParam<TDigit> {};
 
@@ -203,6 +207,12 @@ TEST_F(TransformEntryPoints, MillionDigitsByShortOnes) {
         x.FastMult(y);
         EXPECT_EQ(GmpOracle::Text(x), expected.get_str()) << shortDigits;
     }
+    // A million digits squared: 133,333 coefficients, 2261 of them wrapped
+    // past a transform of 2^17.
+    const std::string a = Text(Digits(1000000, 10, TPattern::Random, random), 10);
+    TInteger x = GmpOracle::FromText(a);
+    x.FastSquare();
+    EXPECT_EQ(GmpOracle::Text(x), mpz_class(mpz_class(a) * mpz_class(a)).get_str());
 }
 
 TEST_F(TransformEntryPoints, OtherBases) {
