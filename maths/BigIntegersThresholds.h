@@ -33,7 +33,7 @@ constexpr std::size_t KaratsubaBaseCase = 128;
 // keeps the schoolbook product, faster than the transform in pieces there.
 // Measured: bigintegers_transform_bench (rows TransformMultCrossover,
 // TransformSquareCrossover and TransformShortCrossover).
-constexpr std::size_t TransformMinDigits = 5000;
-constexpr std::size_t TransformSquareMinDigits = 7000;
+constexpr std::size_t TransformMinDigits = 4000;
+constexpr std::size_t TransformSquareMinDigits = 6000;
 
 } // namespace BigIntegers
