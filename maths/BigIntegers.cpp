@@ -10,6 +10,10 @@
 //                     FMA twins in BigIntegersAvx2.cpp);
 //   division        - short division, block quotients, settling, TLongDivisor
 //                     (BigIntegersDivision.h);
+//   transform       - products of long digit runs by number-theoretic
+//                     transforms (BigIntegersTransform.h), beside the others;
+//                     the cut-offs between the products are those of
+//                     BigIntegersThresholds.h;
 //   unit state      - CurrentBase, the scratch pool, SetDigitBase;
 //   representation  - Create, TrimDigits, signs, DigitCount;
 //   signed values   - Assign, Add, Subtract, Compare, Mult, Square, FastMult,
