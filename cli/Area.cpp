@@ -192,6 +192,12 @@ MeasuredArea MeasurePolygon(const AreaOptions& options, const std::vector<double
     return {polygon.vertices, polygon.perimeter, polygon.area, std::nullopt};
 }
 
+std::vector<std::string> AreaColumns(bool named) {
+    std::vector<std::string> names = {"vertices", "perimeter", "area"};
+    if (named) names.push_back("name");
+    return names;
+}
+
 std::vector<FeatureOutcome> MeasureFeatures(const AreaOptions& options,
                                             const nlohmann::json& document) {
     if (!document.is_object() || TypeOf(document) != "FeatureCollection")
@@ -214,14 +220,15 @@ std::vector<FeatureOutcome> MeasureFeatures(const AreaOptions& options,
     return outcomes;
 }
 
-std::string AreaRow(const MeasuredArea& measured, const TextStyle& style, long number) {
+std::string AreaRow(const MeasuredArea& measured, const TextStyle& style, const char* counted,
+                    long number) {
     const std::string count = std::to_string(measured.vertices);
     const std::string perimeter = FixedText(measured.perimeter, style.precision);
     const std::string area =
         FixedText(measured.area, std::max(0, style.precision - AreaFewerDecimals));
     switch (style.format) {
     case OutputFormat::Json: {
-        std::string text = "{\"line\":" + std::to_string(number);
+        std::string text = "{" + JsonString(counted) + ":" + std::to_string(number);
         if (measured.name) text += ",\"name\":" + JsonString(*measured.name);
         return text + ",\"vertices\":" + count + ",\"perimeter\":" + perimeter +
                ",\"area\":" + area + "}\n";
@@ -238,6 +245,7 @@ std::string AreaRow(const MeasuredArea& measured, const TextStyle& style, long n
 long RunPolygonArea(std::istream& in, const AreaOptions& options, std::ostream& out,
                     std::ostream& err) {
     LineSource source(in);
+    if (options.style.format == OutputFormat::Csv) out << CsvHeader(AreaColumns(false));
     PendingPolygon polygon;
     long number = 0, polygons = 0, failures = 0;
     std::string line;
@@ -249,7 +257,7 @@ long RunPolygonArea(std::istream& in, const AreaOptions& options, std::ostream& 
         } else {
             try {
                 out << AreaRow(MeasurePolygon(options, polygon.lats, polygon.lons), options.style,
-                               polygons);
+                               "polygon", polygons);
             } catch (const std::exception& e) {
                 err << "geomark-cli: line " << polygon.firstLine << ": " << e.what() << '\n';
                 ++failures;
@@ -265,10 +273,11 @@ long RunPolygonArea(std::istream& in, const AreaOptions& options, std::ostream& 
         }
         if (polygon.Empty()) polygon.firstLine = number;
         if (polygon.failed) continue;
+        ShownMessages shown;
         try {
             ReadVertex(line, polygon);
         } catch (const std::exception& e) {
-            err << "geomark-cli: line " << number << ": " << e.what()
+            err << "geomark-cli: line " << number << ": " << shown.With(e.what())
                 << " (the polygon is left out)\n";
             polygon.failed = true;
         }
@@ -294,6 +303,7 @@ long RunGeoJsonArea(std::istream& in, const AreaOptions& options, std::ostream& 
         err << "geomark-cli: " << e.what() << '\n';
         return 1;
     }
+    if (options.style.format == OutputFormat::Csv) out << CsvHeader(AreaColumns(true));
     long failures = 0, number = 0;
     for (const FeatureOutcome& outcome : outcomes) {
         ++number;
@@ -302,7 +312,10 @@ long RunGeoJsonArea(std::istream& in, const AreaOptions& options, std::ostream& 
             ++failures;
             continue;
         }
-        out << AreaRow(outcome.measured, options.style, number);
+        MeasuredArea row = outcome.measured;
+        // A CSV row has its name column, empty or not.
+        if (options.style.format == OutputFormat::Csv && !row.name) row.name = "";
+        out << AreaRow(row, options.style, "feature", number);
     }
     out.flush();
     return failures;

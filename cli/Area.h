@@ -63,7 +63,12 @@ std::vector<FeatureOutcome> MeasureFeatures(const AreaOptions& options,
 
 // The output row of one measurement: vertices perimeter area [name]. The
 // perimeter has precision decimals, the area precision - 5 (as Planimeter).
-std::string AreaRow(const MeasuredArea& measured, const TextStyle& style, long number);
+// A JSON row begins with counted ("polygon" or "feature") and its number.
+std::string AreaRow(const MeasuredArea& measured, const TextStyle& style, const char* counted,
+                    long number);
+
+// The names of the columns (a CSV header), with the name for GeoJSON.
+std::vector<std::string> AreaColumns(bool named);
 
 // Reads polygons from in (vertex lines, a blank line ends a polygon) and
 // writes their rows to out, errors to err as "geomark-cli: line N: ...".

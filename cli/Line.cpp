@@ -20,6 +20,7 @@ constexpr int UsageStatus = 2;
 
 // Rows a --every run gathers before one write.
 constexpr std::size_t EveryBatchBytes = 1 << 16;
+constexpr double MaxEveryPoints = 0x1p53;
 
 Cell AngleCell(const char* name, double value) {
     return {name, Quantity::Angle, value};
@@ -51,7 +52,8 @@ double ReadDistance(std::string_view line, bool arc) {
         throw LineError(std::string("Expected 1 field (") + (arc ? "a12" : "s12") + "), found " +
                         std::to_string(fields.size()));
     Extended value = 0;
-    if (!Platform::ReadDecimal(fields[0], ".", value) || !std::isfinite(value))
+    // Beyond the range of double is not a number here either.
+    if (!Platform::ReadDecimal(fields[0], ".", value) || !std::isfinite(static_cast<double>(value)))
         throw LineError(std::string(arc ? "The arc" : "The distance") +
                         " must be a number: " + std::string(fields[0]));
     return static_cast<double>(value);
@@ -114,7 +116,8 @@ double ReadSpacing(const std::string& text, bool arc) {
     while (!number.empty() && number.back() == ' ')
         number.pop_back();
     Extended value = 0;
-    if (!Platform::ReadDecimal(number, ".", value) || !std::isfinite(value) || !(value > 0))
+    if (!Platform::ReadDecimal(number, ".", value) ||
+        !std::isfinite(static_cast<double>(value) * factor) || !(value > 0))
         throw std::invalid_argument("'" + text + "' is not a positive " +
                                     (arc ? "arc in degrees" : "distance (such as 100km, 5nmi)"));
     return static_cast<double>(value) * factor;
@@ -126,6 +129,9 @@ long WriteEvery(const GeoRoute::GeodesicLine& line, double every, double total,
     const double unitScale = options.arc ? 1 : MetresPerUnit(options.unit);
     const double step = every / unitScale, end = total / unitScale;
     const double count = std::floor(end / step);
+    // Beyond 2^53 the count of steps no longer goes up by one.
+    if (!(count < MaxEveryPoints))
+        throw std::invalid_argument("--every gives more than 2^53 points on the line");
     std::string text;
     long written = 0;
     const auto write = [&](double s) {

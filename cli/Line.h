@@ -52,7 +52,8 @@ double ReadSpacing(const std::string& text, bool arc);
 // Writes the points at 0, every, 2 every, ... up to total (distances in
 // metres, or arcs in degrees with options.arc), and at total itself when it
 // is not a whole multiple of every: each row written as it is computed.
-// Returns the count of points written.
+// Returns the count of points written. Throws std::invalid_argument when
+// there would be 2^53 points or more (the count would stop going up).
 long WriteEvery(const GeoRoute::GeodesicLine& line, double every, double total,
                 const LineOptions& options, std::ostream& out);
 

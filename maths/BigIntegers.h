@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -486,6 +487,82 @@ public:
 private:
     TInteger& value_;
 };
+
+// ---- Primes and factors of any size (BigIntegersFactor.cpp) -----------------
+//
+// Natural numbers as 64-bit limbs for the prime questions on numbers of any
+// length. Unlike TInteger these routines touch no unit-wide state: any number
+// of threads may call them at once. The arithmetic is Montgomery's residues
+// modulo n: in unsigned __int128 below 2^128 where the compiler has it, in
+// limbs otherwise (above 2^128, and on 32-bit targets above 2^64).
+//
+// Primality is the Baillie-PSW test: trial division by the primes below
+// 1024, a strong probable-prime test to base 2 and a strong Lucas test with
+// Selfridge's parameters (Baillie and Wagstaff 1980; Pomerance, Selfridge
+// and Wagstaff 1980). It is exact below 2^64 (every base-2 strong
+// pseudoprime there has been listed and fails the Lucas test); above, no
+// composite that passes is known. Cost: about two modular powers of n's
+// length, some 4 us at 100 bits, 40 us at 300 bits, growing with the cube of
+// the length.
+//
+// Factors: trial division by the primes below 1024, then for each composite
+// cofactor a test for perfect powers, Pollard's rho (Brent's variant, a
+// budget of 2^15 steps: factors up to about 10 digits) and Lenstra's
+// elliptic-curve method (Montgomery's curves with Suyama's parameters,
+// stage 1 to B1 and a stage 2 to 100 B1) with B1 rising from 150 to 11e6 as
+// GMP-ECM's table of curves per factor size advises. The time depends on the
+// second largest prime factor p: about sqrt(p) rho steps for p below 10^10,
+// then roughly exp(sqrt(2 ln p ln ln p)) curve operations: at 100 bits some
+// 0.1 ms for most random numbers, 30 ms for two 15-digit primes, a few
+// seconds at 40 digits for a 20-digit factor, hours for 35 digits and up.
+// The search has no end of its own for numbers whose second largest factor
+// is beyond reach: the progress report tells where it is.
+
+// Limbs, least significant first, without high zero limbs; zero has none.
+using TLimb = std::uint64_t;
+using TLimbs = std::vector<TLimb>;
+
+// The number written by the decimal digits '0'-'9' of digits (the caller
+// checks that there are no others; the empty text reads as zero). Time grows
+// with the square of the length.
+TLimbs LimbsFromDecimal(std::string_view digits);
+// Decimal text of n without leading zeros ("0" for zero); time grows with
+// the square of the length.
+std::string LimbsToDecimal(const TLimbs& n);
+// -1, 0 or +1 as a is below, equal to or above b.
+int CompareLimbs(const TLimbs& a, const TLimbs& b);
+
+// Whether n is prime by the Baillie-PSW test (above): exact below 2^64, no
+// counterexample known above. 0 and 1 are not prime.
+bool IsBailliePSWPrime(const TLimbs& n);
+// The smallest prime above n (2 for n = 0 and 1): about ln(n) / 2 odd
+// candidates, most rejected by trial division.
+TLimbs NextPrime(const TLimbs& n);
+// The largest prime below n, or zero (no limbs) for n <= 2.
+TLimbs PreviousPrime(const TLimbs& n);
+
+// Where a long factor search stands, for a report: the elliptic-curve
+// method at the level of factors of about digits decimal digits, with
+// stage-1 bound B1, on curve number curve (from 1) of the level's curves
+// (the last level goes on past its count).
+struct TFactorProgress {
+    int digits = 0;
+    std::uint64_t B1 = 0;
+    int curve = 0;
+    int curves = 0;
+};
+// Called at the start of every curve; may throw to end the search.
+using FactorProgressReport = std::function<void(const TFactorProgress&)>;
+
+// The prime factors of n in ascending order, each as often as it divides
+// (their product is n); none for 0 and 1. See above for the methods and the
+// time.
+std::vector<TLimbs> PrimeFactors(const TLimbs& n, const FactorProgressReport& progress = {});
+
+// The same for a TInteger: the prime factors of |n| (none for 0 and 1), as
+// TIntegers at CurrentBase. Converts through hexadecimal text, so it uses
+// the unit state as every TInteger operation does.
+std::vector<TInteger> PrimeFactors(const TInteger& n, const FactorProgressReport& progress = {});
 
 } // namespace BigIntegers
 GEOMARK_API_END

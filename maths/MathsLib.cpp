@@ -97,6 +97,7 @@ int TakeMarker(std::string& copy) {
 std::vector<std::string> SplitFields(std::string copy) {
     copy += ',';
     std::vector<std::string> fields;
+    fields.reserve(3);
     std::string_view rest = copy;
     while (!rest.empty()) {
         std::size_t end = 0, length = 0;
@@ -117,14 +118,16 @@ bool ReadField(std::string_view field, Extended& value) {
     std::size_t i = field.find_first_not_of(' ');
     if (i == std::string_view::npos) return false;
     std::string number;
+    number.reserve(field.size() + 1);
     if (field[i] == '+' || field[i] == '-') number += field[i++];
     if (i == field.size()) return false;
     number += '0'; // the mantissa may have no digits of its own
     auto copyDigits = [&] {
-        std::size_t count = 0;
-        for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, ++count)
-            number += field[i];
-        return count;
+        const std::size_t start = i;
+        while (i < field.size() && field[i] >= '0' && field[i] <= '9')
+            ++i;
+        number.append(field, start, i - start);
+        return i - start;
     };
     copyDigits();
     if (i < field.size() && field[i] == '.') {

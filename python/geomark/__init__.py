@@ -51,12 +51,17 @@ Ellipsoid.__doc__ = """An ellipsoid of revolution: a the equatorial radius in me
 the flattening (|f| <= 1/50; negative for a prolate one, 0 for a sphere)."""
 WGS84 = Ellipsoid(6378137.0, 1 / 298.257223563)
 
+# The most steps a route may have (its points take 16 bytes each).
+_MAX_ROUTE_STEPS = 10**8
+
 # The IUGG mean earth radius, metres: the sphere of sphere_distance.
 MEAN_RADIUS = 6371008.8
 
 # unit name -> (the window's unit code, metres per unit)
 _UNITS = {"m": (3, 1.0), "km": (1, 1000.0), "mi": (0, 1609.344), "nmi": (2, 1852.0)}
 _INT64_MAX = 2**63 - 1
+# The largest prime below 2^63: next_prime of one int from it on is beyond int64.
+_LARGEST_INT64_PRIME = 2**63 - 25
 
 
 def _unit(unit):
@@ -255,13 +260,13 @@ def route(lat1, lon1, lat2, lon2, n, *, rhumb=False, method=None, ellipsoid=WGS8
     """n + 1 points evenly spaced along the line from the first position to the second.
 
     The line is the geodesic (by method, as inverse) or, with rhumb=True, the
-    rhumb line. n >= 1. Returns (lats, lons), each of the broadcast shape of
+    rhumb line. n: 1 to 10^8. Returns (lats, lons), each of the broadcast shape of
     the positions with a last axis of n + 1 points, the first the start and
     the last the end.
     """
     n = operator.index(n)
-    if n < 1:
-        raise ValueError(f"n must be 1 or more, not {n}")
+    if not 1 <= n <= _MAX_ROUTE_STEPS:
+        raise ValueError(f"n must be 1 to {_MAX_ROUTE_STEPS}, not {n}")
     fraction = np.linspace(0.0, 1.0, n + 1)
     flat, shape = _broadcast(("lat1", "lon1", "lat2", "lon2"), (lat1, lon1, lat2, lon2))
     lat1, lon1, lat2, lon2 = (a.reshape(shape)[..., np.newaxis] for a in flat)
@@ -354,6 +359,15 @@ def format_dms(values, decimals=2, *, jobs=1):
 # ---- Primes -------------------------------------------------------------------
 
 
+def _beyond_int64(n):
+    """n as an int when it is one int (or Integer) beyond int64, else None."""
+    if isinstance(n, (int, Integer)) and not isinstance(n, bool):
+        v = operator.index(n)
+        if not -_INT64_MAX - 1 <= v <= _INT64_MAX:
+            return v
+    return None
+
+
 def _int64s(n):
     """n as a flat int64 array and its shape; TypeError or OverflowError otherwise."""
     if isinstance(n, (int, Integer)) and not isinstance(n, bool):
@@ -361,6 +375,14 @@ def _int64s(n):
         if not -_INT64_MAX - 1 <= v <= _INT64_MAX:
             raise OverflowError(f"{v} is beyond int64: the prime table answers int64 values")
         return np.array([v], dtype=np.int64), ()
+    if isinstance(n, (list, tuple)):
+        # numpy would read ints beyond int64 among others as floats
+        values = np.asarray(n, dtype=object)
+        if values.size and all(isinstance(v, (int, np.integer)) and
+                               not isinstance(v, (bool, np.bool_)) for v in values.flat):
+            if any(not -_INT64_MAX - 1 <= v <= _INT64_MAX for v in values.flat):
+                raise OverflowError("values beyond int64: the prime table answers int64 values")
+            return values.astype(np.int64).reshape(-1), values.shape
     a = np.asarray(n)
     if a.dtype.kind == "u":
         if a.size and a.max() > np.uint64(_INT64_MAX):
@@ -374,19 +396,39 @@ def _int64s(n):
 
 
 def is_prime(n, *, jobs=1):
-    """Whether each int64 value is prime (exact; values below 2 are not)."""
+    """Whether each int64 value is prime (exact; values below 2 are not).
+
+    One int beyond int64 is tested by Baillie-PSW (no composite known to
+    pass; some microseconds at 100 bits, growing with the cube of the
+    length)."""
+    big = _beyond_int64(n)
+    if big is not None:
+        return big > 0 and _geomark._big_is_prime(big)
     flat, shape = _int64s(n)
     return _shaped(_geomark._is_prime(flat, _jobs(jobs)), shape)
 
 
 def next_prime(n, *, jobs=1):
-    """The smallest prime above each int64 value (2 below 2); -1 where it is beyond int64."""
+    """The smallest prime above each int64 value (2 below 2); -1 where it is beyond int64.
+
+    For one int (not an array) the answer is an int of any size: beyond
+    int64 by Baillie-PSW, as is_prime."""
+    big = _beyond_int64(n)
+    if big is not None or (isinstance(n, (int, Integer)) and not isinstance(n, bool)
+                           and operator.index(n) >= _LARGEST_INT64_PRIME):
+        v = operator.index(n)
+        return _geomark._big_next_prime(v) if v > 0 else 2
     flat, shape = _int64s(n)
     return _shaped(_geomark._next_prime(flat, _jobs(jobs)), shape)
 
 
 def prev_prime(n, *, jobs=1):
-    """The largest prime below each int64 value; -1 where there is none (n <= 2)."""
+    """The largest prime below each int64 value; -1 where there is none (n <= 2).
+
+    One int beyond int64 gets an int of any size, by Baillie-PSW."""
+    big = _beyond_int64(n)
+    if big is not None:
+        return _geomark._big_prev_prime(big) if big > 0 else -1
     flat, shape = _int64s(n)
     return _shaped(_geomark._prev_prime(flat, _jobs(jobs)), shape)
 
@@ -396,9 +438,16 @@ def factor(n, *, jobs=1):
 
     A negative value begins with -1; 1 gives [] and 0 gives [0] (sympy's
     conventions). Pollard's rho above the trial divisions: some microseconds
-    for a 62-bit value. For an array, an object array of the same shape whose
-    elements are such lists.
+    for a 62-bit value. For an array of int64 values, an object array of the
+    same shape whose elements are such lists.
+    One int beyond int64 is factored by BigIntegers' routines for numbers of
+    any size: rho, then Lenstra's elliptic curves (0.1 ms for most 100-bit
+    numbers, seconds for a 20-digit second largest factor, hours from 35
+    digits; Ctrl-C ends the search with KeyboardInterrupt).
     """
+    big = _beyond_int64(n)
+    if big is not None:
+        return ([-1] if big < 0 else []) + _geomark._big_factors(abs(big))
     flat, shape = _int64s(n)
     lists = _geomark._factor_lists(flat, _jobs(jobs))
     if shape == ():
@@ -409,8 +458,11 @@ def factor(n, *, jobs=1):
 
 
 def factorint(n):
-    """{prime: exponent} of an int64 value, as sympy.factorint: -1 for a negative value,
-    {} for 1, {0: 1} for 0."""
+    """{prime: exponent} of an int, as sympy.factorint: -1 for a negative value, {} for 1,
+    {0: 1} for 0. Beyond int64 as factor."""
+    big = _beyond_int64(n)
+    if big is not None:
+        return dict(collections.Counter(factor(big)))
     flat, shape = _int64s(n)
     if shape != ():
         raise TypeError("factorint takes one integer")

@@ -24,9 +24,10 @@ constexpr double QuarterTurn = 90;
 
 enum class AngleKind { Any, Latitude, Longitude };
 
-// The UTF-8 form of the code points [first, last), up to the first zero.
-std::string Utf8(const std::uint32_t* first, const std::uint32_t* last) {
-    std::string text;
+// text := the UTF-8 form of the code points [first, last), up to the first
+// zero (text keeps its memory from one call to the next).
+void Utf8(const std::uint32_t* first, const std::uint32_t* last, std::string& text) {
+    text.clear();
     for (; first != last && *first != 0; ++first) {
         const std::uint32_t c = *first;
         if (c < 0x80) {
@@ -45,7 +46,6 @@ std::string Utf8(const std::uint32_t* first, const std::uint32_t* last) {
             text += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return text;
 }
 
 // The first text that could not be read, by index, with its message.
@@ -89,9 +89,9 @@ py::array_t<double> ParseAngles(py::array_t<std::uint32_t, py::array::c_style> c
     Failure first;
     ParallelFor(n, jobs, [&](std::size_t begin, std::size_t end) {
         ShownMessages shown;
-        std::string message;
+        std::string message, text;
         for (std::size_t i = begin; i < end; ++i) {
-            const std::string text = Utf8(points + i * width, points + (i + 1) * width);
+            Utf8(points + i * width, points + (i + 1) * width, text);
             out[i] = ReadAngle(text, kind, shown, message);
             if (std::isnan(out[i]) && raise) {
                 const std::lock_guard<std::mutex> guard(lock);

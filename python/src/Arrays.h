@@ -14,6 +14,7 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -39,9 +40,13 @@ inline int ThreadsFor(int jobs) {
     return jobs;
 }
 
-// body(begin, end) over [0, n) in contiguous slices, one per thread, with
-// the interpreter lock released; the first exception of a slice is rethrown
-// after all have ended.
+// Slices per thread: the threads take slices as they finish, so that one
+// slowed down (on a shared machine) leaves its share to the others.
+constexpr std::size_t SlicesPerThread = 8;
+
+// body(begin, end) over [0, n) in contiguous slices taken in turn by the
+// threads, with the interpreter lock released; the first exception of a
+// slice is rethrown after all have ended (the slices after it are skipped).
 template <typename Body>
 void ParallelFor(std::size_t n, int jobs, const Body& body) {
     const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(ThreadsFor(jobs)),
@@ -51,15 +56,21 @@ void ParallelFor(std::size_t n, int jobs, const Body& body) {
         body(std::size_t{0}, n);
         return;
     }
+    const std::size_t slice = std::max(MinimumSlice, n / (threads * SlicesPerThread) + 1);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
     std::vector<std::exception_ptr> failures(threads);
     std::vector<std::thread> workers;
     workers.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t)
         workers.emplace_back([&, t] {
             try {
-                body(n * t / threads, n * (t + 1) / threads);
+                for (std::size_t begin = next.fetch_add(slice); begin < n && !failed;
+                     begin = next.fetch_add(slice))
+                    body(begin, std::min(n, begin + slice));
             } catch (...) {
                 failures[t] = std::current_exception();
+                failed = true;
             }
         });
     for (std::thread& worker : workers)

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // geomark for Python, primes layer: MathsLib's prime table over int64
-// arrays. The table is the unit's GlobalPrimes, built at import; only its
-// const methods run here, so the threads of a loop share it.
+// arrays, and BigIntegers' limb routines (Baillie-PSW, rho, elliptic curves)
+// for single ints of any size. The table is the unit's GlobalPrimes, built
+// at import; only its const methods run here, so the threads of a loop
+// share it. The limb routines touch no unit state.
 #include "Arrays.h"
 
+#include "BigIntegers.h"
 #include "MathsLib.h"
+
+#include <cstring>
 
 namespace GeomarkPython {
 
@@ -75,9 +80,89 @@ py::dict PrimePowers(Int64 n) {
     return result;
 }
 
+// ---- Single ints of any size ------------------------------------------------------
+
+using BigIntegers::TLimbs;
+
+constexpr std::size_t LimbBytes = sizeof(BigIntegers::TLimb);
+
+// The limbs of the magnitude of n >= 0 (an int): its bytes, least
+// significant first, eight to a limb.
+TLimbs ToLimbs(const py::int_& n) {
+    const std::size_t bits = n.attr("bit_length")().cast<std::size_t>();
+    const std::size_t count = (bits + 8 * LimbBytes - 1) / (8 * LimbBytes);
+    const py::bytes bytes = n.attr("to_bytes")(count * LimbBytes, "little");
+    const std::string_view raw = static_cast<std::string_view>(bytes);
+    TLimbs limbs(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        BigIntegers::TLimb limb = 0;
+        for (std::size_t k = 0; k < LimbBytes; ++k)
+            limb |=
+                static_cast<BigIntegers::TLimb>(static_cast<unsigned char>(raw[i * LimbBytes + k]))
+                << (8 * k);
+        limbs[i] = limb;
+    }
+    return limbs;
+}
+
+py::int_ FromLimbs(const TLimbs& limbs) {
+    std::string raw(limbs.size() * LimbBytes, '\0');
+    for (std::size_t i = 0; i < limbs.size(); ++i)
+        for (std::size_t k = 0; k < LimbBytes; ++k)
+            raw[i * LimbBytes + k] = static_cast<char>(limbs[i] >> (8 * k));
+    return py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyLong_Type))
+        .attr("from_bytes")(py::bytes(raw), "little");
+}
+
+// The prime factors of n >= 0 in ascending order, with the lock released;
+// Ctrl-C ends a long search (checked at the start of every curve).
+py::list BigFactors(const py::int_& n) {
+    const TLimbs limbs = ToLimbs(n);
+    std::vector<TLimbs> factors;
+    {
+        py::gil_scoped_release unlocked;
+        factors = BigIntegers::PrimeFactors(limbs, [](const BigIntegers::TFactorProgress&) {
+            py::gil_scoped_acquire locked;
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+        });
+    }
+    py::list result;
+    for (const TLimbs& f : factors)
+        result.append(FromLimbs(f));
+    return result;
+}
+
+template <typename F>
+auto Unlocked(const F& f) {
+    py::gil_scoped_release unlocked;
+    return f();
+}
+
 } // namespace
 
 void BindPrimes(py::module_& m) {
+    m.def("_big_factors", &BigFactors, py::arg("n"));
+    m.def(
+        "_big_is_prime",
+        [](const py::int_& n) {
+            const TLimbs limbs = ToLimbs(n);
+            return Unlocked([&] { return BigIntegers::IsBailliePSWPrime(limbs); });
+        },
+        py::arg("n"));
+    m.def(
+        "_big_next_prime",
+        [](const py::int_& n) {
+            const TLimbs limbs = ToLimbs(n);
+            return FromLimbs(Unlocked([&] { return BigIntegers::NextPrime(limbs); }));
+        },
+        py::arg("n"));
+    m.def(
+        "_big_prev_prime",
+        [](const py::int_& n) {
+            const TLimbs limbs = ToLimbs(n);
+            return FromLimbs(Unlocked([&] { return BigIntegers::PreviousPrime(limbs); }));
+        },
+        py::arg("n"));
     m.def("_is_prime", &IsPrime, py::arg("n"), py::arg("jobs"));
     m.def("_next_prime", &NextPrime, py::arg("n"), py::arg("jobs"));
     m.def("_prev_prime", &PrevPrime, py::arg("n"), py::arg("jobs"));

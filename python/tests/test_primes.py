@@ -42,7 +42,7 @@ def test_factor_edges(n, factors):
 
 
 def test_ends_of_the_range():
-    assert geomark.next_prime(INT64_MAX) == -1
+    assert list(geomark.next_prime([INT64_MAX])) == [-1]
     assert geomark.next_prime(9223372036854775782) == 9223372036854775783
     assert list(geomark.prev_prime([2, 3, -5])) == [-1, 2, -1]
     assert list(geomark.next_prime([-5, 1, 2])) == [2, 2, 3]
@@ -61,7 +61,7 @@ def test_shapes_dtypes_and_errors():
     with pytest.raises(TypeError):
         geomark.is_prime(True)
     with pytest.raises(OverflowError):
-        geomark.is_prime(2**63)
+        geomark.is_prime([2**63, 1])
     with pytest.raises(OverflowError):
         geomark.factor([2**64 + 1])
     with pytest.raises(OverflowError):
@@ -75,3 +75,25 @@ def test_many_jobs_give_the_answers_of_one(random):
     assert np.array_equal(geomark.next_prime(n[n < 2**62], jobs=8),
                           geomark.next_prime(n[n < 2**62]))
     assert list(geomark.factor(n[:20_000], jobs=8)) == list(geomark.factor(n[:20_000]))
+
+
+def test_ints_beyond_int64_agree_with_sympy():
+    import random as pyrandom
+    r = pyrandom.Random(20270102)
+    for _ in range(60):
+        bits = r.randint(64, 160)
+        v = r.getrandbits(bits) | (1 << (bits - 1))
+        assert geomark.is_prime(v) == sympy.isprime(v), v
+        assert geomark.next_prime(v) == sympy.nextprime(v), v
+        assert geomark.prev_prime(v) == sympy.prevprime(v), v
+    for _ in range(20):
+        # factors within quick reach: a product of primes of up to 12 digits
+        v = 1
+        while v.bit_length() < 64:
+            v *= sympy.nextprime(r.getrandbits(r.randint(2, 40)))
+        assert geomark.factorint(v) == sympy.factorint(v), v
+        assert geomark.factor(-v) == [-1] + sorted(sympy.factorint(v, multiple=True)), v
+    assert geomark.is_prime(2**127 - 1) and not geomark.is_prime(-(2**127 - 1))
+    assert geomark.next_prime(INT64_MAX) == 2**63 + 29  # beyond int64 for one int
+    assert list(geomark.next_prime(np.array([INT64_MAX]))) == [-1]  # an array stays int64
+    assert geomark.prev_prime(-(2**70)) == -1 and geomark.next_prime(-(2**70)) == 2

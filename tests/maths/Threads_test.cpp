@@ -183,6 +183,29 @@ TEST(Threads, BigIntegersGiveTheSameDigitsOnEveryThread) {
         EXPECT_TRUE(answers == alone);
 }
 
+// Primes and factors of numbers beyond 64 bits, by the limb routines.
+std::vector<std::string> LimbAnswers() {
+    std::vector<std::string> answers;
+    std::mt19937_64 random(Seed);
+    for (int i = 0; i < TestSupport::Scaled(40, 4); ++i) {
+        const BigIntegers::TLimbs n = {random(), random() >> (i % 40 + 24)};
+        std::string text = BigIntegers::LimbsToDecimal(n) +
+                           (BigIntegers::IsBailliePSWPrime(n) ? " prime " : " composite ") +
+                           BigIntegers::LimbsToDecimal(BigIntegers::NextPrime(n)) + ":";
+        for (const BigIntegers::TLimbs& f : BigIntegers::PrimeFactors(n))
+            text += " " + BigIntegers::LimbsToDecimal(f);
+        answers.push_back(text);
+    }
+    return answers;
+}
+
+TEST(Threads, LimbPrimesAndFactorsAreTheSameOnEveryThread) {
+    const std::vector<std::string> alone = LimbAnswers();
+    for (const auto& answers :
+         OnThreads<std::vector<std::string>>([](int) { return LimbAnswers(); }))
+        EXPECT_TRUE(answers == alone);
+}
+
 // The base, the scratch pool and the random generator belong to the thread
 // that uses them.
 TEST(Threads, DigitBaseAndPoolArePerThread) {
