@@ -10,6 +10,7 @@
 #include "BigIntegersTransform.h"
 #include "GmpOracle.h"
 #include "PlatformFixtures.h"
+#include "SanitizerScale.h"
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
@@ -155,11 +156,13 @@ TEST_F(TransformEntryPoints, BothSidesOfTheThresholds) {
     // that the transform takes; squares on either side of theirs.
     const std::size_t shortest = BigIntegers::KaratsubaMinDigits;
     const std::size_t ratio = BigIntegers::KaratsubaMaxRatio;
+    // A long operand in pieces (still several under a sanitizer).
+    const std::size_t longer = static_cast<std::size_t>(TestSupport::Scaled(40, 8)) * product;
     const TShape shapes[] = {{product - 1, product - 1},
                              {product, product},
                              {product + 1, product},
-                             {40 * product, product},
-                             {40 * product, product - 1},
+                             {longer, product},
+                             {longer, product - 1},
                              {(ratio + 1) * shortest, shortest},
                              {(ratio + 1) * shortest, shortest - 1},
                              {ratio * shortest, shortest},
