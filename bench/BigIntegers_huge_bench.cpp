@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // TInteger at scale: FastMult and FastSquare (also beside FLINT where it is
-// installed, and at 10^5 digits), DivideRem (n digits by n/2),
+// installed, at 10^5 digits, and a million digits by 58,823), DivideRem (n digits by n/2),
 // decimal text and hexadecimal text (n hexadecimal digits) both ways of a
 // million and ten million digits, and the schoolbook Mult and Square of a
 // million digits, side by side with GMP and Boost.Multiprecision cpp_int on
@@ -31,6 +31,10 @@ const bool Registered =
                  {&SquareOf<TIntegerPeer, &TIntegerPeer::FastSquare>,
                   &SquareOf<GmpPeer, &GmpPeer::FastSquare>},
                  {Million / 10}, benchmark::kMillisecond) &&
+    RegisterRows("FastMultBy17th",
+                 {&UnbalancedProduct<TIntegerPeer, &TIntegerPeer::FastMult>,
+                  &UnbalancedProduct<GmpPeer, &GmpPeer::FastMult>},
+                 {Million}, benchmark::kMillisecond) &&
 #if defined(GEOMARK_HAVE_FLINT)
     RegisterPeerRows("FastMult", "FLINT", &Product<FlintPeer, &FlintPeer::FastMult>,
                      {Million / 10, Million, 10 * Million}, benchmark::kMillisecond) &&
