@@ -189,6 +189,7 @@ Examples:
 struct GeodesyArguments {
     GeodesyOptions options;
     std::vector<std::string> ellipsoid; // -e A F
+    std::optional<double> radius;       // sphere --radius R
     std::string unit = "m";
     bool csv = false, json = false, geojson = false, gpx = false;
     std::vector<std::string> fields;
@@ -219,7 +220,7 @@ void AddModelOptions(CLI::App& command, GeodesyCommand which, GeodesyArguments& 
                           which == GeodesyCommand::Route;
     if (which == GeodesyCommand::Sphere) {
         command
-            .add_option("--radius,-r", o.radius,
+            .add_option("--radius,-r", a.radius,
                         "Radius of the sphere in metres (default 6371008.8)")
             ->check(CLI::PositiveNumber)
             ->type_name("R")
@@ -352,6 +353,13 @@ int RunGeodesy(GeodesyArguments& a) {
             o.ellipsoid = ReadEllipsoid(a.ellipsoid[0], a.ellipsoid[1]);
         } catch (const std::invalid_argument& e) {
             throw CLI::ValidationError("--ellipsoid", e.what());
+        }
+    }
+    if (a.radius) {
+        try {
+            o.sphere = GeoRoute::Ellipsoid(*a.radius, 0);
+        } catch (const std::invalid_argument& e) {
+            throw CLI::ValidationError("--radius", e.what());
         }
     }
     if (o.full && o.method == GeodesicMethod::Vincenty)

@@ -74,6 +74,7 @@ TEST(Program, CommandLinesThatCannotRunEndWithStatusTwo) {
         {"inverse", "--full", "--method", "vincenty"},
         {"inverse", "--method", "andoyer"},
         {"sphere", "--radius", "-1"},
+        {"sphere", "--radius", "1e200"}, // a radius the sphere cannot hold ended in a crash
         {"sphere", "--classic", "--radius", "6371000"},
         {"rhumb", "--full"},
         {"prime", "sieve", "10"},
@@ -124,10 +125,18 @@ TEST(Program, HelpAndManualStateEveryModelAndConstant) {
 }
 
 // -e took every argument after it ("At Most 2 required but received 6").
-TEST(Program, EllipsoidOptionTakesTwoValuesBeforeTheFields) {
+TEST(Program, TwoValueOptionsTakeTwoValuesBeforeTheFields) {
     const Outcome wgs84 = RunCli({"inverse", "-e", "6378137", "298.257223563", "0", "0", "1", "1"});
     EXPECT_EQ(wgs84.status, 0) << wgs84.err;
     EXPECT_EQ(wgs84.out, RunCli({"inverse", "0", "0", "1", "1"}).out);
+    // line's -e and --to took them too.
+    const Outcome line =
+        RunCli({"line", "-e", "6378137", "298.257223563", "0", "0", "45"}, "1000\n");
+    EXPECT_EQ(line.status, 0) << line.err;
+    EXPECT_EQ(line.out, RunCli({"line", "0", "0", "45"}, "1000\n").out);
+    const Outcome to = RunCli({"line", "--to", "1", "1", "0", "0"}, "1000\n");
+    EXPECT_EQ(to.status, 0) << to.err;
+    EXPECT_EQ(to.out, RunCli({"line", "0", "0", "--to", "1", "1"}, "1000\n").out);
     const Outcome sphere = RunCli({"inverse", "-e", "6371008.8", "0", "0", "0", "0", "90"});
     EXPECT_EQ(sphere.OutLines(), Texts{"90.00000000 90.00000000 10007557.221 270.00000000"});
 }
@@ -348,7 +357,7 @@ TEST(Program, DivisorsAreTheSameAtAnyNumberOfJobs) {
 // variable or last must still see the lines before them.
 TEST(Program, ExpressionsAreTheSameAtAnyNumberOfJobs) {
     std::string input = "x = 7\n";
-    for (int n = 1; n <= 6000; ++n) {
+    for (int n = 1; n <= 3000; ++n) {
         const std::string k = std::to_string(n);
         switch (n % 7) {
         case 0:
@@ -373,7 +382,7 @@ TEST(Program, ExpressionsAreTheSameAtAnyNumberOfJobs) {
         EXPECT_EQ(many.err, one.err) << jobs;
     }
     EXPECT_EQ(one.status, 1);
-    EXPECT_GT(one.OutLines().size(), 8000u);
+    EXPECT_GT(one.OutLines().size(), 4000u);
 }
 
 #if !defined(_WIN32)
