@@ -42,11 +42,11 @@
 // 64-bit output (a 10^7-digit product: 2.5 times the operands' storage), 4n
 // for a square. A product up to an eighth longer than n wraps its top
 // coefficients onto the lowest (see Product) and takes them back from a
-// product of the lowest ones alone, of a length below n/4. A long operand against a short one is cut into pieces of
-// n - b + 1 coefficients, n = 4·2^ceil(log2 b); the short operand is
-// transformed once per prime. The roots of transforms of up to 2^17 are kept
-// per thread (4 MiB at most) and serve every later product; longer ones are
-// built per product.
+// product of the lowest ones alone, of a length below n/4. A long operand
+// against a short one is cut into pieces of n - b + 1 coefficients,
+// n = 4·2^ceil(log2 b); the short operand is transformed once per prime. The
+// roots of transforms of up to 2^17 are kept per thread (4 MiB at most) and
+// serve every later product; longer ones are built per product.
 #pragma once
 
 #include <cstddef>
