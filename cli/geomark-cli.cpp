@@ -6,10 +6,11 @@
 // Invariants: no unit starts before its command needs it (the prime table
 // is built by the prime command only, the big-integer pool by int only);
 // the exit status is 0 when every line was answered, 1 when a line failed,
-// 2 for a command line that cannot run.
+// 2 for a command line that cannot run and for a failed read or write.
 #include "Batch.h"
 #include "Expression.h"
 #include "Geodesy.h"
+#include "Io.h"
 #include "Primes.h"
 
 #include "BigIntegers.h"
@@ -44,7 +45,9 @@ so blanks separate fields only where no field holds one:
   40 40 11 N<TAB>73 56 38 W<TAB>...           tabs
   40:40:11N 73:56:38W 47:22:00N 8:32:00E      blanks (no blank inside a field)
 Given as arguments, an argument that holds a tab or a semicolon is one whole
-problem; other arguments are one field each.
+problem, and so is one that splits at blanks into a problem's fields, none of
+them a lone hemisphere letter ('40:40:11N 73:56:38W 47:22N 8:32E'); other
+arguments are one field each ('40 40 11 N').
 
 Output: plain columns in GeodSolve's order, separated by one blank (a tab with
 --dms), or --csv, or --json (one object per line); numbers with a full stop.
@@ -52,8 +55,17 @@ A line that fails writes nothing to standard output and one line to standard
 error: "geomark-cli: line N: " and the message the window would show. The run
 goes on; answers keep the order of the input at any --jobs.
 
+A line longer than --max-line bytes (default 1048576) is refused with a
+message naming it and the run goes on. With a comment delimiter (--comment;
+'#' by default for every command but int), the text from the delimiter on is
+cut off a line before it is read and written after the line's answer; a line
+that holds only a comment is skipped as a blank one is.
+
 Exit status: 0 every line answered; 1 at least one line failed; 2 the command
-line is wrong or the input file cannot be read.
+line is wrong, the input cannot be read (a read error: "geomark-cli: read
+error: ..."), or the output cannot be written or closed ("geomark-cli: write
+error: ...", as on a full disk; a closed pipe ends the program silently, by
+SIGPIPE, unless that signal is ignored, when it is a write error too).
 
 Examples:
   geomark-cli inverse --unit mi '40:40:11N;73:56:38W;47:22:00N;8:32 :00E'
@@ -152,24 +164,45 @@ Examples:
 )"},
 };
 
+// What every command reads and writes: --input, --output, --max-line,
+// --comment and, where the command has it, --jobs.
+struct BatchArguments {
+    std::string input, output;
+    std::size_t maxLine = DefaultMaxLine;
+    std::string comment;
+    int jobs = DefaultJobs();
+};
+
 struct GeodesyArguments {
     GeodesyOptions options;
     std::string unit = "m";
     bool csv = false, json = false, geojson = false, gpx = false;
     std::vector<std::string> fields;
-    std::string input;
-    int jobs = DefaultJobs();
+    BatchArguments batch{{}, {}, DefaultMaxLine, "#"};
 };
 
-// --input, which problems given as arguments exclude, and --jobs where the
-// command has it.
-void AddBatchOptions(CLI::App& command, CLI::Option* problems, std::string& input, int* jobs) {
-    command.add_option("--input,-i", input, "Read the lines from FILE, not standard input")
-        ->check(CLI::ExistingFile)
+// The options of BatchArguments; problems given as arguments exclude --input.
+void AddBatchOptions(CLI::App& command, CLI::Option* problems, BatchArguments& a, bool jobs) {
+    command.add_option("--input,-i", a.input, "Read the lines from FILE ('-': standard input)")
         ->excludes(problems)
         ->type_name("FILE");
+    command
+        .add_option("--output,-o", a.output,
+                    "Write to FILE, which a run that fails to write leaves as it was")
+        ->type_name("FILE");
+    command
+        .add_option("--max-line", a.maxLine, "Longest input line read, in bytes (default 1048576)")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 40))
+        ->type_name("BYTES");
+    command
+        .add_option("--comment", a.comment,
+                    a.comment.empty() ? "Comment delimiter (default none)"
+                                      : "Comment delimiter (default '#'; '' for none)")
+        ->type_name("TEXT");
     if (jobs)
-        command.add_option("--jobs,-j", *jobs, "Threads answering lines (default: all cores)")
+        command
+            .add_option("--jobs,-j", a.jobs,
+                        "Threads answering lines (default: the cores this process may use)")
             ->check(CLI::Range(1, 1024))
             ->type_name("N");
 }
@@ -206,13 +239,28 @@ CLI::App* AddGeodesyCommand(CLI::App& app, const Command& entry, GeodesyArgument
         geojson->excludes(csv)->excludes(json);
         gpx->excludes(csv)->excludes(json)->excludes(geojson);
     }
-    AddBatchOptions(*command, fields, a.input, &a.jobs);
+    AddBatchOptions(*command, fields, a.batch, true);
     return command;
 }
 
-// The problems given as arguments: an argument that holds a tab or a
-// semicolon is a whole line; other arguments are single fields, perLine to a
-// line.
+// True for a lone hemisphere letter, which is a part of an angle, never a
+// whole field of a problem.
+bool IsHemisphere(std::string_view field) {
+    return field.size() == 1 && std::string_view("NSEWnsew").find(field[0]) != std::string::npos;
+}
+
+// True when argument is a whole problem of perLine fields: it holds a tab
+// or a semicolon, or it splits at blanks into perLine fields that are not
+// the parts of one angle (those have a hemisphere letter of their own).
+bool IsWholeProblem(const std::string& argument, std::size_t perLine) {
+    if (argument.find_first_of("\t;") != std::string::npos) return true;
+    const auto fields = SplitFields(argument);
+    return perLine > 1 && fields.size() == perLine &&
+           std::none_of(fields.begin(), fields.end(), IsHemisphere);
+}
+
+// The problems given as arguments: a whole problem is a line; other
+// arguments are single fields, perLine to a line.
 std::vector<std::string> ArgumentLines(const std::vector<std::string>& arguments,
                                        std::size_t perLine) {
     std::vector<std::string> problems, fields;
@@ -220,11 +268,11 @@ std::vector<std::string> ArgumentLines(const std::vector<std::string>& arguments
         return CLI::ValidationError("fields", "a problem's fields are split between arguments");
     };
     for (const std::string& argument : arguments) {
-        if (argument.find_first_of("\t;") != std::string::npos) {
-            if (!fields.empty()) throw misplaced();
+        if (fields.empty() && IsWholeProblem(argument, perLine)) {
             problems.push_back(argument);
             continue;
         }
+        if (argument.find_first_of("\t;") != std::string::npos) throw misplaced();
         fields.push_back(argument);
         if (fields.size() < perLine) continue;
         std::string line;
@@ -239,23 +287,40 @@ std::vector<std::string> ArgumentLines(const std::vector<std::string>& arguments
 
 // The lines of the run: the arguments, or the input file, or standard input.
 struct Lines {
-    std::unique_ptr<std::ifstream> file;
+    std::unique_ptr<Input> input;
     std::unique_ptr<LineSource> source;
 };
 
 Lines OpenLines(const std::vector<std::string>& arguments, std::size_t perLine,
-                const std::string& input) {
+                const BatchArguments& a) {
     Lines lines;
     if (!arguments.empty()) {
         lines.source = std::make_unique<LineSource>(ArgumentLines(arguments, perLine));
-    } else if (!input.empty()) {
-        lines.file = std::make_unique<std::ifstream>(input);
-        if (!*lines.file) throw CLI::FileError::Missing(input);
-        lines.source = std::make_unique<LineSource>(*lines.file);
     } else {
-        lines.source = std::make_unique<LineSource>(std::cin);
+        lines.input = std::make_unique<Input>(a.input);
+        lines.source = std::make_unique<LineSource>(lines.input->Stream(), a.maxLine);
     }
     return lines;
+}
+
+// The options of RunBatch that BatchArguments gives.
+BatchOptions Batch(const BatchArguments& a, int jobs, CommentPassing passing) {
+    BatchOptions batch;
+    batch.jobs = jobs;
+    batch.comment = a.comment;
+    batch.commentPassing = passing;
+    return batch;
+}
+
+CommentPassing PassingOf(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Plain:
+        return CommentPassing::Append;
+    case OutputFormat::Json:
+        return CommentPassing::JsonMember;
+    default:
+        return CommentPassing::Drop;
+    }
 }
 
 int Status(long failures) {
@@ -273,16 +338,19 @@ int RunGeodesy(GeodesyArguments& a) {
                      : a.geojson ? OutputFormat::GeoJson
                      : a.gpx     ? OutputFormat::Gpx
                                  : OutputFormat::Plain;
-    Lines lines = OpenLines(a.fields, 4, a.input);
-    std::cout << DocumentHeader(o);
-    BatchOptions batch{a.jobs, AnswerSeparator(o)};
+    Lines lines = OpenLines(a.fields, 4, a.batch);
+    Output output(a.batch.output);
+    output.Stream() << DocumentHeader(o);
+    BatchOptions batch = Batch(a.batch, a.batch.jobs, PassingOf(o.style.format));
+    batch.separator = AnswerSeparator(o);
     // A round's answers stay in memory until it is written: a route's rows
     // count for as many lines.
     if (o.command == GeodesyCommand::Route)
         batch.linesPerJob = std::max<std::size_t>(1, batch.linesPerJob / o.steps);
     const long failures = RunBatch(
-        *lines.source, [&o] { return MakeGeodesyWorker(o); }, batch, std::cout, std::cerr);
-    std::cout << DocumentFooter(o) << std::flush;
+        *lines.source, [&o] { return MakeGeodesyWorker(o); }, batch, output.Stream(), std::cerr);
+    output.Stream() << DocumentFooter(o);
+    output.Finish();
     return Status(failures);
 }
 
@@ -290,8 +358,7 @@ struct PrimeArguments {
     std::string question;
     std::vector<std::string> numbers;
     bool csv = false, json = false;
-    std::string input;
-    int jobs = DefaultJobs();
+    BatchArguments batch{{}, {}, DefaultMaxLine, "#"};
 };
 
 const char* const PrimeFooter = R"(
@@ -322,7 +389,7 @@ CLI::App* AddPrimeCommand(CLI::App& app, PrimeArguments& a) {
         command->add_option("numbers", a.numbers, "The numbers N asked about")->type_name("N");
     auto* csv = command->add_flag("--csv", a.csv, "Comma-separated values with a header line");
     command->add_flag("--json", a.json, "One JSON object per number")->excludes(csv);
-    AddBatchOptions(*command, numbers, a.input, &a.jobs);
+    AddBatchOptions(*command, numbers, a.batch, true);
     return command;
 }
 
@@ -335,15 +402,18 @@ int RunPrime(const PrimeArguments& a) {
     for (const auto& [name, question] : questions)
         if (a.question == name) o.question = question;
     o.format = a.csv ? OutputFormat::Csv : a.json ? OutputFormat::Json : OutputFormat::Plain;
-    Lines lines = OpenLines(a.numbers, 1, a.input);
+    Lines lines = OpenLines(a.numbers, 1, a.batch);
+    Output output(a.batch.output);
     MathsLib::Initialize();
-    std::cout << PrimeHeader(o);
+    output.Stream() << PrimeHeader(o);
     // The divisor list is written through the unit's one DivisorCounter: one
     // thread at a time.
-    const int jobs = o.question == PrimeQuestion::Divisors ? 1 : a.jobs;
+    const int jobs = o.question == PrimeQuestion::Divisors ? 1 : a.batch.jobs;
     const long failures = RunBatch(
-        *lines.source, [&o] { return MakePrimeWorker(o); }, {jobs, ""}, std::cout, std::cerr);
+        *lines.source, [&o] { return MakePrimeWorker(o); },
+        Batch(a.batch, jobs, PassingOf(o.format)), output.Stream(), std::cerr);
     MathsLib::Finalize();
+    output.Finish();
     return Status(failures);
 }
 
@@ -351,7 +421,7 @@ struct IntArguments {
     std::vector<std::string> expressions;
     std::string division = "trunc";
     bool commas = false;
-    std::string input;
+    BatchArguments batch;
 };
 
 const char* const IntFooter = R"(
@@ -383,7 +453,7 @@ CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
     command->add_option("--division", a.division, "trunc (default), floor or euclid")
         ->check(CLI::IsMember({"trunc", "floor", "euclid"}))
         ->type_name("RULE");
-    AddBatchOptions(*command, expressions, a.input, nullptr);
+    AddBatchOptions(*command, expressions, a.batch, false);
     return command;
 }
 
@@ -393,7 +463,8 @@ int RunInt(const IntArguments& a) {
     o.division = a.division == "floor"    ? DivisionConvention::Floor
                  : a.division == "euclid" ? DivisionConvention::Euclid
                                           : DivisionConvention::Truncate;
-    Lines lines = OpenLines(a.expressions, 1, a.input);
+    Lines lines = OpenLines(a.expressions, 1, a.batch);
+    Output output(a.batch.output);
     BigIntegers::Initialize();
     const WorkerFactory worker = [&o] {
         return [&o](long, std::string_view line, LineOutcome& outcome) {
@@ -401,8 +472,10 @@ int RunInt(const IntArguments& a) {
         };
     };
     // One job: the big-integer unit's scratch pool serves one thread.
-    const long failures = RunBatch(*lines.source, worker, {1, ""}, std::cout, std::cerr);
+    const long failures = RunBatch(*lines.source, worker, Batch(a.batch, 1, CommentPassing::Append),
+                                   output.Stream(), std::cerr);
     BigIntegers::Finalize();
+    output.Finish();
     return Status(failures);
 }
 
@@ -438,12 +511,21 @@ std::string ManPage(CLI::App& app) {
     return page;
 }
 
-} // namespace
+// The failure message of a command line that cannot run: CLI11's, after the
+// program's name, quoting an argument as an excerpt.
+std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
+    std::string text =
+        "geomark-cli: " + Platform::Excerpt(e.what(), Platform::MessageLength) + "\n";
+    if (app->get_help_ptr())
+        text += "Run with " + app->get_help_ptr()->get_name() + " for more information.\n";
+    return text;
+}
 
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
+// The program up to its exit status; its output is flushed by main.
+int Run(int argc, char** argv) {
     CLI::App app{Description, "geomark-cli"};
     app.footer(MainFooter);
+    app.failure_message(FailureMessage);
     app.set_version_flag("--version", "geomark-cli " GEOMARK_VERSION);
     app.require_subcommand(0, 1);
     bool man = false;
@@ -474,5 +556,29 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : ExitUsage;
+    } catch (const ReadError& e) {
+        std::cerr << "geomark-cli: " << Platform::Excerpt(e.what(), Platform::MessageLength)
+                  << '\n';
+        return ExitUsage;
+    } catch (const WriteError& e) {
+        std::cerr << "geomark-cli: " << Platform::Excerpt(e.what(), Platform::MessageLength)
+                  << '\n';
+        return ExitUsage;
     }
+}
+
+} // namespace
+
+// Every write is checked: a run whose output could not be written or
+// closed ends with a write error and status 2, whatever it had done.
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    CheckStandardOutput();
+    const int status = Run(argc, argv);
+    std::string reason;
+    if (CloseStandardOutput(reason)) return status;
+    // A run that ended with status 2 has said why (a write error among
+    // the reasons).
+    if (status != ExitUsage) std::cerr << "geomark-cli: write error: " << reason << '\n';
+    return ExitUsage;
 }
