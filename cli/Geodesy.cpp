@@ -52,7 +52,7 @@ Extended ReadAngle(std::string_view text, const char* box) {
 Extended ReadLatitude(std::string_view text, const char* box) {
     const Extended lat = ReadAngle(text, box);
     if (std::fabs(lat) > QuarterTurn)
-        throw LineError("Latitude beyond 90 degrees in string " + std::string(text) +
+        throw LineError("Latitude beyond 90 degrees in string " + Platform::Excerpt(text) +
                         "; Format error in " + box);
     return lat;
 }

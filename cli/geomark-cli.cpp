@@ -203,6 +203,7 @@ void AddBatchOptions(CLI::App& command, CLI::Option* problems, BatchArguments& a
         command
             .add_option("--jobs,-j", a.jobs,
                         "Threads answering lines (default: the cores this process may use)")
+            ->capture_default_str()
             ->check(CLI::Range(1, 1024))
             ->type_name("N");
 }

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #if !defined(_WIN32)
 #include <sys/wait.h>
@@ -42,7 +43,11 @@ inline std::string ReadFile(const std::string& path) {
 }
 
 // Runs GEOMARK_CLI with args (plain ASCII words, quoted here) and input.
-inline Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+// redirect, when given, takes the place of the redirections of standard
+// input and output, with {in} and {out} for the files written and read back
+// ("< {in} > /dev/full", "<&- > {out}"; POSIX only).
+inline Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "",
+                      const std::string& redirect = "") {
     static int counter = 0;
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string base = std::string("cli-") + test->test_suite_name() + "-" + test->name() +
@@ -62,7 +67,11 @@ inline Outcome RunCli(const std::vector<std::string>& args, const std::string& i
     std::string command = "'" GEOMARK_CLI "'";
     for (const std::string& arg : args)
         command += " '" + arg + "'";
-    command += " < " + base + ".in > " + base + ".out 2> " + base + ".err";
+    std::string redirections = redirect.empty() ? "< {in} > {out}" : redirect;
+    for (const auto& [name, path] : {std::pair{"{in}", base + ".in"}, {"{out}", base + ".out"}})
+        for (std::size_t at; (at = redirections.find(name)) != std::string::npos;)
+            redirections.replace(at, std::string(name).size(), path);
+    command += " " + redirections + " 2> " + base + ".err";
 #endif
     Outcome run;
     const int raw = std::system(command.c_str());

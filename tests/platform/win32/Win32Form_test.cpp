@@ -421,6 +421,23 @@ TEST_F(LayoutWindow, EveryMessageBoxIsCentredOnTheWindow) {
         EXPECT_LE(OffCentre(box.place, window), 2) << box.text;
 }
 
+// Regression: a page of pasted text made a box taller than the screen, its
+// OK button out of reach.
+TEST_F(LayoutWindow, ALongMessageIsCutToABoxThatFitsTheScreen) {
+    MessageBoxAnswerer answerer;
+    const std::string page(100000, 'x');
+    Platform::ShowMessage("Invalid character in degrees field in string " + page);
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    const std::string& text = answerer.Boxes()[0].text;
+    EXPECT_EQ(text.rfind("Invalid character in degrees field in string xxx", 0), 0u) << text;
+    EXPECT_NE(text.find("\u2026 (100045 bytes)"), std::string::npos) << text;
+    RECT screen;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+    const RECT& box = answerer.Boxes()[0].place;
+    EXPECT_LE(box.bottom - box.top, screen.bottom - screen.top);
+    EXPECT_LE(box.right - box.left, screen.right - screen.left);
+}
+
 TEST(Win32Front, FaultEscapingAHandlerIsShownAndTheWindowGoesOn) {
     // A form of two buttons: one raises the floating-point fault, the other
     // throws what is no standard exception.
