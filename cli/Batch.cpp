@@ -35,8 +35,10 @@ namespace {
 // thread is worth.
 constexpr std::size_t SliceDivisor = 32;
 
-// Bytes read from a stream at a time.
-constexpr std::size_t ReadBlock = 1 << 20;
+// Bytes read from a stream at a time: from the first block on, each twice
+// the one before up to the last (a short input touches little memory).
+constexpr std::size_t FirstReadBlock = 4 << 10;
+constexpr std::size_t ReadBlock = 64 << 10;
 
 // A line's text or answer that held more than this keeps no memory once it
 // is done with: the slots of a round are reused.
@@ -159,9 +161,10 @@ bool LineSource::Refill() {
     buffer_.erase(0, start_);
     start_ = 0;
     const std::size_t kept = buffer_.size();
-    buffer_.resize(kept + ReadBlock);
+    block_ = std::clamp(2 * block_, FirstReadBlock, ReadBlock);
+    buffer_.resize(kept + block_);
     errno = 0;
-    in_->read(buffer_.data() + kept, static_cast<std::streamsize>(ReadBlock));
+    in_->read(buffer_.data() + kept, static_cast<std::streamsize>(block_));
     const int error = errno;
     buffer_.resize(kept + static_cast<std::size_t>(in_->gcount()));
     if (in_->bad()) {
@@ -369,8 +372,9 @@ private:
 
 } // namespace
 
-// The calling thread reads and writes while the jobs answer: it writes the
-// round before and reads the round after the one being answered. A round
+// The calling thread is job 0: it writes the round before and reads the
+// round after the one being answered while the other jobs answer, then
+// answers with them. One job starts no thread at all. A round
 // whose answers grow past the output budget is answered in parts, each part
 // written before the next is answered, so that memory holds at most about
 // the budget of answers, however long each answer is.
@@ -418,7 +422,7 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
             }
         };
         std::vector<std::thread> threads;
-        for (std::size_t job = 0; job < used; ++job)
+        for (std::size_t job = 1; job < used; ++job)
             threads.emplace_back(answerSlice, job);
         if (answered) {
             writer.Write(*other, other->count);
@@ -426,6 +430,7 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
             answered = false;
         }
         if (!other->loaded && !current->last) ReadRound(source, options, number, *other);
+        answerSlice(0);
         for (std::thread& thread : threads)
             thread.join();
         const std::size_t done = std::min(count, next.load());

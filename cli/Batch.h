@@ -84,6 +84,7 @@ private:
     std::size_t maxLine_ = DefaultMaxLine;
     std::string buffer_; // read from in_, not yet handed out from start_ on
     std::size_t start_ = 0;
+    std::size_t block_ = 0; // the size of the last block read
     bool ended_ = false; // no more reading: the end, a read error, an endless line
     std::size_t overflow_ = 0;
     bool endless_ = false;

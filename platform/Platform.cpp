@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <clocale>
@@ -224,6 +225,9 @@ void AppendEscaped(std::string& out, unsigned char c) {
 } // namespace
 
 std::string Excerpt(std::string_view text, std::size_t limit) {
+    const auto plain = [](char c) { return c >= 0x20 && c < 0x7F; };
+    if (text.size() <= limit && std::all_of(text.begin(), text.end(), plain))
+        return std::string(text);
     std::string out;
     std::size_t i = 0;
     for (std::size_t characters = 0; i < text.size() && characters < limit; ++characters) {

@@ -54,6 +54,7 @@ inline Outcome RunCli(const std::vector<std::string>& args, const std::string& i
                              "-" + std::to_string(++counter);
     std::ofstream(base + ".in", std::ios::binary) << input;
 #if defined(_WIN32)
+    (void)redirect;
     // cmd.exe reads a slash as a switch, and drops the first and the last
     // quote of a command line that begins with one: the whole line goes in
     // one more pair of quotes.
