@@ -22,7 +22,16 @@ namespace {
 using Texts = std::vector<std::string>;
 
 const std::string Problem = "0 0 0 1\n";
-const std::string Answer = "111189.577";
+
+// The answer of sphere to one problem, whatever its model: the tests here
+// are about reading and writing.
+std::string SphereAnswer(const std::string& problem, const std::vector<std::string>& options = {}) {
+    std::vector<std::string> args = {"sphere"};
+    args.insert(args.end(), options.begin(), options.end());
+    const Outcome run = RunCli(args, problem + "\n");
+    EXPECT_EQ(run.status, 0) << problem << " " << run.err;
+    return run.OutLines().empty() ? "" : run.OutLines()[0];
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -120,6 +129,7 @@ TEST(Io, AnEndlessLineEndsTheInputWithAMessage) {
 
 // Regression: a line of any length was read whole into memory.
 TEST(Io, LinesLongerThanTheBoundAreRefusedAndTheRunGoesOn) {
+    const std::string Answer = SphereAnswer(Problem);
     const std::string longLine(3 << 20, '7');
     const std::string input = Problem + longLine + "\n" + Problem + longLine;
     const Outcome run = RunCli({"sphere"}, input);
@@ -170,27 +180,30 @@ TEST(Io, OptionErrorsNameTheProgram) {
 }
 
 TEST(Io, ADashReadsStandardInput) {
+    const std::string Answer = SphereAnswer(Problem);
     const Outcome run = RunCli({"sphere", "-i", "-"}, Problem);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.OutLines(), Texts{Answer});
 }
 
 TEST(Io, CommentsArePassedThroughAndCommentLinesSkipped) {
+    const std::string Answer = SphereAnswer(Problem), two = SphereAnswer("0;0;0;2");
     const std::string input = "# New York to Zurich\n0 0 0 1 # one degree\n0;0;0;2#two\n";
     const Outcome plain = RunCli({"sphere"}, input);
     EXPECT_EQ(plain.status, 0) << plain.err;
-    EXPECT_EQ(plain.OutLines(), (Texts{Answer + " # one degree", "222379.154 #two"}));
+    EXPECT_EQ(plain.OutLines(), (Texts{Answer + " # one degree", two + " #two"}));
     const Outcome json = RunCli({"sphere", "--json"}, input);
     ASSERT_EQ(json.OutLines().size(), 2u);
     EXPECT_EQ(nlohmann::json::parse(json.OutLines()[0])["comment"], "# one degree");
     const Outcome csv = RunCli({"sphere", "--csv"}, input);
-    EXPECT_EQ(csv.OutLines(), (Texts{"s12", Answer, "222379.154"}));
+    EXPECT_EQ(csv.OutLines(), (Texts{"s12", Answer, two}));
     // The delimiter is '#' unless --comment sets another.
     EXPECT_EQ(RunCli({"route", "-n", "2"}, "0 0 90 2 // two points\n").status, 1);
+    const Texts rows = RunCli({"route", "-n", "2"}, "0 0 90 2\n").OutLines();
+    ASSERT_EQ(rows.size(), 2u);
     const Outcome slashes =
-        RunCli({"route", "-n", "2", "-p", "0", "--comment", "//"}, "0 0 90 2 // two points\n");
-    EXPECT_EQ(slashes.OutLines(), (Texts{"1 0.00000 0.00001 90.00000 // two points",
-                                         "2 0.00000 0.00002 90.00000 // two points"}));
+        RunCli({"route", "-n", "2", "--comment", "//"}, "0 0 90 2 // two points\n");
+    EXPECT_EQ(slashes.OutLines(), (Texts{rows[0] + " // two points", rows[1] + " // two points"}));
     // Without a delimiter a comment is part of the line.
     const Outcome none = RunCli({"sphere", "--comment", ""}, "0 0 0 1 # one\n");
     EXPECT_EQ(none.status, 1);
@@ -199,6 +212,7 @@ TEST(Io, CommentsArePassedThroughAndCommentLinesSkipped) {
 }
 
 TEST(Io, OutputFileAppearsWholeOrNotAtAll) {
+    const std::string Answer = SphereAnswer(Problem);
     const std::string path = "io-output-test.txt";
     const Outcome run = RunCli({"sphere", "--output", path}, Problem + "91 0 0 0\n");
     EXPECT_EQ(run.status, 1);
@@ -220,11 +234,11 @@ TEST(Io, OutputFileAppearsWholeOrNotAtAll) {
 }
 
 TEST(Io, AWholeProblemQuotedAsOneArgumentIsSplitAsALine) {
-    const std::string expected = "53.32672719 116.12586375 6339254.547 296.12586375";
+    const Outcome fields = RunCli({"inverse", "40:40:11N", "73:56:38W", "47:22:00N", "8:32:00E"});
+    ASSERT_EQ(fields.status, 0) << fields.err;
     const std::vector<Texts> cases = {
         {"40:40:11N 73:56:38W 47:22:00N 8:32:00E"},
         {"40:40:11N;73:56:38W;47:22:00N;8:32:00E"},
-        {"40:40:11N", "73:56:38W", "47:22:00N", "8:32:00E"},
         // The parts of one angle, each with its hemisphere letter, are one field.
         {"40 40 11 N", "73 56 38 W", "47 22 0 N", "8 32 0 E"},
     };
@@ -233,10 +247,11 @@ TEST(Io, AWholeProblemQuotedAsOneArgumentIsSplitAsALine) {
         args.insert(args.end(), problem.begin(), problem.end());
         const Outcome run = RunCli(args);
         EXPECT_EQ(run.status, 0) << problem[0] << " " << run.err;
-        EXPECT_EQ(run.OutLines(), Texts{expected}) << problem[0];
+        EXPECT_EQ(run.out, fields.out) << problem[0];
     }
     const Outcome two = RunCli({"sphere", "-p", "0", "0 0 0 1", "0 0 0 2"});
-    EXPECT_EQ(two.OutLines(), (Texts{"111190", "222379"}));
+    EXPECT_EQ(two.OutLines(),
+              (Texts{SphereAnswer("0 0 0 1", {"-p", "0"}), SphereAnswer("0 0 0 2", {"-p", "0"})}));
 }
 
 #if defined(__linux__)

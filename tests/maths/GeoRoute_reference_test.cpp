@@ -16,9 +16,18 @@
 #include <random>
 #include <utility>
 
-using namespace GeoRoute;
+// GeoRoute's names one by one: GeoRoute::Geodesic would hide GeographicLib's.
 using GeographicLib::Geodesic;
 using GeographicLib::Rhumb;
+using GeoRoute::DistanceUnit;
+using GeoRoute::Ellipsoid;
+using GeoRoute::EllipsoidDistance;
+using GeoRoute::Flattening;
+using GeoRoute::NoConvergence;
+using GeoRoute::RhumbLineDestination;
+using GeoRoute::RhumbLineDistance;
+using GeoRoute::VincentyDirect;
+using GeoRoute::VincentyInverse;
 using TestSupport::MessageRecorder;
 
 namespace {
@@ -351,4 +360,52 @@ TEST(EllipsoidDistanceReference, ErrorStaysWithinItsBounds) {
     for (const Band& band : bands)
         std::printf("EllipsoidDistance: max error %.3f m on arcs up to %g deg (bound %g m)\n",
                     band.measured, band.maxArc, band.bound);
+}
+
+// The window's Vincenty and Andoyer formulae on any ellipsoid (the command
+// line's --method vincenty and ellipsoid commands), against GeographicLib on
+// the same ellipsoid: WGS84, and an oblate and a prolate one of 1/150.
+TEST(VincentyOnAnyEllipsoidReference, RandomLinesAgreeWithGeographicLib) {
+    for (const double f : {1 / 298.257223563, 1.0 / 150, -1.0 / 150}) {
+        const Ellipsoid e(6378137, f);
+        const Geodesic reference(e.a(), e.f());
+        RandomPoints random(23);
+        double worstInverse = 0, worstDirect = 0, worstAndoyer = 0;
+        int solved = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const double lat1 = random.Uniform(-90, 90), lon1 = random.Uniform(-180, 180);
+            const double lat2 = random.Uniform(-90, 90), lon2 = random.Uniform(-180, 180);
+            double s12, azi1, azi2;
+            const double a12 = reference.Inverse(lat1, lon1, lat2, lon2, s12, azi1, azi2);
+            if (a12 > NearlyAntipodalArc) continue;
+            Extended s = 0, b1 = 0, b2 = 0;
+            ASSERT_TRUE(VincentyInverse(e, lat1, lon1, lat2, lon2, s, b1, b2))
+                << lat1 << " " << lon1;
+            ++solved;
+            worstInverse = std::max(worstInverse, std::fabs(static_cast<double>(s) - s12));
+            if (s12 > ShortLine) {
+                EXPECT_LT(AngleDifference(static_cast<double>(b1), azi1), BearingTolerance);
+                EXPECT_LT(AngleDifference(static_cast<double>(b2), azi2), BearingTolerance);
+            }
+            Extended lat, lon, back;
+            VincentyDirect(e, lat1, lon1, azi1, s12, lat, lon, back);
+            double gap;
+            reference.Inverse(static_cast<double>(lat), static_cast<double>(lon), lat2, lon2, gap);
+            worstDirect = std::max(worstDirect, gap);
+            if (a12 < 90)
+                worstAndoyer = std::max(
+                    worstAndoyer,
+                    std::fabs(static_cast<double>(EllipsoidDistance(e, lat1, lon1, lat2, lon2)) -
+                              s12));
+        }
+        std::printf("f = %.9f: %d lines, inverse %.3g m, direct %.3g m, Andoyer %.3g m\n", f,
+                    solved, worstInverse, worstDirect, worstAndoyer);
+        // Vincenty's series in u^2 are cut short: their error grows about as
+        // f^3 (0.1 mm on WGS84, 1.4 mm at 1/150).
+        const double tolerance = DistanceTolerance * std::pow(std::fabs(f) * 298.257223563, 4);
+        EXPECT_LT(worstInverse, tolerance) << f;
+        EXPECT_LT(worstDirect, tolerance) << f;
+        // Andoyer's first-order terms: tens of metres at f = 1/298, about f^2 a.
+        EXPECT_LT(worstAndoyer, 2 * e.f() * e.f() * e.a()) << f;
+    }
 }
