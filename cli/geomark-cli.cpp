@@ -41,7 +41,9 @@ constexpr int ExitUsage = 2;
 const char* const Description =
     "geomark-cli: Geomark's geodesy, primes and big integers from the command line.";
 
-const char* const MainFooter = R"(
+// The main help's footer, in the parts that the man page gives sections of
+// their own.
+const char* const InputOutputText = R"(
 Input: one problem per line, from the arguments, standard input or --input FILE.
 Angles are read as the window reads them: 40:40:11N, 73 56 38 W, E144°57´46.8,
 -73.94. Since such an angle may hold blanks and commas, fields are separated
@@ -67,13 +69,18 @@ message naming it and the run goes on. With a comment delimiter (--comment;
 cut off a line before it is read and written after the line's answer; a line
 that holds only a comment is skipped as a blank one is.
 
-Exit status: 0 every line answered; 1 at least one line failed; 2 the command
+)";
+
+const char* const ExitStatusText =
+    R"(Exit status: 0 every line answered; 1 at least one line failed; 2 the command
 line is wrong, the input cannot be read (a read error: "geomark-cli: read
 error: ..."), or the output cannot be written or closed ("geomark-cli: write
 error: ...", as on a full disk; a closed pipe ends the program silently, by
 SIGPIPE, unless that signal is ignored, when it is a write error too).
 
-Examples:
+)";
+
+const char* const ExamplesText = R"(Examples:
   geomark-cli inverse --unit mi '40:40:11N;73:56:38W;47:22:00N;8:32 :00E'
   echo '40:40:1;73:56:38W;53.3267;3937.945' | geomark-cli direct --unit mi --dms
   geomark-cli route --steps 10 --geojson 40:40:1 73:56:38W 53.3267 6337000 > route.json
@@ -571,14 +578,21 @@ int RunInt(const IntArguments& a) {
 
 // ---- Man page ------------------------------------------------------------------
 
+// One character of text in roff: a backslash and a minus sign (options,
+// negative numbers) escaped, so that both copy as typed.
+std::string RoffText(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\\' ? std::string("\\e") : c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+}
+
 // text as roff lines, kept as they are (no filling).
 std::string Verbatim(const std::string& text) {
     std::istringstream in(text);
     std::string out = ".nf\n", line;
     while (std::getline(in, line)) {
-        std::string escaped;
-        for (char c : line)
-            escaped += c == '\\' ? std::string("\\e") : std::string(1, c);
+        std::string escaped = RoffText(line);
         if (!escaped.empty() && (escaped[0] == '.' || escaped[0] == '\''))
             escaped = "\\&" + escaped;
         out += escaped + "\n";
@@ -586,19 +600,50 @@ std::string Verbatim(const std::string& text) {
     return out + ".fi\n";
 }
 
+// text without its first line (a title that the man page makes a section).
+std::string WithoutTitle(const std::string& text) {
+    const std::size_t end = text.find('\n');
+    return end == std::string::npos ? "" : text.substr(end + 1);
+}
+
+std::vector<CLI::App*> Commands(CLI::App& app) {
+    return app.get_subcommands([](CLI::App*) { return true; });
+}
+
+// One synopsis line: the command, its options, and its arguments by name.
+std::string Synopsis(CLI::App& command) {
+    std::string line = ".B geomark\\-cli " + RoffText(command.get_name()) + "\n[\\fIOPTIONS\\fR]";
+    for (const CLI::Option* positional :
+         command.get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+        // The type name without the choices a check adds after a colon.
+        const std::string type = positional->get_type_name();
+        const std::string name = "\\fI" + RoffText(type.substr(0, type.find(':'))) + "\\fR";
+        line += positional->get_required() ? " " + name : " [" + name + "...]";
+    }
+    return line + "\n.br\n";
+}
+
+// The manual page: the help texts, each in its section, and the models.
 std::string ManPage(CLI::App& app) {
     std::string page =
-        ".TH GEOMARK-CLI 1 \"\" \"geomark-cli " GEOMARK_VERSION "\" \"User Commands\"\n"
-        ".SH NAME\ngeomark-cli \\- Geomark's geodesy, primes and big integers "
+        ".TH GEOMARK\\-CLI 1 \"\" \"geomark\\-cli " GEOMARK_VERSION "\" \"User Commands\"\n"
+        ".SH NAME\ngeomark\\-cli \\- Geomark's geodesy, primes and big integers "
         "from the command line\n"
-        ".SH DESCRIPTION\n";
-    page += Verbatim(app.help());
-    page += ".SH MODELS\n" + Verbatim(GeodesyModels());
-    page += ".SH COMMANDS\n";
-    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
-        page += ".SS " + command->get_name() + "\n";
+        ".SH SYNOPSIS\n"
+        ".B geomark\\-cli\n[\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR | "
+        "\\fB\\-\\-man\\fR]\n.br\n";
+    for (CLI::App* command : Commands(app))
+        page += Synopsis(*command);
+    page += ".SH DESCRIPTION\n" + RoffText(Description) + "\n" + Verbatim(InputOutputText);
+    for (CLI::App* command : Commands(app)) {
+        page += ".SS " + command->get_name() + "\n" + RoffText(command->get_description()) + "\n";
         page += Verbatim(command->help());
     }
+    page += ".SH MODELS\n" + Verbatim(WithoutTitle(GeodesyModels()));
+    page += ".SH \"EXIT STATUS\"\n" + Verbatim(ExitStatusText);
+    page += ".SH EXAMPLES\n" + Verbatim(WithoutTitle(ExamplesText));
+    page += ".SH \"SEE ALSO\"\n.BR GeodSolve (1),\n.BR RhumbSolve (1),\n.BR geod (1),\n"
+            ".BR factor (1),\n.BR bc (1)\n";
     return page;
 }
 
@@ -656,7 +701,8 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
 // The program up to its exit status; its output is flushed by main.
 int Run(int argc, char** argv) {
     CLI::App app{Description, "geomark-cli"};
-    app.footer(MainFooter + std::string("\n") + GeodesyModels());
+    app.footer(std::string(InputOutputText) + ExitStatusText + ExamplesText + "\n" +
+               GeodesyModels());
     app.failure_message(FailureMessage);
     app.set_version_flag("--version", "geomark-cli " GEOMARK_VERSION);
     app.require_subcommand(0, 1);

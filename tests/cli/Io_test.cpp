@@ -266,3 +266,24 @@ TEST(Io, JobsDefaultToTheCoresOfTheAffinity) {
     EXPECT_TRUE(Contains(help, "--jobs N:INT in [1 - 1024]=1\n")) << help;
 }
 #endif
+
+#if !defined(_WIN32)
+TEST(Io, TheManualPageHasItsSectionsAndRendersWithoutWarnings) {
+    const Outcome man = RunCli({"--man"});
+    ASSERT_EQ(man.status, 0);
+    for (const char* section : {".SH NAME\ngeomark\\-cli \\- ", ".SH SYNOPSIS\n",
+                                ".SH DESCRIPTION\n", ".SS inverse\n", ".SS int\n", ".SH MODELS\n",
+                                ".SH \"EXIT STATUS\"\n", ".SH EXAMPLES\n", ".SH \"SEE ALSO\"\n"})
+        EXPECT_TRUE(Contains(man.out, section)) << section;
+    for (const char* page : {"GeodSolve", "geod", "factor", "bc"})
+        EXPECT_TRUE(Contains(man.out, std::string(".BR ") + page + " (1)")) << page;
+    // man-db renders it as lintian does, and says what roff could not do.
+    std::ofstream("io-manual.1") << man.out;
+    ASSERT_EQ(std::system("man --warnings -E UTF-8 -l -Tutf8 -Z io-manual.1 > io-manual.out "
+                          "2> io-manual.err"),
+              0);
+    EXPECT_EQ(CliTest::ReadFile("io-manual.err"), "");
+    for (const char* file : {"io-manual.1", "io-manual.out", "io-manual.err"})
+        std::remove(file);
+}
+#endif
