@@ -62,10 +62,10 @@ thread_local std::vector<std::string>* shownMessages = nullptr;
 
 struct NumberedLine {
     long number = 0;
-    std::string text;         // without its comment
-    std::string comment;      // from the delimiter on, or ""
-    std::size_t overflow = 0; // the length of a line refused for it, else 0
-    bool endless = false;     // the refused line ran on to the end of reading
+    std::string text;           // without its comment
+    std::string comment;        // from the delimiter on, or ""
+    std::uint64_t overflow = 0; // the length of a line refused for it, else 0
+    bool endless = false;       // the refused line ran on to the end of reading
 };
 
 std::string OverflowMessage(const NumberedLine& line, std::size_t maxLine) {
@@ -177,7 +177,7 @@ bool LineSource::Refill() {
 }
 
 void LineSource::Refuse() {
-    std::size_t length = 0;
+    std::uint64_t length = 0;
     for (;;) {
         const std::size_t end = buffer_.find('\n', start_);
         if (end != std::string::npos) {

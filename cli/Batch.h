@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
@@ -45,9 +46,13 @@ using WorkerFactory = std::function<LineWorker()>;
 
 // The longest input line read by default, in bytes (--max-line changes it).
 inline constexpr std::size_t DefaultMaxLine = std::size_t{1} << 20;
+// The largest bound --max-line takes: 1 TiB, or 1 GiB where a size has 32
+// bits.
+inline constexpr std::size_t LongestMaxLine =
+    sizeof(std::size_t) >= 8 ? std::size_t{1} << 40 : std::size_t{1} << 30;
 // A refused line is skipped up to its end of line; when none comes within
 // EndlessFactor times the bound, the input is read no further.
-inline constexpr std::size_t EndlessFactor = 1024;
+inline constexpr std::uint64_t EndlessFactor = 1024;
 
 // Where the lines come from: standard input, a file, or the problems of the
 // command's arguments (each given as one line). A stream is read in blocks:
@@ -65,7 +70,7 @@ public:
     // The bytes of the line Next gave last when it was refused for its
     // length (counted up to its end of line, or to where reading stopped),
     // else 0.
-    std::size_t Overflow() const { return overflow_; }
+    std::uint64_t Overflow() const { return overflow_; }
     // True when the refused line had no end of line within EndlessFactor
     // times maxLine: Next gives no more lines.
     bool Endless() const { return endless_; }
@@ -85,8 +90,8 @@ private:
     std::string buffer_; // read from in_, not yet handed out from start_ on
     std::size_t start_ = 0;
     std::size_t block_ = 0; // the size of the last block read
-    bool ended_ = false; // no more reading: the end, a read error, an endless line
-    std::size_t overflow_ = 0;
+    bool ended_ = false;    // no more reading: the end, a read error, an endless line
+    std::uint64_t overflow_ = 0;
     bool endless_ = false;
     std::string error_;
     std::vector<std::string> lines_;

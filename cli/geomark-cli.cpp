@@ -231,7 +231,7 @@ void AddBatchOptions(CLI::App& command, CLI::Option* problems, BatchArguments& a
         ->type_name("FILE");
     command
         .add_option("--max-line", a.maxLine, "Longest input line read, in bytes (default 1048576)")
-        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 40))
+        ->check(CLI::Range(std::size_t{1}, LongestMaxLine))
         ->type_name("BYTES");
     command
         .add_option("--comment", a.comment,

@@ -228,25 +228,34 @@ std::string Excerpt(std::string_view text, std::size_t limit) {
     const auto plain = [](char c) { return c >= 0x20 && c < 0x7F; };
     if (text.size() <= limit && std::all_of(text.begin(), text.end(), plain))
         return std::string(text);
-    std::string out;
+    std::string out, piece;
     std::size_t i = 0;
-    for (std::size_t characters = 0; i < text.size() && characters < limit; ++characters) {
+    for (std::size_t shown = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = SequenceLength(text, i);
         // C1 controls (U+0080 to U+009F) are two bytes C2 80 to C2 9F.
         const bool c1 =
             length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        piece.clear();
+        std::size_t used = 0; // bytes of text
         if (length == 0 || lead < 0x20 || lead == 0x7F) {
-            AppendEscaped(out, lead);
-            ++i;
+            AppendEscaped(piece, lead);
+            used = 1;
         } else if (c1) {
-            AppendEscaped(out, lead);
-            AppendEscaped(out, static_cast<unsigned char>(text[i + 1]));
-            i += 2;
+            AppendEscaped(piece, lead);
+            AppendEscaped(piece, static_cast<unsigned char>(text[i + 1]));
+            used = 2;
         } else {
-            out.append(text, i, length);
-            i += length;
+            piece.assign(text, i, length);
+            used = length;
         }
+        // An escape counts for the characters it shows.
+        const std::size_t width =
+            length == 0 || lead < 0x20 || lead == 0x7F || c1 ? piece.size() : 1;
+        if (shown + width > limit) break;
+        out += piece;
+        shown += width;
+        i += used;
     }
     if (i < text.size()) out += "\u2026 (" + std::to_string(text.size()) + " bytes)";
     return out;

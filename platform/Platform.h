@@ -175,11 +175,12 @@ inline constexpr std::size_t ExcerptLength = 80;
 inline constexpr std::size_t MessageLength = 400;
 
 // text as a message may quote it: the same text when it has at most limit
-// characters and every byte is printable, else its first limit characters
-// with each control byte written \t, \n, \r or \xHH and each byte of no
-// well-formed UTF-8 sequence (and each C1 control) as \xHH, followed, when
-// text is longer, by "…" and its length, as "… (1048576 bytes)". Printable
-// text of at most limit characters comes back as it is.
+// characters and every byte is printable, else what of it fits in limit
+// characters shown, each control byte written \t, \n, \r or \xHH and each
+// byte of no well-formed UTF-8 sequence (and each C1 control) as \xHH,
+// followed, when text does not fit, by "…" and its length, as
+// "… (1048576 bytes)". An excerpt shows at most limit characters and the
+// length.
 std::string Excerpt(std::string_view text, std::size_t limit = ExcerptLength);
 
 } // namespace Platform

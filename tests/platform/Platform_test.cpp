@@ -269,6 +269,8 @@ TEST(Text, ExcerptEscapesAndCuts) {
         degrees += "\u00B0";
     EXPECT_EQ(Platform::Excerpt(degrees, 3), "\u00B0\u00B0\u00B0\u2026 (200 bytes)");
     EXPECT_EQ(Platform::Excerpt(std::string(1000000, 'x')).size(), 80 + 3 + 16u);
+    // Escapes count for what they show: no excerpt is wider than its limit.
+    EXPECT_EQ(Platform::Excerpt(std::string(100, '\x01'), 10), "\\x01\\x01\u2026 (100 bytes)");
 }
 
 TEST(Messages, ShownMessagesAreExcerpts) {

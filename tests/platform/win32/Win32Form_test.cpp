@@ -421,23 +421,6 @@ TEST_F(LayoutWindow, EveryMessageBoxIsCentredOnTheWindow) {
         EXPECT_LE(OffCentre(box.place, window), 2) << box.text;
 }
 
-// Regression: a page of pasted text made a box taller than the screen, its
-// OK button out of reach.
-TEST_F(LayoutWindow, ALongMessageIsCutToABoxThatFitsTheScreen) {
-    MessageBoxAnswerer answerer;
-    const std::string page(100000, 'x');
-    Platform::ShowMessage("Invalid character in degrees field in string " + page);
-    ASSERT_EQ(answerer.Boxes().size(), 1u);
-    const std::string& text = answerer.Boxes()[0].text;
-    EXPECT_EQ(text.rfind("Invalid character in degrees field in string xxx", 0), 0u) << text;
-    EXPECT_NE(text.find("\u2026 (100045 bytes)"), std::string::npos) << text;
-    RECT screen;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
-    const RECT& box = answerer.Boxes()[0].place;
-    EXPECT_LE(box.bottom - box.top, screen.bottom - screen.top);
-    EXPECT_LE(box.right - box.left, screen.right - screen.left);
-}
-
 TEST(Win32Front, FaultEscapingAHandlerIsShownAndTheWindowGoesOn) {
     // A form of two buttons: one raises the floating-point fault, the other
     // throws what is no standard exception.
@@ -505,6 +488,23 @@ TEST_F(GeomarkWindow, RejectedPositionIsReportedInBoxesTheUserAnswers) {
     EXPECT_EQ(answerer.Boxes()[1].text, "Format error in Latitude #1");
     EXPECT_EQ(answerer.Boxes()[1].owner, window_.Handle());
     EXPECT_EQ(TextOf(Native("VIDist")), "");
+}
+
+// Regression: a page of text pasted into a box made a message box wider and
+// taller than the screen, its OK button out of reach.
+TEST_F(GeomarkWindow, APastedPageIsQuotedAsAnExcerptInABoxThatFitsTheScreen) {
+    SetWindowTextW(Native("Loc1Lat"), std::wstring(100000, L'x').c_str());
+    MessageBoxAnswerer answerer;
+    Click(Native("SphereBtn"));
+    ASSERT_EQ(answerer.Boxes().size(), 2u);
+    EXPECT_EQ(answerer.Boxes()[0].text, "Invalid character in degrees field in string " +
+                                            std::string(80, 'x') + "\u2026 (100000 bytes)");
+    RECT screen;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+    for (const auto& box : answerer.Boxes()) {
+        EXPECT_LE(box.place.bottom - box.place.top, screen.bottom - screen.top) << box.text;
+        EXPECT_LE(box.place.right - box.place.left, screen.right - screen.left) << box.text;
+    }
 }
 
 TEST_F(GeomarkWindow, ResultBoxesShowTheStartOfTheirLongestTexts) {
