@@ -67,7 +67,9 @@ A line longer than --max-line bytes (default 1048576) is refused with a
 message naming it and the run goes on. With a comment delimiter (--comment;
 '#' by default for every command but int), the text from the delimiter on is
 cut off a line before it is read and written after the line's answer; a line
-that holds only a comment is skipped as a blank one is.
+that holds only a comment is skipped as a blank one is. Memory is bounded per
+job: lines are read in blocks, and a round holds at most 4 MiB of input and
+about 16 MiB of answers per job beyond one line's own answer.
 
 )";
 
