@@ -117,6 +117,10 @@ void Answer(const LineWorker& worker, const BatchOptions& options, std::size_t m
         failure = Platform::Excerpt(e.what(), Platform::MessageLength);
     }
     shownMessages = nullptr;
+    // An error line holds no control byte (a message's own line break
+    // included) that a terminal would act on.
+    for (std::string& message : shown)
+        message = Platform::Excerpt(message, Platform::MessageLength);
     if (failed) {
         outcome.output.clear();
         if (!failure.empty()) shown.push_back(failure);

@@ -44,7 +44,9 @@ Services& Installed() {
 // ---- Messages ---------------------------------------------------------------
 
 void ShowMessage(const std::string& text) {
-    const std::string shown = Excerpt(text, MessageLength);
+    // The program's own messages stand as they are (a carriage return may
+    // break one into lines); only one too long for a box is cut.
+    const std::string shown = text.size() <= MessageLength ? text : Excerpt(text, MessageLength);
     if (Installed().sink)
         Installed().sink(shown);
     else

@@ -30,8 +30,8 @@ namespace Platform {
 using MessageSink = std::function<void(const std::string& text)>;
 
 // Shows text in a modal box with one button; returns when it is dismissed.
-// The sink gets Excerpt(text, MessageLength): a box never grows past the
-// screen, nor writes control bytes to a terminal.
+// A text longer than MessageLength bytes reaches the sink as
+// Excerpt(text, MessageLength), so that a box never grows past the screen.
 void ShowMessage(const std::string& text);
 
 // Installs the sink that ShowMessage calls and returns the previous one. An
