@@ -218,11 +218,16 @@ TEST(Io, OutputFileAppearsWholeOrNotAtAll) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(CliTest::ReadFile(path), Answer + "\n");
+    // A second run replaces the file.
+    const Outcome again = RunCli({"sphere", "-o", path}, "0 0 0 2\n" + Problem);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(CliTest::ReadFile(path), SphereAnswer("0 0 0 2") + "\n" + Answer + "\n");
 #if !defined(_WIN32)
     // A run that cannot read its input leaves the file as it was.
+    const std::string before = CliTest::ReadFile(path);
     const Outcome failed = RunCli({"sphere", "-o", path}, "", "< . > {out}");
     EXPECT_EQ(failed.status, 2);
-    EXPECT_EQ(CliTest::ReadFile(path), Answer + "\n");
+    EXPECT_EQ(CliTest::ReadFile(path), before);
 #endif
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_FALSE(StartsWith(entry.path().filename().string(), path + ".tmp")) << entry.path();
