@@ -66,9 +66,11 @@ int CreateTemporaryBeside(const std::string& path, std::string& name) {
     }
 }
 
+// Never destroyed: std::cout, which writes through it, is flushed at exit
+// after the function-local statics are gone.
 DescriptorBuffer& StandardOutputBuffer() {
-    static DescriptorBuffer buffer(1);
-    return buffer;
+    static DescriptorBuffer* const buffer = new DescriptorBuffer(1);
+    return *buffer;
 }
 
 } // namespace
