@@ -5,7 +5,8 @@
 // Invariants: every input line gives its output text and its error messages
 // in the order of the input, whatever the number of jobs; a line's errors go
 // to the error stream as "geomark-cli: line N: message", one line each; a
-// worker belongs to one thread for the whole run.
+// worker serves one thread at a time (job 0's is the calling thread's for
+// the whole run); what is held at once is bounded per job (BatchOptions).
 #pragma once
 
 #include <cstddef>
