@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The ellipsoidal rhumb line and rhumb polygons beside GeographicLib's Rhumb
-// and PolygonAreaRhumb on WGS84, on the same random lines: each benchmark
-// times one call per iteration, cycling through a fixed set.
-// Goal: RhumbInverse (which always gives S12) no slower than Rhumb::Inverse
-// with S12 (ratio at most 1); the rows without S12 and of the direct problem
-// are for information.
+// The ellipsoidal rhumb line and the polygon areas beside GeographicLib's
+// Rhumb, PolygonAreaRhumb and PolygonArea on WGS84, on the same random
+// lines: each benchmark times one call per iteration, cycling through a
+// fixed set.
+// Goals: RhumbInverse (which always gives S12) no slower than Rhumb::Inverse
+// with S12 (ratio at most 1); the polygon areas (the area command's work)
+// at least as fast per vertex as their peers. The rows without S12 and of
+// the direct problem are for information.
 #include "GeoRoute.h"
 
 #include <benchmark/benchmark.h>
+#include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/PolygonArea.hpp>
 #include <GeographicLib/Rhumb.hpp>
 
@@ -135,5 +138,42 @@ void BM_GeographicLibPolygonAreaRhumb(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * PolygonVertices);
 }
 BENCHMARK(BM_GeographicLibPolygonAreaRhumb);
+
+// Geodesic edges: a polygon of 64 vertices, uniform on the area, and one of
+// a country's size (64 vertices within 3 degrees of a centre).
+std::vector<double> Coordinates(bool latitudes, bool small) {
+    const auto& lines = RandomLines();
+    std::vector<double> values;
+    for (std::size_t i = 0; i < PolygonVertices; ++i) {
+        const double value = latitudes ? lines[i].lat1 : lines[i].lon1;
+        values.push_back(small ? 45 * latitudes + value / 60 : value);
+    }
+    return values;
+}
+
+void BM_GeodesicPolygonArea(benchmark::State& state) {
+    const bool small = state.range(0) != 0;
+    const std::vector<double> lats = Coordinates(true, small), lons = Coordinates(false, small);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GeodesicPolygonArea(GeoRoute::WGS84(), lats, lons));
+    state.SetItemsProcessed(state.iterations() * PolygonVertices);
+}
+BENCHMARK(BM_GeodesicPolygonArea)->Arg(0)->Arg(1);
+
+void BM_GeographicLibPolygonArea(benchmark::State& state) {
+    const bool small = state.range(0) != 0;
+    const std::vector<double> lats = Coordinates(true, small), lons = Coordinates(false, small);
+    GeographicLib::PolygonArea polygon(GeographicLib::Geodesic::WGS84());
+    for (auto _ : state) {
+        polygon.Clear();
+        for (std::size_t i = 0; i < PolygonVertices; ++i)
+            polygon.AddPoint(lats[i], lons[i]);
+        double perimeter, area;
+        benchmark::DoNotOptimize(polygon.Compute(false, true, perimeter, area));
+        benchmark::DoNotOptimize(area);
+    }
+    state.SetItemsProcessed(state.iterations() * PolygonVertices);
+}
+BENCHMARK(BM_GeographicLibPolygonArea)->Arg(0)->Arg(1);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <exception>
 #include <iostream>
 #include <ostream>
 #include <thread>
@@ -96,42 +97,41 @@ std::string WithComment(const std::string& output, const std::string& comment,
 }
 
 // Answers one line, turning a failure and every message shown into errors.
+// A message may quote the line, which may be long or hold control bytes: each
+// is cut to an excerpt, so that an error line holds no control byte (a
+// message's own line break included) that a terminal would act on.
 void Answer(const LineWorker& worker, const BatchOptions& options, std::size_t maxLine,
             const NumberedLine& line, LineOutcome& outcome) {
     outcome.output.clear();
+    outcome.rest = {};
     outcome.errors.clear();
+    outcome.deferred = false;
     if (line.overflow > 0) {
         outcome.errors.push_back(OverflowMessage(line, maxLine));
         return;
     }
-    std::vector<std::string> shown;
-    shownMessages = &shown;
-    std::string failure;
-    bool failed = false;
+    const auto excerpt = [](const std::string& message) {
+        return Platform::Excerpt(message, Platform::MessageLength);
+    };
+    ShownMessages shown;
     try {
         worker(line.number, line.text, outcome);
     } catch (const std::exception& e) {
-        failed = true;
-        // A message may quote the line, which may be long or hold control
-        // bytes: it is cut to an excerpt as the messages shown are.
-        failure = Platform::Excerpt(e.what(), Platform::MessageLength);
-    }
-    shownMessages = nullptr;
-    // An error line holds no control byte (a message's own line break
-    // included) that a terminal would act on.
-    for (std::string& message : shown)
-        message = Platform::Excerpt(message, Platform::MessageLength);
-    if (failed) {
         outcome.output.clear();
-        if (!failure.empty()) shown.push_back(failure);
+        outcome.rest = {};
         std::string joined;
-        for (const std::string& message : shown)
-            joined += (joined.empty() ? "" : "; ") + message;
-        outcome.errors.insert(outcome.errors.begin(), joined.empty() ? "Failed" : joined);
-    } else {
-        outcome.errors.insert(outcome.errors.begin(), shown.begin(), shown.end());
-        outcome.output = WithComment(outcome.output, line.comment, options.commentPassing);
+        for (const std::string& message : shown.Messages())
+            joined += (joined.empty() ? "" : "; ") + excerpt(message);
+        const std::string failure = excerpt(e.what());
+        if (!failure.empty()) joined += (joined.empty() ? "" : "; ") + failure;
+        outcome.errors.push_back(joined.empty() ? "Failed" : joined);
+        return;
     }
+    std::vector<std::string> messages;
+    for (const std::string& message : shown.Messages())
+        messages.push_back(excerpt(message));
+    outcome.errors.insert(outcome.errors.begin(), messages.begin(), messages.end());
+    outcome.output = WithComment(outcome.output, line.comment, options.commentPassing);
 }
 
 } // namespace
@@ -242,6 +242,42 @@ void CaptureUnitMessages() {
     });
 }
 
+ShownMessages::ShownMessages() : outer_(shownMessages) {
+    shownMessages = &messages_;
+}
+
+ShownMessages::~ShownMessages() {
+    shownMessages = outer_;
+}
+
+std::string ShownMessages::With(const std::string& failure) const {
+    std::string joined;
+    for (const std::string& message : messages_)
+        joined += (joined.empty() ? "" : "; ") + message;
+    if (!failure.empty()) joined += (joined.empty() ? "" : "; ") + failure;
+    return joined.empty() ? "Failed" : joined;
+}
+
+int RunReportingArguments(const std::string& command, int usageStatus,
+                          const std::function<int()>& body) {
+    std::string message;
+    {
+        ShownMessages shown;
+        try {
+            return body();
+        } catch (const LineError& e) {
+            message = shown.With(e.what());
+        } catch (const std::invalid_argument& e) {
+            message = shown.With(e.what());
+        } catch (const Platform::FloatFault& e) {
+            message = shown.With(e.what());
+        }
+    }
+    std::cerr << "geomark-cli: " << command << ": "
+              << Platform::Excerpt(message, Platform::MessageLength) << '\n';
+    return usageStatus;
+}
+
 int DefaultJobs() {
 #if defined(_WIN32)
     DWORD_PTR process = 0, system = 0;
@@ -332,6 +368,7 @@ public:
                 firstOutput_ = false;
             }
             if (outcome.output.capacity() > KeptCapacity) std::string().swap(outcome.output);
+            if (outcome.rest.count > 0) WritePieces(outcome);
             if (outcome.errors.empty()) continue;
             Put();
             for (const std::string& message : outcome.errors)
@@ -358,11 +395,64 @@ public:
 
 private:
     void Put() {
+        Put(text_);
+        text_.clear();
+    }
+
+    void Put(const std::string& text) {
         if (!error_.empty()) return;
         errno = 0;
-        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
         if (!out_) error_ = SystemReason(errno);
-        text_.clear();
+    }
+
+    // The pieces in turns of up to jobs at once (one when they depend on
+    // each other), each turn written in order before the next is made; a
+    // failed write ends them.
+    void WritePieces(LineOutcome& outcome) {
+        Put();
+        OutputPieces& pieces = outcome.rest;
+        const std::size_t turn =
+            pieces.independent ? static_cast<std::size_t>(std::max(1, options_.jobs)) : 1;
+        std::vector<std::string> texts(std::min(turn, pieces.count));
+        std::vector<std::exception_ptr> faults(texts.size());
+        for (std::size_t first = 0; first < pieces.count && error_.empty(); first += turn) {
+            const std::size_t made = std::min(turn, pieces.count - first);
+            const auto make = [&](std::size_t j) {
+                texts[j].clear();
+                try {
+                    pieces.make(first + j, texts[j]);
+                } catch (...) {
+                    faults[j] = std::current_exception();
+                }
+            };
+            std::vector<std::thread> threads;
+            for (std::size_t j = 1; j < made; ++j)
+                threads.emplace_back(make, j);
+            make(0);
+            for (std::thread& thread : threads)
+                thread.join();
+            for (std::size_t j = 0; j < made; ++j) {
+                if (faults[j]) {
+                    outcome.errors.push_back(
+                        Platform::Excerpt(Message(faults[j]), Platform::MessageLength));
+                    pieces = {};
+                    return;
+                }
+                Put(texts[j]);
+            }
+        }
+        pieces = {}; // what they hold goes now
+    }
+
+    static std::string Message(const std::exception_ptr& fault) {
+        try {
+            std::rethrow_exception(fault);
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+            return "Failed";
+        }
     }
 
     const BatchOptions& options_;
@@ -438,6 +528,15 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
         for (std::thread& thread : threads)
             thread.join();
         const std::size_t done = std::min(count, next.load());
+        if (options.inOrder)
+            for (std::size_t i = current->from; i < done; ++i) {
+                const NumberedLine& line = current->lines[i];
+                LineOutcome& outcome = current->outcomes[i];
+                if (outcome.deferred)
+                    Answer(options.inOrder, options, maxLine, line, outcome);
+                else
+                    options.inOrder(line.number, line.text, outcome);
+            }
         if (done < count) {
             writer.Write(*current, done);
             continue;

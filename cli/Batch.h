@@ -32,11 +32,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What one line gives: output text (whole lines, each ending in '\n') and
-// error messages.
+// Text that follows a line's output, made piece by piece while it is
+// written (on the writing thread, or with independent pieces on up to
+// BatchOptions::jobs threads at once), so that a long answer is never held
+// whole: make(k, text) appends piece k (0 to count - 1, whole lines) to
+// text. It may throw as a worker does: the line's error then follows the
+// pieces before.
+struct OutputPieces {
+    std::size_t count = 0;
+    bool independent = false; // pieces may be made at the same time, in any order
+    std::function<void(std::size_t piece, std::string& text)> make;
+};
+
+// What one line gives: output text (whole lines, each ending in '\n'), the
+// pieces that follow it, if any, and error messages.
 struct LineOutcome {
     std::string output;
+    OutputPieces rest;
     std::vector<std::string> errors;
+    // The worker left the line to the in-order pass (BatchOptions::inOrder).
+    bool deferred = false;
 };
 
 // Answers line number (counted from 1). It may throw LineError, Platform::FloatFault or any
@@ -114,6 +129,12 @@ struct BatchOptions {
     std::size_t outputBytesPerJob = 16u << 20; // answers each job holds before they are written
     std::string comment;                       // the comment delimiter; "" for none
     CommentPassing commentPassing = CommentPassing::Append;
+    // For a command whose lines share state (int's variables): called on the
+    // calling thread for every line of a round, in input order, once the jobs
+    // have answered the round and before it is written. A line its worker
+    // marked deferred is answered there as a worker answers one (a failure
+    // becomes its errors); it sees the other lines' outcomes as they are.
+    LineWorker inOrder;
 };
 
 // Runs every line of source through workers made by makeWorker, writing the
@@ -126,9 +147,37 @@ struct BatchOptions {
 long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOptions& options,
               std::ostream& out, std::ostream& err);
 
+// While it lives, what the maths units show on this thread (once
+// CaptureUnitMessages is installed) is kept here, not written, so that the
+// failure of a line or an argument can carry it: RunBatch's lines, and
+// commands that read outside RunBatch. Scopes nest.
+class ShownMessages {
+public:
+    ShownMessages();
+    ~ShownMessages();
+    ShownMessages(const ShownMessages&) = delete;
+    ShownMessages& operator=(const ShownMessages&) = delete;
+
+    const std::vector<std::string>& Messages() const { return messages_; }
+    // The messages shown and then failure, joined by "; " ("Failed" when
+    // there is none).
+    std::string With(const std::string& failure) const;
+
+private:
+    std::vector<std::string> messages_;
+    std::vector<std::string>* outer_;
+};
+
 // Installs the message sink that collects what the maths units show into the
 // outcome of the line being answered on the calling thread.
 void CaptureUnitMessages();
+
+// Runs a command's body, reporting a bad argument of its own (a LineError,
+// std::invalid_argument or Platform::FloatFault from reading an angle, an
+// ellipsoid or a distance) on the error stream as "geomark-cli: command:
+// message"; returns body's status, or usageStatus for such an argument.
+int RunReportingArguments(const std::string& command, int usageStatus,
+                          const std::function<int()>& body);
 
 // The default number of jobs: the cores this process may run on (its CPU
 // affinity), at least 1.

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -93,6 +94,18 @@ Extended ReadLatitude(std::string_view text, const char* box, Reading reading) {
                         "; Format error in " + box);
     return lat;
 }
+
+} // namespace
+
+Extended ReadAngle(std::string_view text, const char* box) {
+    return ReadAngle(text, box, Reading::Decimal);
+}
+
+Extended ReadLatitude(std::string_view text, const char* box) {
+    return ReadLatitude(text, box, Reading::Decimal);
+}
+
+namespace {
 
 Positions ReadPositions(std::string_view line, Reading reading) {
     const auto fields = SplitFields(line);
@@ -227,8 +240,7 @@ Cells ClassicAnswer(const GeodesyOptions& o, std::string_view line) {
 
 class Standard {
 public:
-    explicit Standard(const GeodesyOptions& o)
-        : o_(o), metres_(MetresPerUnit(o.unit)), sphere_(o.radius, 0) {}
+    explicit Standard(const GeodesyOptions& o) : o_(o), metres_(MetresPerUnit(o.unit)) {}
 
     Cells Answer(std::string_view line) const {
         switch (o_.command) {
@@ -252,13 +264,28 @@ public:
                                      o_.unroll);
         const Point end = At(s, s.s12, o_.unroll);
         return {AngleCell("lat2", end.lat), Longitude("lon2", end.lon), Azimuth("azi2", end.azi),
-                Azimuth("back", end.azi + HalfTurnDegrees)};
+                Back(end.azi)};
+    }
+
+    // The geodesic from the start, its series computed once for the points
+    // of a route: Karney's; the other models have none.
+    std::optional<GeoRoute::GeodesicLine> LineFrom(const Start& s) const {
+        if (o_.rhumb || o_.command == GeodesyCommand::RhumbDirect ||
+            o_.method != GeodesicMethod::Karney)
+            return std::nullopt;
+        return GeoRoute::GeodesicLine(o_.ellipsoid, Double(s.lat1), Double(s.lon1), Double(s.azi1),
+                                      GeoRoute::GeodesicStandard);
     }
 
     // The point at along (in the unit) from the start, longitude unrolled
-    // or reduced to [-180, 180).
-    Point At(const Start& s, Extended along, bool unroll) const {
+    // or reduced to [-180, 180); on line, the start's LineFrom, when given.
+    Point At(const Start& s, Extended along, bool unroll,
+             const GeoRoute::GeodesicLine* line = nullptr) const {
         const double s12 = static_cast<double>(along) * metres_;
+        if (line) {
+            const GeoRoute::Geodesic g = line->Position(s12, unroll);
+            return {g.lat2, g.lon2, g.azi2, 0};
+        }
         if (o_.rhumb || o_.command == GeodesyCommand::RhumbDirect) {
             const GeoRoute::Rhumb r = GeoRoute::RhumbDirect(
                 o_.ellipsoid, Double(s.lat1), Double(s.lon1), Double(s.azi1), s12, unroll);
@@ -289,12 +316,18 @@ private:
         return AngleCell(name, AzimuthInTurn(azimuth, o_.style));
     }
 
+    // The bearing back from the end, half a turn from azimuth (reduced
+    // first, so that a huge azimuth keeps its half turn).
+    Cell Back(Extended azimuth) const {
+        return Azimuth("back", std::remainder(azimuth, FullTurnDegrees) + HalfTurnDegrees);
+    }
+
     Cell Longitude(const char* name, Extended longitude) const {
         return AngleCell(name, o_.unroll ? longitude : LongitudeInTurn(longitude, o_.style));
     }
 
     Extended Sphere(const Positions& p) const {
-        return GeoRoute::GeodesicInverse(sphere_, Double(p.lat1), Double(p.lon1), Double(p.lat2),
+        return GeoRoute::GeodesicInverse(o_.sphere, Double(p.lat1), Double(p.lon1), Double(p.lat2),
                                          Double(p.lon2))
             .s12;
     }
@@ -305,8 +338,7 @@ private:
             if (!GeoRoute::VincentyInverse(o_.ellipsoid, p.lat1, p.lon1, p.lat2, p.lon2, s12, azi1,
                                            azi2))
                 throw LineError(std::string("No convergence; ") + VincentyHint);
-            return {Azimuth("azi1", azi1), Azimuth("azi2", azi2), Distance("s12", s12),
-                    Azimuth("back", azi2 + HalfTurnDegrees)};
+            return {Azimuth("azi1", azi1), Azimuth("azi2", azi2), Distance("s12", s12), Back(azi2)};
         }
         GeoRoute::Geodesic g = GeoRoute::GeodesicInverse(
             o_.ellipsoid, Double(p.lat1), Double(p.lon1), Double(p.lat2), Double(p.lon2),
@@ -316,7 +348,7 @@ private:
             return FullGeodesicCells(g, o_.unit, o_.style, o_.unroll);
         }
         return {Azimuth("azi1", g.azi1), Azimuth("azi2", g.azi2), Distance("s12", g.s12),
-                Azimuth("back", g.azi2 + HalfTurnDegrees)};
+                Back(g.azi2)};
     }
 
     GeoRoute::Geodesic Direct(const Start& s, unsigned outputs) const {
@@ -328,44 +360,42 @@ private:
     Cells Rhumb(const Positions& p) const {
         const GeoRoute::Rhumb r = GeoRoute::RhumbInverse(
             o_.ellipsoid, Double(p.lat1), Double(p.lon1), Double(p.lat2), Double(p.lon2));
-        return {Azimuth("azi12", r.azi12), Distance("s12", r.s12),
-                Azimuth("back", r.azi12 + HalfTurnDegrees)};
+        return {Azimuth("azi12", r.azi12), Distance("s12", r.s12), Back(r.azi12)};
     }
 
     const GeodesyOptions& o_;
     double metres_;
-    GeoRoute::Ellipsoid sphere_;
 };
 
 // ---- Routes -------------------------------------------------------------------------
+
+// Steps of a route made at one time: a route of more steps is written piece
+// by piece as it is made (OutputPieces), so that its memory stays at one
+// piece whatever the steps and the jobs.
+constexpr int RouteStepsPerPiece = 4096;
 
 struct MapPoint {
     Extended lat, lon;
 };
 
-// The route as parts whose longitudes lie in [-180, 180], from points whose
-// longitudes are continuous (each within half a turn of the one before): a
-// segment that crosses the antimeridian ends one part at the crossing (180
-// going east, -180 going west) and begins the next there on the other side
-// (RFC 7946, 3.1.9). The crossing's latitude is interpolated linearly in
-// longitude, which is the segment a map draws between the two points.
-std::vector<std::vector<MapPoint>> CutAtAntimeridian(const std::vector<MapPoint>& points) {
-    std::vector<std::vector<MapPoint>> parts(1);
-    // A point on the antimeridian itself, where a part ends or begins, is
-    // written once.
-    const auto append = [&parts](MapPoint p) {
-        auto& part = parts.back();
-        if (part.empty() || part.back().lat != p.lat || part.back().lon != p.lon) part.push_back(p);
-    };
-    // The turn of a longitude: 0 for [-180, 180), 1 for [180, 540), ...
-    const auto turn = [](Extended lon) {
-        return std::floor((lon + HalfTurnDegrees) / FullTurnDegrees);
-    };
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const MapPoint& b = points[i];
-        if (i > 0) {
-            const MapPoint& a = points[i - 1];
-            const Extended from = turn(a.lon), to = turn(b.lon);
+// A route cut at the antimeridian into parts whose longitudes lie in
+// [-180, 180], as its points come, each within half a turn of the one
+// before: a segment that crosses ends one part at the crossing (180 going
+// east, -180 going west) and begins the next there on the other side (RFC
+// 7946, 3.1.9). The crossing's latitude is interpolated linearly in
+// longitude, which is the segment a map draws between the two points. A
+// position equal to the one before in its part is written once; a part of
+// one position (a route that leaves a point on the antimeridian westwards)
+// is no line and is left out, unless no part has more.
+class AntimeridianCut {
+public:
+    // Sink(int part, const MapPoint& position) receives the positions kept,
+    // parts numbered from 0.
+    template <typename Sink>
+    void Add(const MapPoint& b, Sink&& sink) {
+        if (previous_) {
+            const MapPoint a = *previous_;
+            const Extended from = Turn(a.lon), to = Turn(b.lon);
             const Extended step = to > from ? 1 : -1;
             for (Extended k = from; k != to; k += step) {
                 // The antimeridian that leaves turn k in the direction of
@@ -373,109 +403,185 @@ std::vector<std::vector<MapPoint>> CutAtAntimeridian(const std::vector<MapPoint>
                 const Extended meridian = FullTurnDegrees * k + step * HalfTurnDegrees;
                 const Extended t = (meridian - a.lon) / (b.lon - a.lon);
                 const Extended lat = a.lat + t * (b.lat - a.lat);
-                append({lat, step * HalfTurnDegrees});
-                parts.emplace_back();
-                append({lat, -step * HalfTurnDegrees});
+                Append({lat, step * HalfTurnDegrees}, sink);
+                inPart_ = 0;
+                Append({lat, -step * HalfTurnDegrees}, sink);
             }
+        } else {
+            first_ = {b.lat, ReducedLongitude(b.lon)};
         }
-        append({b.lat, ReducedLongitude(b.lon)});
+        previous_ = b;
+        Append({b.lat, ReducedLongitude(b.lon)}, sink);
     }
-    // A part of one position (a route that leaves a point on the
-    // antimeridian westwards) is no line.
-    std::vector<std::vector<MapPoint>> lines;
-    for (auto& part : parts)
-        if (part.size() > 1) lines.push_back(std::move(part));
-    if (lines.empty()) lines.push_back(parts.front());
-    return lines;
-}
 
-class RouteWriter {
+    // At the end: the route's one position when no part has two.
+    template <typename Sink>
+    void Finish(Sink&& sink) {
+        if (kept_ == 0 && previous_) sink(0, first_);
+    }
+
+    int KeptParts() const { return kept_ > 0 ? kept_ : 1; }
+
+private:
+    // The turn of a longitude: 0 for [-180, 180), 1 for [180, 540), ...
+    static Extended Turn(Extended lon) {
+        return std::floor((lon + HalfTurnDegrees) / FullTurnDegrees);
+    }
+
+    template <typename Sink>
+    void Append(const MapPoint& p, Sink& sink) {
+        if (inPart_ > 0 && last_.lat == p.lat && last_.lon == p.lon) return;
+        if (inPart_ == 0) {
+            pending_ = p; // written when the part has a second position
+        } else {
+            if (inPart_ == 1) sink(kept_++, pending_);
+            sink(kept_ - 1, p);
+        }
+        ++inPart_;
+        last_ = p;
+    }
+
+    std::optional<MapPoint> previous_; // the last point added, its longitude continuous
+    MapPoint first_{}, pending_{}, last_{};
+    int inPart_ = 0; // positions in the current part
+    int kept_ = 0;   // parts of two positions or more so far
+};
+
+// One route's text, made piece by piece: the document part that opens it,
+// then its points RouteStepsPerPiece at a time, then the part that closes
+// it. A GeoJSON geometry names LineString or MultiLineString before its
+// positions: a first pass counts the parts over points computed, not kept.
+class RouteText {
 public:
-    RouteWriter(const GeodesyOptions& options, long line) : options_(options), line_(line) {}
-
-    void Begin(const Start& s) {
-        if (options_.style.format == OutputFormat::GeoJson) {
-            text_ = "{\"type\":\"Feature\",\"properties\":{\"line\":" + std::to_string(line_) +
-                    ",\"mode\":" + (options_.rhumb ? "\"rhumb line\"" : "\"great circle\"") +
-                    ",\"distance\":" + FixedText(s.s12, options_.style.precision) + ",\"unit\":\"" +
-                    UnitName(options_.unit) + "\"},\"geometry\":";
-        } else if (options_.style.format == OutputFormat::Gpx) {
-            text_ = "<trk><name>line " + std::to_string(line_) + "</name><trkseg>\n";
-        }
-        if (IsMap()) points_.push_back({s.lat1, s.lon1});
+    RouteText(std::shared_ptr<const GeodesyOptions> o, std::shared_ptr<const Standard> standard,
+              long line, const Start& s)
+        : o_(std::move(o)), standard_(std::move(standard)), line_(line), s_(s) {
+        if (!o_->classic) geodesic_ = standard_->LineFrom(s_);
+        // The end first: a route that cannot be made fails before any text.
+        At(o_->steps);
+        if (o_->style.format == OutputFormat::GeoJson) multi_ = CountParts() > 1;
     }
 
-    // A route point; its longitude continuous along the route on a map.
-    // The standard models' rows print their angles in a turn (longitudes
-    // unless --unroll), the window's as it shows them.
-    void Step(Extended along, const Point& point) {
-        if (IsMap()) {
-            points_.push_back({point.lat, point.lon});
-            return;
-        }
-        const TextStyle& style = options_.style;
-        const bool classic = options_.classic;
-        const Extended lon =
-            classic || options_.unroll ? point.lon : LongitudeInTurn(point.lon, style);
-        text_ +=
-            RowText({DistanceCell("s", along), AngleCell("lat", point.lat), AngleCell("lon", lon),
-                     AngleCell("azi", classic ? point.azi : AzimuthInTurn(point.azi, style))},
-                    style, line_);
+    // Pieces of RouteStepsPerPiece steps; the first opens the route, the
+    // last closes it. Only a GeoJSON route's pieces depend on the ones
+    // before (its cut at the antimeridian): they are made in order; the
+    // others change no member and are made at the same time.
+    std::size_t Pieces() const {
+        return std::max<std::size_t>(1, (o_->steps + RouteStepsPerPiece - 1) / RouteStepsPerPiece);
     }
+    bool IndependentPieces() const { return o_->style.format != OutputFormat::GeoJson; }
 
-    std::string End() {
-        if (options_.style.format == OutputFormat::GeoJson) text_ += GeoJsonGeometry() + "}\n";
-        if (options_.style.format == OutputFormat::Gpx) {
-            for (const MapPoint& p : points_)
-                text_ += "<trkpt lat=\"" + Degrees(p.lat) + "\" lon=\"" +
-                         Degrees(ReducedLongitude(p.lon)) + "\"/>\n";
-            text_ += "</trkseg></trk>\n";
-        }
-        return std::move(text_);
+    void Piece(std::size_t k, std::string& text) {
+        if (k == 0) Open(text);
+        const int first = static_cast<int>(k) * RouteStepsPerPiece + 1;
+        const int last = std::min(o_->steps, first + RouteStepsPerPiece - 1);
+        for (int i = first; i <= last; ++i)
+            Step(i, text);
+        if (k + 1 == Pieces()) Close(text);
     }
 
 private:
     bool IsMap() const {
-        return options_.style.format == OutputFormat::GeoJson ||
-               options_.style.format == OutputFormat::Gpx;
+        return o_->style.format == OutputFormat::GeoJson || o_->style.format == OutputFormat::Gpx;
     }
 
-    std::string Degrees(Extended angle) const {
-        return FixedText(angle, options_.style.precision + 5);
+    Extended Along(int i) const { return GeoRoute::RouteStepDistance(s_.s12, o_->steps, i); }
+
+    // Point i of the route (0 the start, steps the end); on a map its
+    // longitude continuous along the route.
+    Point At(int i) const {
+        if (i == 0) return {s_.lat1, s_.lon1, s_.azi1, 0};
+        return o_->classic ? ClassicPoint(*o_, s_, Along(i))
+                           : standard_->At(s_, Along(i), IsMap() || o_->unroll,
+                                           geodesic_ ? &*geodesic_ : nullptr);
     }
 
-    std::string GeoJsonGeometry() const {
-        const auto parts = CutAtAntimeridian(points_);
-        std::string coordinates;
-        for (const auto& part : parts) {
-            std::string positions;
-            for (const MapPoint& p : part)
-                positions +=
-                    (positions.empty() ? "[" : ",[") + Degrees(p.lon) + "," + Degrees(p.lat) + "]";
-            coordinates += (coordinates.empty() ? "[" : ",[") + positions + "]";
+    int CountParts() const {
+        AntimeridianCut cut;
+        const auto ignore = [](int, const MapPoint&) {};
+        for (int i = 0; i <= o_->steps; ++i) {
+            const Point p = At(i);
+            cut.Add({p.lat, p.lon}, ignore);
         }
-        if (parts.size() == 1)
-            return "{\"type\":\"LineString\",\"coordinates\":" + coordinates + "}";
-        return "{\"type\":\"MultiLineString\",\"coordinates\":[" + coordinates + "]}";
+        return cut.KeptParts();
     }
 
-    const GeodesyOptions& options_;
+    std::string Degrees(Extended angle) const { return FixedText(angle, o_->style.precision + 5); }
+
+    void Open(std::string& text) {
+        if (o_->style.format == OutputFormat::GeoJson) {
+            text += "{\"type\":\"Feature\",\"properties\":{\"line\":" + std::to_string(line_) +
+                    ",\"mode\":" + (o_->rhumb ? "\"rhumb line\"" : "\"great circle\"") +
+                    ",\"distance\":" + FixedText(s_.s12, o_->style.precision) + ",\"unit\":\"" +
+                    UnitName(o_->unit) + "\"},\"geometry\":{\"type\":\"" +
+                    (multi_ ? "MultiLineString" : "LineString") +
+                    "\",\"coordinates\":" + (multi_ ? "[" : "");
+        } else if (o_->style.format == OutputFormat::Gpx) {
+            text += "<trk><name>line " + std::to_string(line_) + "</name><trkseg>\n";
+        }
+        if (IsMap()) Map({s_.lat1, s_.lon1}, text);
+    }
+
+    // A route point. The standard models' rows print their angles in a turn
+    // (longitudes unless --unroll), the window's as it shows them.
+    void Step(int i, std::string& text) {
+        const Point point = At(i);
+        if (IsMap()) {
+            Map({point.lat, point.lon}, text);
+            return;
+        }
+        const TextStyle& style = o_->style;
+        const bool classic = o_->classic;
+        const Extended lon = classic || o_->unroll ? point.lon : LongitudeInTurn(point.lon, style);
+        text += RowText({DistanceCell("s", Along(i)), AngleCell("lat", point.lat),
+                         AngleCell("lon", lon),
+                         AngleCell("azi", classic ? point.azi : AzimuthInTurn(point.azi, style))},
+                        style, line_);
+    }
+
+    void Map(const MapPoint& p, std::string& text) {
+        if (o_->style.format == OutputFormat::Gpx) {
+            text += "<trkpt lat=\"" + Degrees(p.lat) + "\" lon=\"" +
+                    Degrees(ReducedLongitude(p.lon)) + "\"/>\n";
+            return;
+        }
+        cut_.Add(p, [this, &text](int part, const MapPoint& q) { Position(part, q, text); });
+    }
+
+    // A GeoJSON position of part part: "[" opens a part, "],[" the next.
+    void Position(int part, const MapPoint& q, std::string& text) {
+        text += part == part_ ? "," : part_ < 0 ? "[" : "],[";
+        part_ = part;
+        text += "[" + Degrees(q.lon) + "," + Degrees(q.lat) + "]";
+    }
+
+    void Close(std::string& text) {
+        if (o_->style.format == OutputFormat::GeoJson) {
+            cut_.Finish([this, &text](int part, const MapPoint& q) { Position(part, q, text); });
+            text += std::string("]") + (multi_ ? "]" : "") + "}}\n";
+        }
+        if (o_->style.format == OutputFormat::Gpx) text += "</trkseg></trk>\n";
+    }
+
+    std::shared_ptr<const GeodesyOptions> o_;
+    std::shared_ptr<const Standard> standard_;
     long line_;
-    std::string text_;
-    std::vector<MapPoint> points_;
+    Start s_;
+    std::optional<GeoRoute::GeodesicLine> geodesic_; // Standard::LineFrom
+    bool multi_ = false;
+    AntimeridianCut cut_;
+    int part_ = -1; // the GeoJSON part being written
 };
 
-std::string RouteText(const GeodesyOptions& o, const Standard& standard, long line,
-                      const Start& s) {
-    RouteWriter writer(o, line);
-    writer.Begin(s);
-    const bool map = o.style.format == OutputFormat::GeoJson || o.style.format == OutputFormat::Gpx;
-    for (int i = 1; i <= o.steps; ++i) {
-        const Extended along = GeoRoute::RouteStepDistance(s.s12, o.steps, i);
-        writer.Step(along,
-                    o.classic ? ClassicPoint(o, s, along) : standard.At(s, along, map || o.unroll));
-    }
-    return writer.End();
+// A route's answer: its first piece (all of it when it is short), and the
+// rest as pieces made while they are written.
+void AnswerRoute(std::shared_ptr<const GeodesyOptions> o, std::shared_ptr<const Standard> standard,
+                 long line, const Start& s, LineOutcome& outcome) {
+    auto text = std::make_shared<RouteText>(std::move(o), std::move(standard), line, s);
+    text->Piece(0, outcome.output);
+    if (text->Pieces() == 1) return;
+    outcome.rest = {text->Pieces() - 1, text->IndependentPieces(),
+                    [text](std::size_t k, std::string& piece) { text->Piece(k + 1, piece); }};
 }
 
 // GeodSolve's fraction for f: "p/q" or a number.
@@ -574,12 +680,12 @@ Cells FullGeodesicCells(const GeoRoute::Geodesic& g, Unit unit, const TextStyle&
 }
 
 std::string GeodesyModels() {
-    return R"(MODELS
-By default (the standard of GeodSolve, RhumbSolve and geod):
+    return R"(By default (the standard of GeodSolve, RhumbSolve and geod):
   Ellipsoid: WGS84, a = 6378137 m, f = 1/298.257223563,
-    b = a (1 - f) = 6356752.314245 m. -e A F gives another: A in metres, F the
-    flattening as a number or a fraction p/q, or 1/f when above 1 (as
-    GeodSolve -e); f = 0 is a sphere, f < 0 prolate; |f| at most 1/50.
+    b = a (1 - f) = 6356752.314245 m. -e A F gives another: A in metres,
+    F the flattening as a number or a fraction p/q (as GeodSolve -e), or
+    1/f when above 1 (298.257223563, GeographicLib's former convention);
+    f = 0 is a sphere, f < 0 prolate; |f| at most 1/50.
   inverse, direct, route: the geodesic by Karney's method (C. F. F. Karney,
     Algorithms for geodesics, 2013), to round-off (about 15 nm on WGS84),
     every pair of points answered. --method vincenty: Vincenty's formulae on
@@ -640,9 +746,8 @@ LineWorker MakeGeodesyWorker(const GeodesyOptions& options) {
     auto standard = std::make_shared<const Standard>(*o);
     return [o, standard](long number, std::string_view line, LineOutcome& outcome) {
         if (o->command == GeodesyCommand::Route) {
-            outcome.output =
-                RouteText(*o, *standard, number,
-                          ReadStart(line, o->classic ? Reading::Window : Reading::Decimal));
+            AnswerRoute(o, standard, number,
+                        ReadStart(line, o->classic ? Reading::Window : Reading::Decimal), outcome);
             return;
         }
         outcome.output = RowText(o->classic ? ClassicAnswer(*o, line) : standard->Answer(line),

@@ -22,6 +22,7 @@
 #include "GeoRoute.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace GeomarkCli {
@@ -47,9 +48,9 @@ struct GeodesyOptions {
     bool classic = false; // the window's routines, constants and unit factors
     GeodesicMethod method = GeodesicMethod::Karney;
     GeoRoute::Ellipsoid ellipsoid = GeoRoute::WGS84();
-    double radius = MeanEarthRadius; // sphere, metres
-    bool unroll = false;             // longitudes out as the line sweeps them, not reduced
-    bool full = false;               // inverse, direct: GeodSolve -f's twelve columns
+    GeoRoute::Ellipsoid sphere{MeanEarthRadius, 0}; // the sphere of the sphere command
+    bool unroll = false; // longitudes out as the line sweeps them, not reduced
+    bool full = false;   // inverse, direct: GeodSolve -f's twelve columns
 };
 
 // The short names of the units as --unit takes them: mi, km, nmi, m.
@@ -60,9 +61,20 @@ double MetresPerUnit(Unit unit);
 
 // The ellipsoid of "-e A F" as GeodSolve reads it: A the equatorial radius in
 // metres, F the flattening as a number or a fraction p/q (1/298.257223563),
-// taken as 1/F when F > 1 (298.257223563). Throws std::invalid_argument with
+// and, as GeographicLib before 2.0 took it, 1/F when F > 1 (298.257223563;
+// GeodSolve 2.x refuses such an F as a polar semi-axis that is not
+// positive). Throws std::invalid_argument with
 // the reason for a text that is not a number or an ellipsoid out of range.
 GeoRoute::Ellipsoid ReadEllipsoid(const std::string& a, const std::string& f);
+
+// An angle in degrees as the standard models read it (line, area): a plain
+// decimal number (-73.94) straight to the nearest double, any other text as
+// the window reads its boxes (MathsLib::ParseAngle, so any text the window
+// takes); a text it refuses throws LineError "Format error in " box, after
+// the parser's own message. ReadLatitude also refuses an angle beyond 90
+// degrees.
+Extended ReadAngle(std::string_view text, const char* box);
+Extended ReadLatitude(std::string_view text, const char* box);
 
 // An angle in degrees as the standard models print it, in the turn from
 // lowest: reduced to [lowest, lowest + 360), and lowest where its text in
@@ -83,7 +95,8 @@ std::vector<Cell> FullGeodesicCells(const GeoRoute::Geodesic& g, Unit unit, cons
                                     bool unroll = false);
 
 // The models of the geodesy commands and their constants, default and
-// --classic, as the help and the man page state them.
+// --classic, as the help (after a heading MODELS) and the man page's
+// section MODELS state them.
 std::string GeodesyModels();
 
 // The names of the output columns, in order.

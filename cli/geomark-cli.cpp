@@ -7,10 +7,12 @@
 // is built by the prime command only, the big-integer pool by int only);
 // the exit status is 0 when every line was answered, 1 when a line failed,
 // 2 for a command line that cannot run and for a failed read or write.
+#include "Area.h"
 #include "Batch.h"
 #include "Expression.h"
 #include "Geodesy.h"
 #include "Io.h"
+#include "Line.h"
 #include "Primes.h"
 
 #include "BigIntegers.h"
@@ -25,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 #if defined(_WIN32)
 #include <windows.h>
 
@@ -216,6 +219,7 @@ struct BatchArguments {
 struct GeodesyArguments {
     GeodesyOptions options;
     std::vector<std::string> ellipsoid; // -e A F
+    std::optional<double> radius;       // sphere --radius R
     std::string unit = "m";
     bool csv = false, json = false, geojson = false, gpx = false;
     std::vector<std::string> fields;
@@ -259,7 +263,7 @@ void AddModelOptions(CLI::App& command, GeodesyCommand which, GeodesyArguments& 
                           which == GeodesyCommand::Route;
     if (which == GeodesyCommand::Sphere) {
         command
-            .add_option("--radius,-r", o.radius,
+            .add_option("--radius,-r", a.radius,
                         "Radius of the sphere in metres (default 6371008.8)")
             ->check(CLI::PositiveNumber)
             ->type_name("R")
@@ -270,6 +274,7 @@ void AddModelOptions(CLI::App& command, GeodesyCommand which, GeodesyArguments& 
                         "The ellipsoid, as GeodSolve -e: A in metres, F the flattening (a "
                         "fraction p/q, or 1/f when above 1); default WGS84")
             ->expected(2)
+            ->allow_extra_args(false)
             ->type_name("A F")
             ->excludes(classic);
     }
@@ -425,6 +430,13 @@ int RunGeodesy(GeodesyArguments& a) {
             throw CLI::ValidationError("--ellipsoid", e.what());
         }
     }
+    if (a.radius) {
+        try {
+            o.sphere = GeoRoute::Ellipsoid(*a.radius, 0);
+        } catch (const std::invalid_argument& e) {
+            throw CLI::ValidationError("--radius", e.what());
+        }
+    }
     if (o.full && o.method == GeodesicMethod::Vincenty)
         throw CLI::ValidationError("--full", "the reduced length, scales and area need --method "
                                              "geodesic");
@@ -443,7 +455,8 @@ int RunGeodesy(GeodesyArguments& a) {
     BatchOptions batch = Batch(a.batch, a.batch.jobs, PassingOf(o.style.format));
     batch.separator = AnswerSeparator(o);
     // A round's answers stay in memory until it is written: a route's rows
-    // count for as many lines.
+    // count for as many lines, up to the one piece a long route holds (the
+    // rest is made while it is written).
     if (o.command == GeodesyCommand::Route)
         batch.linesPerJob = std::max<std::size_t>(1, batch.linesPerJob / o.steps);
     const long failures = RunBatch(
@@ -505,12 +518,9 @@ int RunPrime(const PrimeArguments& a) {
     Output output(a.batch.output);
     MathsLib::Initialize();
     output.Stream() << PrimeHeader(o);
-    // The divisor list is written through the unit's one DivisorCounter: one
-    // thread at a time.
-    const int jobs = o.question == PrimeQuestion::Divisors ? 1 : a.batch.jobs;
     const long failures = RunBatch(
         *lines.source, [&o] { return MakePrimeWorker(o); },
-        Batch(a.batch, jobs, PassingOf(o.format)), output.Stream(), std::cerr);
+        Batch(a.batch, a.batch.jobs, PassingOf(o.format)), output.Stream(), std::cerr);
     MathsLib::Finalize();
     output.Finish();
     return Status(failures);
@@ -530,15 +540,29 @@ EXPR: integers of any size with + - * / % ^ (or × ÷ −), parentheses, n! and
 ^ binds tighter than a sign (-2^2 is -4) and groups to the right; / and %
 follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
-|divisor| - 1). A result of more than 10000000 digits is refused.
-Without EXPR arguments, each line of the input is one expression (blank lines
-are skipped); lines are answered one after the other. An expression that
-begins with a minus sign follows --, so that it is not read as an option.
+|divisor| - 1). modpow and invmod give their residue by the same rule
+(trunc: the sign of the power, or of a), so that --division floor matches
+Python's pow(b, e, m) for every m and euclid for m > 0; a negative e raises
+the inverse of b. An odd root of a negative a is -root(-a, k).
+No literal, operation or result may have more than 10000000 digits, and the
+variables with the values an expression has pending no more than 100000000 in
+all (some 160 MB).
+Statements: "x = EXPR" sets the variable x (and writes nothing); ";" separates
+statements on a line; "#" begins a comment; "last" is the previous result
+written (bc's name). Variables hold for the rest of the run: the lines that
+use or set a variable or last are answered one after the other, in input
+order; the others go to --jobs threads. A line that fails writes nothing and
+changes no variable. Nesting is bounded: more than 5000
+open parentheses, calls, signs or pending operators at once are refused.
+Without EXPR arguments, each line of the input is one line of statements (blank
+lines are skipped). An expression that begins with a minus sign follows --,
+so that it is not read as an option.
 
 Examples:
   geomark-cli int '2^1000000' | wc -c
   geomark-cli int --commas '100!'
   geomark-cli int --division floor -- '-7 / 2' '-7 % 2'   -4 and 1
+  geomark-cli int 'x = 2^127 - 1; x % 1000' 'isprime(x)'   727 and 1
   echo 'modpow(3, 10^20, 10^9 + 7)' | geomark-cli int
 )";
 
@@ -552,7 +576,7 @@ CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
     command->add_option("--division", a.division, "trunc (default), floor or euclid")
         ->check(CLI::IsMember({"trunc", "floor", "euclid"}))
         ->type_name("RULE");
-    AddBatchOptions(*command, expressions, a.batch, false);
+    AddBatchOptions(*command, expressions, a.batch, true);
     return command;
 }
 
@@ -565,14 +589,47 @@ int RunInt(const IntArguments& a) {
     Lines lines = OpenLines(a.expressions, 1, a.batch);
     Output output(a.batch.output);
     BigIntegers::Initialize();
-    const WorkerFactory worker = [&o] {
-        return [&o](long, std::string_view line, LineOutcome& outcome) {
-            outcome.output = EvaluateExpression(line, o) + "\n";
+    Calculator calculator(o); // the run's: its variables and last
+    BatchOptions batch = Batch(a.batch, 1, CommentPassing::Append);
+    WorkerFactory worker = [&calculator] {
+        return [&calculator](long, std::string_view line, LineOutcome& outcome) {
+            outcome.output = calculator.Run(line);
         };
     };
-    // One job: the big-integer unit's scratch pool serves one thread.
-    const long failures = RunBatch(*lines.source, worker, Batch(a.batch, 1, CommentPassing::Append),
-                                   output.Stream(), std::cerr);
+    // The line that wrote the last value, when a worker answered it apart:
+    // the run's calculator takes its last by running it again (it touches
+    // no state) before a line that touches state.
+    std::string lastWriter;
+    if (a.batch.jobs > 1) {
+        batch.jobs = a.batch.jobs;
+        // A line that touches no state goes to a job's own calculator; the
+        // others wait for the in-order pass, which runs them in the run's.
+        worker = [&o] {
+            auto own = std::make_shared<Calculator>(o);
+            return [own](long, std::string_view line, LineOutcome& outcome) {
+                if (Calculator::TouchesState(line))
+                    outcome.deferred = true;
+                else
+                    outcome.output = own->Run(line);
+            };
+        };
+        batch.inOrder = [&calculator, &lastWriter](long, std::string_view line,
+                                                   LineOutcome& outcome) {
+            if (!Calculator::TouchesState(line)) {
+                if (!outcome.output.empty()) lastWriter = line;
+                return;
+            }
+            if (!lastWriter.empty()) {
+                try {
+                    calculator.Run(std::exchange(lastWriter, {}));
+                } catch (const LineError&) {
+                    // Beyond the run's held digits: last stays the one before.
+                }
+            }
+            outcome.output = calculator.Run(line);
+        };
+    }
+    const long failures = RunBatch(*lines.source, worker, batch, output.Stream(), std::cerr);
     BigIntegers::Finalize();
     output.Finish();
     return Status(failures);
@@ -641,7 +698,7 @@ std::string ManPage(CLI::App& app) {
         page += ".SS " + command->get_name() + "\n" + RoffText(command->get_description()) + "\n";
         page += Verbatim(command->help());
     }
-    page += ".SH MODELS\n" + Verbatim(WithoutTitle(GeodesyModels()));
+    page += ".SH MODELS\n" + Verbatim(GeodesyModels());
     page += ".SH \"EXIT STATUS\"\n" + Verbatim(ExitStatusText);
     page += ".SH EXAMPLES\n" + Verbatim(WithoutTitle(ExamplesText));
     page += ".SH \"SEE ALSO\"\n.BR GeodSolve (1),\n.BR RhumbSolve (1),\n.BR geod (1),\n"
@@ -703,7 +760,7 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
 // The program up to its exit status; its output is flushed by main.
 int Run(int argc, char** argv) {
     CLI::App app{Description, "geomark-cli"};
-    app.footer(std::string(InputOutputText) + ExitStatusText + ExamplesText + "\n" +
+    app.footer(std::string(InputOutputText) + ExitStatusText + ExamplesText + "\nMODELS\n" +
                GeodesyModels());
     app.failure_message(FailureMessage);
     app.set_version_flag("--version", "geomark-cli " GEOMARK_VERSION);
@@ -719,6 +776,8 @@ int Run(int argc, char** argv) {
     CLI::App* primeApp = AddPrimeCommand(app, prime);
     IntArguments integer;
     CLI::App* intApp = AddIntCommand(app, integer);
+    LineCommand line(app);
+    AreaCommand area(app);
 
     try {
         app.parse(argc, argv);
@@ -731,6 +790,8 @@ int Run(int argc, char** argv) {
             if (geodesyApps[i]->parsed()) return RunGeodesy(geodesy[i]);
         if (primeApp->parsed()) return RunPrime(prime);
         if (intApp->parsed()) return RunInt(integer);
+        if (line.Parsed()) return line.Run();
+        if (area.Parsed()) return area.Run();
         std::cout << app.help();
         return ExitUsage;
     } catch (const CLI::ParseError& e) {

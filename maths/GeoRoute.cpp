@@ -267,8 +267,9 @@ struct ReducedLatitude {
     Extended sinU, cosU;
 };
 
-// U = arctan((1 − f) tan φ).
-ReducedLatitude Reduce(Extended phi, Extended f) {
+// U = arctan((1 − f) tan φ). This and the two below are inlined, so that the
+// window's constant ellipsoid folds into them as before.
+[[gnu::always_inline]] inline ReducedLatitude Reduce(Extended phi, Extended f) {
     ReducedLatitude u;
     SinCos(Atan2((1 - f) * PoleSigned(Tan(phi), phi), 1), u.sinU, u.cosU);
     return u;
@@ -302,7 +303,7 @@ void ArcAngles(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended si
 }
 
 // λ = L + (1 − C) f sin α (σ + C sin σ (cos 2σm + C cos σ (2 cos² 2σm − 1))).
-Extended NextLambda(Extended L, const InverseArc& arc, Extended f) {
+[[gnu::always_inline]] inline Extended NextLambda(Extended L, const InverseArc& arc, Extended f) {
     const Extended C = f / 16 * arc.cos2Alpha * (4 + f * (4 - 3 * arc.cos2Alpha));
     return L + (1 - C) * f * arc.sinAlpha *
                    (arc.sigma +
@@ -311,7 +312,8 @@ Extended NextLambda(Extended L, const InverseArc& arc, Extended f) {
 }
 
 // s = b A (σ − Δσ) in metres.
-Extended GeodesicLength(const InverseArc& arc, const InverseAxes& axes) {
+[[gnu::always_inline]] inline Extended GeodesicLength(const InverseArc& arc,
+                                                      const InverseAxes& axes) {
     const Extended a = axes.a, b = axes.b;
     const Extended uSq = arc.cos2Alpha * (a * a - b * b) / (b * b);
     const Extended A = 1 + uSq / 16384 * (4096 + uSq * (-768 + uSq * (320 - 175 * uSq)));
@@ -432,7 +434,8 @@ double SweptOmega(double omega, double sigma, Extended azimuth, double sinAlpha1
 }
 
 // The terms of one pass at the arc y.
-DirectPass DirectTerms(const ArcAngle& z, double y) {
+// Inlined into the arc iteration, as the window's figures were timed.
+[[gnu::always_inline]] inline DirectPass DirectTerms(const ArcAngle& z, double y) {
     DirectPass p;
     p.cz = z.CosAt(y);
     SinCos(y, p.sy, p.cy);

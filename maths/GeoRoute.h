@@ -185,15 +185,17 @@ void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extend
 // quadrilateral (lat1, lon1), (0, lon1), (0, lon2), (lat2, lon2), counted
 // positive counter-clockwise, as GeographicLib's. After C. F. F. Karney,
 // "Algorithms for geodesics", J. Geodesy 87 (2013) 43-55; accurate to
-// round-off: on WGS84 and |f| up to 1/150 s12 and the direct problem's end
-// point agree with GeographicLib within 10 nm, azimuths within 2e-11
-// degrees (1e-12 away from the antipode), S12 within 25 m^2 (1 m^2 away
-// from the antipode), see bench/GeoRoute_geodesic_accuracy.cpp.
+// round-off: on WGS84 and |f| up to 1/150, s12, m12 and the direct problem's
+// end point agree with GeographicLib within 10 nm, azimuths within 1e-12
+// degrees and S12 within 1 m^2, except where 10 nm of the end point turn the
+// line further (near the antipode, at the end of a line next to a pole, on
+// lines under a micrometre); see bench/GeoRoute_geodesic_accuracy.cpp.
 
 // An ellipsoid of revolution: equatorial radius a in metres and flattening f
-// (f > 0 oblate, f < 0 prolate, f = 0 a sphere). A value: cheap to copy,
-// holds the series coefficients of its third flattening, computed once.
-//   a: finite and > 0.
+// (f > 0 oblate, f < 0 prolate, f = 0 a sphere). A value of some 50 doubles:
+// it holds the series coefficients of its third flattening, computed once.
+//   a: > 0 with a^2 a finite normal double (about 1.5e-154 to 1.3e154 m), so
+//     that areas are finite.
 //   f: finite and |f| <= MaxFlattening = 1/50. The series in the third
 //     flattening n = f / (2 - f) are carried to sixth order: errors of about
 //     15 nm for WGS84, 25 nm at |f| = 1/100 and 30 nm at 1/50 (they grow as
@@ -244,7 +246,8 @@ enum GeodesicOutputs : unsigned {
 
 // One solved geodesic; outputs not asked for are 0. azi1, azi2 in
 // [-180, 180] (azi2 the azimuth of travel at the second point); lat2 in
-// [-90, 90].
+// [-90, 90]. The direct problem returns lat1, lon1 as given and azi1 reduced
+// to [-180, 180].
 struct Geodesic {
     double lat1, lon1, azi1, lat2, lon2, azi2, s12, a12, m12, M12, M21, S12;
 };
@@ -257,9 +260,12 @@ struct Geodesic {
 // azimuths of a meridian (0); exact antipodes give the meridian line through
 // a pole (or, on a prolate ellipsoid, the equator) and s12 the half
 // meridian; at a pole the azimuth is measured from the meridian of the
-// longitude given there. Nearly antipodal points start Newton's method from
-// the astroid; a bisection bracket keeps it from wandering; it ends in a few
-// passes (at most a bounded number).
+// longitude given there. Newton's method on the azimuth (from the astroid's
+// guess for nearly antipodal points) works inside a bracket that bisection
+// narrows whenever a step would leave it, so it ends for every line: in 2 to
+// 4 passes on most, after at most 83.
+// Cost: about 0.9 us a call for the standard outputs (on WGS84, x86-64;
+// 0.8 of GeographicLib's, see bench/GeoRoute_geodesic_bench.cpp).
 // Throws Platform::FloatFault::InvalidOperation() for a non-finite input or
 // a latitude outside [-90, 90].
 Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
@@ -271,8 +277,10 @@ Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double la
 //     measured from the meridian of lon1).
 //   unroll: false reduces lon2 to [-180, 180); true gives lon2 with lon2 -
 //     lon1 the longitude swept along the line (GeographicLib's LONG_UNROLL).
-// Throws Platform::FloatFault::InvalidOperation() for a non-finite input or
-// a latitude outside [-90, 90].
+// Throws Platform::FloatFault::InvalidOperation() for a non-finite input, a
+// latitude outside [-90, 90], or an arc whose distance is beyond the range
+// of double (|a12| above about 1e302 degrees).
+// Cost: about 0.3 us a call for the standard outputs (on WGS84, x86-64).
 Geodesic GeodesicDirect(const Ellipsoid& e, double lat1, double lon1, double azi1, double s12,
                         unsigned outputs = GeodesicStandard, bool unroll = false);
 Geodesic GeodesicArcDirect(const Ellipsoid& e, double lat1, double lon1, double azi1, double a12,
@@ -293,8 +301,7 @@ public:
                                 double lon2, unsigned outputs = GeodesicAll);
 
     // The point at distance s12 (metres) or arc a12 (degrees) from the start;
-    // any finite value. unroll as GeodesicDirect. Throws
-    // Platform::FloatFault::InvalidOperation() for a non-finite input.
+    // any finite value. unroll and the faults as GeodesicDirect.
     Geodesic Position(double s12, bool unroll = false) const;
     Geodesic ArcPosition(double a12, bool unroll = false) const;
 
@@ -344,8 +351,8 @@ PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats
 // |f| <= 1/50 (the series are carried until their terms fall below 2^-60):
 // s12 to a few nanometres, azi12 to 1e-13 degrees, nearly east-west courses
 // included (the course along a parallel is the limit of its neighbours).
-// Each routine's first call on a thread with a new ellipsoid computes its
-// series (about 30 us); later calls on it reuse them.
+// The series of an ellipsoid are computed at the first call with it on a
+// thread (about 0.15 ms) and kept for the last four ellipsoids used there.
 struct Rhumb {
     double lat1, lon1, azi12, lat2, lon2, s12, S12;
 };

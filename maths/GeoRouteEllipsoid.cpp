@@ -8,12 +8,15 @@
 // are the expansions to sixth order in (n, eps) of
 //   I3(sigma) = int (2 - f) / (1 + (1 - f) sqrt(1 + k^2 sin^2 sigma)),
 //             = A3 (sigma + sum_l C3[l] sin 2 l sigma), l = 1..5, and
-//   I4(sigma) = sum_l C4[l] cos (2 l + 1) sigma, l = 0..5
-// (Karney 2013, eqs. 24, 25 and 63), derived with a computer algebra system
-// and checked against numerical quadrature.
+//   I4(sigma) = -int_{pi/2}^{sigma} (t(ep2) - t(k^2 sin^2 s)) / (ep2 - k^2 sin^2 s)
+//               sin(s) / 2 ds, t(x) = x + sqrt(1/x + 1) asinh(sqrt x),
+//             = sum_l C4[l] cos (2 l + 1) sigma, l = 0..5
+// (Karney 2013), derived with a computer algebra system and checked against
+// numerical quadrature.
 #include "GeoRoute.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -88,6 +91,10 @@ void EvaluateRows(const Row (&rows)[N], double n, double* out) {
     }
 }
 
+// The largest a^2 below which the areas (a^2 times 4 pi and the series)
+// stay finite.
+constexpr double MaxRadiusSquared = std::numeric_limits<double>::max() / 16;
+
 [[noreturn]] void Reject(const char* what, double value, const char* range) {
     std::ostringstream text;
     text.precision(17);
@@ -98,7 +105,9 @@ void EvaluateRows(const Row (&rows)[N], double n, double* out) {
 } // namespace
 
 Ellipsoid::Ellipsoid(double a, double f) {
-    if (!(std::isfinite(a) && a > 0)) Reject("equatorial radius", a, "finite and positive");
+    // Areas go with a^2, which must stay a normal double.
+    if (!(a > 0 && a * a >= std::numeric_limits<double>::min() && a * a <= MaxRadiusSquared))
+        Reject("equatorial radius", a, "positive with a^2 finite (1.5e-154 to 1.3e154 m)");
     if (!(std::fabs(f) <= MaxFlattening))
         Reject("flattening", f, "finite and within [-1/50, 1/50]");
     a_ = a;

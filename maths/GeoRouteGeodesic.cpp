@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <stdexcept>
 #include <utility>
 
@@ -40,11 +42,15 @@ using AreaCoefficients = double[Order];
 
 // Tolerances of the inverse problem.
 // Newton's method on alp1 stops once the longitude misses by less than a
-// rounding of pi (tol0); it bisects once the bracket is that narrow.
+// rounding of 1 (Tol0, radians); bisection stops once the bracket is that
+// narrow.
 constexpr double Tol0 = Epsilon;
-// Below these the astroid's x, y sit on its cusp, where the starting guess
-// comes straight from x.
+// The square root of Tol0: the size of a short line's arc below which the
+// sphere of the mean radius solves it to round-off (scaled by f, see
+// InverseStart), and from which the astroid's cusp is reckoned.
 const double Tol2 = std::sqrt(Tol0);
+// Within these of the astroid's cusp (y = 0, x >= -1) the starting guess
+// comes straight from x.
 constexpr double Tol1 = 200 * Tol0;
 const double XThreshold = 1000 * Tol2;
 // Passes of Newton's method before it gives way to bisection, and the
@@ -60,14 +66,14 @@ double EpsFromK2(double k2) {
     return k2 / (2 * (1 + std::sqrt(1 + k2)) + k2);
 }
 
-// A1 - 1, A1 = (1 + eps^2/4 + eps^4/64 + eps^6/256) / (1 - eps) (eq. 17).
+// A1 - 1, A1 = (1 + eps^2/4 + eps^4/64 + eps^6/256) / (1 - eps).
 double A1m1(double eps) {
     constexpr double p[] = {1.0 / 256, 1.0 / 64, 1.0 / 4, 0};
     const double t = Polyval(3, p, eps * eps);
     return (t + eps) / (1 - eps);
 }
 
-// A2 - 1, A2 = (1 - eps) (1 + eps^2/4 + 9 eps^4/64 + 25 eps^6/256) (eq. 42).
+// A2 - 1, A2 = (1 - eps) (1 + eps^2/4 + 9 eps^4/64 + 25 eps^6/256).
 double A2m1(double eps) {
     constexpr double p[] = {25.0 / 256, 9.0 / 64, 1.0 / 4, 0};
     const double t = Polyval(3, p, eps * eps);
@@ -87,7 +93,7 @@ void EvenOddSeries(const double (&rows)[Order][3], double eps, SineCoefficients&
     }
 }
 
-// C1 (eq. 18): I1 = A1 (sig + sum_l C1[l] sin 2 l sig).
+// C1: I1 = A1 (sig + sum_l C1[l] sin 2 l sig).
 void C1(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {-1.0 / 32, 3.0 / 16, -1.0 / 2},
@@ -100,7 +106,7 @@ void C1(double eps, SineCoefficients& c) {
     EvenOddSeries(rows, eps, c);
 }
 
-// C1p (eq. 21), the reversion of C1: sig = tau + sum_l C1p[l] sin 2 l tau.
+// C1p, the reversion of C1: sig = tau + sum_l C1p[l] sin 2 l tau.
 void C1p(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {205.0 / 1536, -9.0 / 32, 1.0 / 2},
@@ -113,7 +119,7 @@ void C1p(double eps, SineCoefficients& c) {
     EvenOddSeries(rows, eps, c);
 }
 
-// C2 (eq. 43): I2 = A2 (sig + sum_l C2[l] sin 2 l sig).
+// C2: I2 = A2 (sig + sum_l C2[l] sin 2 l sig).
 void C2(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {1.0 / 32, 1.0 / 16, 1.0 / 2}, {35.0 / 2048, 1.0 / 32, 3.0 / 16},
@@ -186,7 +192,7 @@ double CosSeries(double sinx, double cosx, const double* c) {
 // ---- Inverse problem --------------------------------------------------------
 
 // The distance, reduced length and scales of the arc sig12 from sig1 to sig2
-// on a geodesic with parameter eps (eqs. 38, 39; lengths in units of b).
+// on a geodesic with parameter eps; lengths in units of b.
 struct Lengths {
     double s12b = 0, m12b = 0, m0 = 0, M12 = 0, M21 = 0;
 };
@@ -200,7 +206,17 @@ Lengths ArcLengths(const Ellipsoid& e, double eps, double sig12, double ssig1, d
     C1(eps, c1);
     const bool needJ = reduced || scale;
     double J12 = 0, m0 = 0;
-    if (needJ) {
+    if (needJ && !distance) {
+        // J12 alone (the derivative of Newton's method): one series of the
+        // combined coefficients A1 C1 - A2 C2.
+        const double A2 = 1 + A2m1(eps);
+        C2(eps, c2);
+        m0 = A1 - A2;
+        for (int l = 1; l <= Order; ++l)
+            c2[l] = A1 * c1[l] - A2 * c2[l];
+        J12 =
+            m0 * sig12 + (SinSeries<Order>(ssig2, csig2, c2) - SinSeries<Order>(ssig1, csig1, c2));
+    } else if (needJ) {
         const double A2 = 1 + A2m1(eps);
         C2(eps, c2);
         m0 = A1 - A2;
@@ -227,9 +243,8 @@ Lengths ArcLengths(const Ellipsoid& e, double eps, double sig12, double ssig1, d
 }
 
 // The positive root k of the astroid's quartic
-//   k^4 + 2 k^3 - (x^2 + y^2 - 1) k^2 - 2 y^2 k - y^2 = 0
-// (eq. 55), solved in closed form (eqs. 56, 57); 0 on the cusp y = 0,
-// x^2 <= 1.
+//   k^4 + 2 k^3 - (x^2 + y^2 - 1) k^2 - 2 y^2 k - y^2 = 0,
+// solved in closed form; 0 on the cusp y = 0, x^2 <= 1.
 double Astroid(double x, double y) {
     const double p = Sq(x), q = Sq(y), r = (p + q - 1) / 6;
     if (q == 0 && r <= 0) return 0;
@@ -260,7 +275,21 @@ double Astroid(double x, double y) {
 struct Reduced {
     double sbet1, cbet1, dn1, sbet2, cbet2, dn2;
     double lam12, slam12, clam12, lon12s;
+    bool pole1; // point 1 at the (south) pole
+    // The points within about 0.01 rad (60 km) of each other or of each
+    // other's antipode: the arc comes from differences of nearly equal unit
+    // vectors, which must then be of unit length to the rounding of
+    // std::hypot (an ulp more turns a line of a metre by 1e-8 degrees).
+    bool close;
 };
+
+// (x, y) to unit length, as closely as the line between p's points needs.
+void UnitVector(const Reduced& p, double& x, double& y) {
+    if (p.close)
+        NormalizeExactly(x, y);
+    else
+        Normalize(x, y);
+}
 
 // A starting azimuth for Newton's method (section 4), or, for short lines
 // (less than about 1e-4 of a quarter meridian in size), the solution itself
@@ -291,12 +320,12 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         somg12 = p.slam12;
         comg12 = p.clam12;
     }
-    // The azimuth of the great circle (eq. 49), written to lose no digits
+    // The azimuth of the great circle, written to lose no digits
     // when omg12 is near 0 or near pi.
     st.salp1 = p.cbet2 * somg12;
     st.calp1 = comg12 >= 0 ? sbet12 + p.cbet2 * p.sbet1 * Sq(somg12) / (1 + comg12)
                            : sbet12a - p.cbet2 * p.sbet1 * Sq(somg12) / (1 - comg12);
-    const double ssig12 = std::hypot(st.salp1, st.calp1);
+    const double ssig12 = Hypot(st.salp1, st.calp1);
     const double csig12 = p.sbet1 * p.sbet2 + p.cbet1 * p.cbet2 * comg12;
     // The short-line criterion: the great circle's arc is small enough that
     // the sphere of radius b dnm solves the problem to round-off.
@@ -306,7 +335,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         st.salp2 = p.cbet1 * somg12;
         st.calp2 =
             sbet12 - p.cbet1 * p.sbet2 * (comg12 >= 0 ? Sq(somg12) / (1 + comg12) : 1 - comg12);
-        Normalize(st.salp2, st.calp2);
+        UnitVector(p, st.salp2, st.calp2);
         st.sig12 = std::atan2(ssig12, csig12);
         st.somg12 = somg12;
         st.comg12 = comg12;
@@ -315,7 +344,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         // Not nearly antipodal: the great circle is the guess.
     } else {
         // Nearly antipodal: scale the offsets from the antipode to the
-        // astroid's x, y (eqs. 53, 54, and their prolate counterparts).
+        // astroid's x, y.
         const double lam12x = std::atan2(-p.slam12, -p.clam12); // lam12 - pi
         double x, y, lamscale, betscale;
         if (f >= 0) {
@@ -354,7 +383,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         }
     }
     if (!(st.salp1 <= 0)) {
-        Normalize(st.salp1, st.calp1);
+        UnitVector(p, st.salp1, st.calp1);
     } else {
         st.salp1 = 1;
         st.calp1 = 0;
@@ -363,8 +392,8 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
 }
 
 // The longitude on the ellipsoid reached from point 1 at azimuth alp1 when
-// the geodesic meets the parallel of point 2 (eqs. 5-8, 23), less the
-// target lam12, with its derivative in alp1 (eq. 46).
+// the geodesic meets the parallel of point 2, less the
+// target lam12, with its derivative in alp1.
 struct LambdaResult {
     double v, dv;
     double salp2, calp2, sig12, ssig1, csig1, ssig2, csig2, eps, domg12;
@@ -378,14 +407,14 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     // the equator is taken just west of south.
     if (p.sbet1 == 0 && calp1 == 0) calp1 = -Tiny;
     const double salp0 = salp1 * p.cbet1;
-    const double calp0 = std::hypot(calp1, salp1 * p.sbet1);
+    const double calp0 = Hypot(calp1, salp1 * p.sbet1);
     double somg1, comg1, somg2, comg2;
     r.ssig1 = p.sbet1;
     somg1 = salp0 * p.sbet1;
     r.csig1 = comg1 = calp1 * p.cbet1;
-    Normalize(r.ssig1, r.csig1);
+    UnitVector(p, r.ssig1, r.csig1);
     // sin alp2 cos bet2 = sin alp0; cos alp2 from the accurate difference
-    // of squares (eq. 45).
+    // of squares.
     r.salp2 = p.cbet2 != p.cbet1 ? salp0 / p.cbet2 : salp1;
     r.calp2 = p.cbet2 != p.cbet1 || std::fabs(p.sbet2) != -p.sbet1
                   ? std::sqrt(Sq(calp1 * p.cbet1) +
@@ -396,7 +425,7 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     r.ssig2 = p.sbet2;
     somg2 = salp0 * p.sbet2;
     r.csig2 = comg2 = r.calp2 * p.cbet2;
-    Normalize(r.ssig2, r.csig2);
+    UnitVector(p, r.ssig2, r.csig2);
     r.sig12 = std::atan2(std::max(0.0, r.csig1 * r.ssig2 - r.ssig1 * r.csig2),
                          r.csig1 * r.csig2 + r.ssig1 * r.ssig2);
     const double somg12 = std::max(0.0, comg1 * somg2 - somg1 * comg2);
@@ -425,8 +454,237 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     return r;
 }
 
-// The inverse problem in full, with the sines and cosines of the azimuths
-// (for a line through the two points).
+// The reductions of the inverse problem (section 4): the longitude
+// difference made non-negative (lonsign), point 1 the one farther from the
+// equator (swapp = -1 when the points were exchanged), in the south
+// (latsign). Each is a reflection or a reversal that the end undoes.
+struct Reduction {
+    double lonsign, latsign, swapp;
+};
+
+Reduction Reduce(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
+                 Reduced& p) {
+    Reduction r;
+    // Longitude difference with its rounding error.
+    double lon12e;
+    double lon12 = AngDiff(lon1, lon2, lon12e);
+    r.lonsign = std::signbit(lon12) ? -1 : 1;
+    lon12 *= r.lonsign;
+    lon12e *= r.lonsign;
+    p.lam12 = lon12 * Degree;
+    p.lon12s = (HalfTurn - lon12) - lon12e; // the supplement, exact to round-off
+    if (lon12 > QuarterTurn) {
+        SinCosd(p.lon12s, p.slam12, p.clam12);
+        p.clam12 = -p.clam12;
+    } else {
+        SinCosd(lon12, p.slam12, p.clam12);
+    }
+
+    lat1 = AngRound(lat1);
+    lat2 = AngRound(lat2);
+    r.swapp = std::fabs(lat1) < std::fabs(lat2) ? -1 : 1;
+    if (r.swapp < 0) std::swap(lat1, lat2);
+    r.latsign = lat1 < 0 ? 1 : -1;
+    lat1 *= r.latsign;
+    lat2 *= r.latsign;
+
+    const double f1 = 1 - e.f();
+    SinCosd(lat1, p.sbet1, p.cbet1);
+    p.sbet1 *= f1;
+    NormalizeExactly(p.sbet1, p.cbet1);
+    p.cbet1 = std::max(Tiny, p.cbet1);
+    SinCosd(lat2, p.sbet2, p.cbet2);
+    p.sbet2 *= f1;
+    NormalizeExactly(p.sbet2, p.cbet2);
+    p.cbet2 = std::max(Tiny, p.cbet2);
+    // Equal latitudes in size get equal reduced latitudes exactly.
+    if (p.cbet1 < -p.sbet1) {
+        if (p.cbet2 == p.cbet1) p.sbet2 = std::copysign(p.sbet1, p.sbet2);
+    } else if (std::fabs(p.sbet2) == -p.sbet1) {
+        p.cbet2 = p.cbet1;
+    }
+    p.dn1 = std::sqrt(1 + e.ep2() * Sq(p.sbet1));
+    p.dn2 = std::sqrt(1 + e.ep2() * Sq(p.sbet2));
+    p.pole1 = lat1 == -QuarterTurn;
+    const double sbet12 = p.sbet2 * p.cbet1 - p.cbet2 * p.sbet1;  // sin(bet2 - bet1)
+    const double sbet12a = p.sbet2 * p.cbet1 + p.cbet2 * p.sbet1; // sin(bet2 + bet1)
+    p.close = (std::fabs(sbet12) < 0.01 && p.cbet2 * p.lam12 < 0.01) ||
+              (std::fabs(sbet12a) < 0.01 && p.cbet2 * (std::numbers::pi - p.lam12) < 0.01);
+    return r;
+}
+
+// The solution of the reduced problem: the azimuths at both points, the arc,
+// the lengths in metres and, where known, omg12 (for the area).
+struct Solution {
+    double salp1, calp1, salp2, calp2, sig12 = 0;
+    double s12 = 0, m12 = 0, M12 = 0, M21 = 0;
+    double somg12 = 0, comg12 = -2; // comg12 < -1: omg12 not known
+    bool meridian = false;
+};
+
+// Along a meridian (or from a pole): the azimuths are those of the longitude
+// difference, 0 or 180. False where the meridian is not the shortest line: a
+// conjugate point lies before point 2 (only on a prolate ellipsoid, over the
+// pole).
+bool SolveMeridian(const Ellipsoid& e, const Reduced& p, bool wantScale, Solution& x) {
+    x.calp1 = p.clam12;
+    x.salp1 = p.slam12;
+    x.calp2 = 1;
+    x.salp2 = 0;
+    const double ssig1 = p.sbet1, csig1 = x.calp1 * p.cbet1;
+    const double ssig2 = p.sbet2, csig2 = x.calp2 * p.cbet2;
+    x.sig12 =
+        std::atan2(std::max(0.0, csig1 * ssig2 - ssig1 * csig2), csig1 * csig2 + ssig1 * ssig2);
+    const Lengths l = ArcLengths(e, e.n(), x.sig12, ssig1, csig1, p.dn1, ssig2, csig2, p.dn2,
+                                 p.cbet1, p.cbet2, true, true, wantScale);
+    if (!(x.sig12 < 1 || l.m12b >= 0)) return false;
+    x.s12 = l.s12b * e.b();
+    x.m12 = l.m12b * e.b();
+    x.M12 = l.M12;
+    x.M21 = l.M21;
+    // Coincident points whose rounding gave a tiny negative length.
+    if (x.sig12 < 3 * Tiny || (x.sig12 < Tol0 && (x.s12 < 0 || x.m12 < 0))) {
+        x.sig12 = x.s12 = x.m12 = 0;
+        x.M12 = x.M21 = 1;
+    }
+    x.meridian = true;
+    return true;
+}
+
+// Along the equator, which is the shortest line for lon12 up to (1 - f) 180
+// degrees on an oblate ellipsoid, and always on a prolate one.
+bool SolveEquator(const Ellipsoid& e, const Reduced& p, Solution& x) {
+    const double f = e.f();
+    if (!(p.sbet1 == 0 && (f <= 0 || p.lon12s >= f * HalfTurn))) return false;
+    x.calp1 = x.calp2 = 0;
+    x.salp1 = x.salp2 = 1;
+    x.s12 = e.a() * p.lam12;
+    x.sig12 = p.lam12 / (1 - f);
+    x.m12 = e.b() * std::sin(x.sig12);
+    x.M12 = x.M21 = std::cos(x.sig12);
+    x.somg12 = std::sin(x.sig12);
+    x.comg12 = std::cos(x.sig12);
+    return true;
+}
+
+// A short line, solved on the sphere of radius b dnm.
+void SolveShortLine(const Ellipsoid& e, const Start& st, Solution& x) {
+    const double b = e.b();
+    x.salp1 = st.salp1;
+    x.calp1 = st.calp1;
+    x.salp2 = st.salp2;
+    x.calp2 = st.calp2;
+    x.sig12 = st.sig12;
+    x.s12 = x.sig12 * b * st.dnm;
+    x.m12 = Sq(st.dnm) * b * std::sin(x.sig12 / st.dnm);
+    x.M12 = x.M21 = std::cos(x.sig12 / st.dnm);
+    x.somg12 = st.somg12;
+    x.comg12 = st.comg12;
+}
+
+// Newton's method on alp1 from the starting guess, within a bracket
+// [alp1a, alp1b] of the root that bisection narrows whenever a Newton step
+// would leave it, so that it ends for every line.
+void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool wantM,
+                   bool wantScale, Solution& x) {
+    double salp1 = st.salp1, calp1 = st.calp1;
+    double salp1a = Tiny, calp1a = 1, salp1b = Tiny, calp1b = -1;
+    bool tripn = false, tripb = false;
+    LambdaResult lr{};
+    for (int pass = 0; pass < MaxPasses; ++pass) {
+        lr = Lambda12(e, p, salp1, calp1, pass < MaxNewtonPasses);
+        if (tripb || !(std::fabs(lr.v) >= (tripn ? 8 : 1) * Tol0)) break;
+        // v > 0: alp1 too large, the root lies below.
+        if (lr.v > 0 && (pass > MaxNewtonPasses || calp1 / salp1 > calp1b / salp1b)) {
+            salp1b = salp1;
+            calp1b = calp1;
+        } else if (lr.v < 0 && (pass > MaxNewtonPasses || calp1 / salp1 < calp1a / salp1a)) {
+            salp1a = salp1;
+            calp1a = calp1;
+        }
+        if (pass < MaxNewtonPasses && lr.dv > 0) {
+            const double dalp1 = -lr.v / lr.dv;
+            if (std::fabs(dalp1) < std::numbers::pi) {
+                double sdalp1, cdalp1;
+                SinCosSmall(dalp1, sdalp1, cdalp1);
+                const double nsalp1 = salp1 * cdalp1 + calp1 * sdalp1;
+                if (nsalp1 > 0) {
+                    calp1 = calp1 * cdalp1 - salp1 * sdalp1;
+                    salp1 = nsalp1;
+                    UnitVector(p, salp1, calp1);
+                    // Near the root the last step may leave |v| a little
+                    // above Tol0: the test above is then relaxed.
+                    tripn = std::fabs(lr.v) <= 16 * Tol0;
+                    continue;
+                }
+            }
+        }
+        // Bisect the bracket.
+        salp1 = (salp1a + salp1b) / 2;
+        calp1 = (calp1a + calp1b) / 2;
+        UnitVector(p, salp1, calp1);
+        tripn = false;
+        tripb = std::fabs(salp1a - salp1) + (calp1a - calp1) < Tol0 ||
+                std::fabs(salp1 - salp1b) + (calp1 - calp1b) < Tol0;
+    }
+    x.salp1 = salp1;
+    x.calp1 = calp1;
+    x.salp2 = lr.salp2;
+    x.calp2 = lr.calp2;
+    x.sig12 = lr.sig12;
+    const Lengths l = ArcLengths(e, lr.eps, x.sig12, lr.ssig1, lr.csig1, p.dn1, lr.ssig2, lr.csig2,
+                                 p.dn2, p.cbet1, p.cbet2, true, wantM, wantScale);
+    x.s12 = l.s12b * e.b();
+    x.m12 = l.m12b * e.b();
+    x.M12 = l.M12;
+    x.M21 = l.M21;
+    // omg12 = lam12 - domg12.
+    double sd, cd;
+    SinCosSmall(lr.domg12, sd, cd);
+    x.somg12 = p.slam12 * cd - p.clam12 * sd;
+    x.comg12 = p.clam12 * cd + p.slam12 * sd;
+}
+
+// S12 of the reduced problem:
+//   S12 = c2 (alp2 - alp1) + e2 a^2 cos alp0 sin alp0 (I4(sig2) - I4(sig1)).
+double ReducedArea(const Ellipsoid& e, const Reduced& p, const Solution& x) {
+    const double salp0 = x.salp1 * p.cbet1, calp0 = Hypot(x.calp1, x.salp1 * p.sbet1);
+    double S12 = 0;
+    if (calp0 != 0 && salp0 != 0) {
+        double ssig1 = p.sbet1, csig1 = x.calp1 * p.cbet1;
+        double ssig2 = p.sbet2, csig2 = x.calp2 * p.cbet2;
+        UnitVector(p, ssig1, csig1);
+        UnitVector(p, ssig2, csig2);
+        const double eps = EpsFromK2(Sq(calp0) * e.ep2());
+        const double A4 = Sq(e.a()) * calp0 * salp0 * e.e2();
+        AreaCoefficients c4;
+        C4(e, eps, c4);
+        S12 = A4 * (CosSeries<Order>(ssig2, csig2, c4) - CosSeries<Order>(ssig1, csig1, c4));
+    }
+    double alp12;
+    if (!x.meridian && x.comg12 > -0.7071 && p.sbet2 - p.sbet1 < 1.75) {
+        // The spherical excess of the quadrilateral with the equator, from
+        // tan(E/2) = tan(omg12/2) (t1 + t2) / (1 + t1 t2), t = tan(bet/2);
+        // accurate on short lines where alp2 - alp1 loses digits, and used up
+        // to omg12 = 3 pi / 4, below the loss in 1 + cos omg12.
+        const double domg12 = 1 + x.comg12, dbet1 = 1 + p.cbet1, dbet2 = 1 + p.cbet2;
+        alp12 = 2 * std::atan2(x.somg12 * (p.sbet1 * dbet2 + p.sbet2 * dbet1),
+                               domg12 * (p.sbet1 * p.sbet2 + dbet1 * dbet2));
+    } else {
+        double salp12 = x.salp2 * x.calp1 - x.calp2 * x.salp1;
+        double calp12 = x.calp2 * x.calp1 + x.salp2 * x.salp1;
+        // alp12 = pi exactly: the side follows the sign of calp1.
+        if (salp12 == 0 && calp12 < 0) {
+            salp12 = Tiny * x.calp1;
+            calp12 = -1;
+        }
+        alp12 = std::atan2(salp12, calp12);
+    }
+    return S12 + e.c2() * alp12;
+}
+
+// The inverse problem in full, the azimuths as their sines and cosines (for a
+// line through the two points); g.azi1 and g.azi2 left 0.
 struct InverseSolution {
     Geodesic g;
     double salp1, calp1, salp2, calp2;
@@ -438,245 +696,60 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
     CheckedLatitude(lat2);
     Finite(lon1);
     Finite(lon2);
+    const bool wantM = outputs & GeodesicReducedLength, wantScale = outputs & GeodesicScale;
+    Reduced p;
+    const Reduction r = Reduce(e, lat1, lon1, lat2, lon2, p);
+    Solution x;
+    if (!((p.pole1 || p.slam12 == 0) && SolveMeridian(e, p, wantScale, x)) &&
+        !SolveEquator(e, p, x)) {
+        const Start st = InverseStart(e, p);
+        if (st.sig12 >= 0)
+            SolveShortLine(e, st, x);
+        else
+            SolveByNewton(e, p, st, wantM, wantScale, x);
+    }
+
     InverseSolution out{};
     Geodesic& g = out.g;
     g.lat1 = lat1;
     g.lon1 = AngNormalize(lon1);
     g.lat2 = lat2;
     g.lon2 = AngNormalize(lon2);
-    const bool wantM = outputs & GeodesicReducedLength, wantScale = outputs & GeodesicScale;
-    const double f = e.f(), f1 = 1 - f, a = e.a(), b = e.b();
+    g.s12 = x.s12 + 0;
+    g.a12 = x.sig12 / Degree;
+    if (wantM) g.m12 = x.m12 + 0;
+    // Reflections in longitude and latitude each change the sign of S12; the
+    // swap reverses the line (a sign) and the longitude difference (a sign),
+    // which cancel.
+    if (outputs & GeodesicArea) g.S12 = ReducedArea(e, p, x) * r.lonsign * r.latsign + 0;
 
-    // Longitude difference, made non-negative, with its rounding error.
-    double lon12e;
-    double lon12 = AngDiff(lon1, lon2, lon12e);
-    const double lonsign = std::signbit(lon12) ? -1 : 1;
-    lon12 *= lonsign;
-    lon12e *= lonsign;
-    Reduced p;
-    p.lam12 = lon12 * Degree;
-    p.lon12s = (HalfTurn - lon12) - lon12e; // the supplement, exact to round-off
-    if (lon12 > QuarterTurn) {
-        SinCosd(p.lon12s, p.slam12, p.clam12);
-        p.clam12 = -p.clam12;
-    } else {
-        SinCosd(lon12, p.slam12, p.clam12);
+    // Undo the reductions. The swapped points make the reverse line (alp and
+    // alp + pi exchanged) of the longitude difference's opposite: its sine
+    // keeps the sign lonsign, its cosine takes swapp latsign.
+    if (r.swapp < 0) {
+        std::swap(x.salp1, x.salp2);
+        std::swap(x.calp1, x.calp2);
+        std::swap(x.M12, x.M21);
     }
-
-    // Point 1 the one farther from the equator, in the south.
-    lat1 = AngRound(lat1);
-    lat2 = AngRound(lat2);
-    const double swapp = std::fabs(lat1) < std::fabs(lat2) ? -1 : 1;
-    if (swapp < 0) std::swap(lat1, lat2);
-    const double latsign = lat1 < 0 ? 1 : -1;
-    lat1 *= latsign;
-    lat2 *= latsign;
-
-    SinCosd(lat1, p.sbet1, p.cbet1);
-    p.sbet1 *= f1;
-    Normalize(p.sbet1, p.cbet1);
-    p.cbet1 = std::max(Tiny, p.cbet1);
-    SinCosd(lat2, p.sbet2, p.cbet2);
-    p.sbet2 *= f1;
-    Normalize(p.sbet2, p.cbet2);
-    p.cbet2 = std::max(Tiny, p.cbet2);
-    // Equal latitudes in size get equal reduced latitudes exactly.
-    if (p.cbet1 < -p.sbet1) {
-        if (p.cbet2 == p.cbet1) p.sbet2 = std::copysign(p.sbet1, p.sbet2);
-    } else if (std::fabs(p.sbet2) == -p.sbet1) {
-        p.cbet2 = p.cbet1;
-    }
-    p.dn1 = std::sqrt(1 + e.ep2() * Sq(p.sbet1));
-    p.dn2 = std::sqrt(1 + e.ep2() * Sq(p.sbet2));
-
-    double salp1, calp1, salp2, calp2, sig12 = 0;
-    double s12x = 0, m12x = 0, M12 = 0, M21 = 0;
-    double somg12 = 0, comg12 = -2; // comg12 < -1: omg12 not known
-    bool meridian = lat1 == -QuarterTurn || p.slam12 == 0;
-    if (meridian) {
-        // Along a meridian (or from a pole): the azimuths are those of the
-        // longitude difference, 0 or 180.
-        calp1 = p.clam12;
-        salp1 = p.slam12;
-        calp2 = 1;
-        salp2 = 0;
-        const double ssig1 = p.sbet1, csig1 = calp1 * p.cbet1;
-        const double ssig2 = p.sbet2, csig2 = calp2 * p.cbet2;
-        sig12 =
-            std::atan2(std::max(0.0, csig1 * ssig2 - ssig1 * csig2), csig1 * csig2 + ssig1 * ssig2);
-        const Lengths l = ArcLengths(e, e.n(), sig12, ssig1, csig1, p.dn1, ssig2, csig2, p.dn2,
-                                     p.cbet1, p.cbet2, true, true, wantScale);
-        // The meridian is the shortest line unless a conjugate point lies
-        // before point 2 (only on a prolate ellipsoid over the pole).
-        if (sig12 < 1 || l.m12b >= 0) {
-            s12x = l.s12b * b;
-            m12x = l.m12b * b;
-            M12 = l.M12;
-            M21 = l.M21;
-            // Coincident points whose rounding gave a tiny negative length.
-            if (sig12 < 3 * Tiny || (sig12 < Tol0 && (s12x < 0 || m12x < 0)))
-                sig12 = s12x = m12x = 0;
-        } else {
-            meridian = false;
-        }
-    }
-    bool solved = meridian;
-    if (!solved && p.sbet1 == 0 && (f <= 0 || p.lon12s >= f * HalfTurn)) {
-        // Along the equator, which is the shortest line for lon12 below
-        // (1 - f) 180 degrees on an oblate ellipsoid, and always on a
-        // prolate one.
-        calp1 = calp2 = 0;
-        salp1 = salp2 = 1;
-        s12x = a * p.lam12;
-        sig12 = p.lam12 / f1;
-        m12x = b * std::sin(sig12);
-        M12 = M21 = std::cos(sig12);
-        somg12 = std::sin(sig12);
-        comg12 = std::cos(sig12);
-        solved = true;
-    }
-    if (!solved) {
-        const Start st = InverseStart(e, p);
-        salp1 = st.salp1;
-        calp1 = st.calp1;
-        if (st.sig12 >= 0) {
-            // A short line, solved on the sphere of radius b dnm.
-            sig12 = st.sig12;
-            salp2 = st.salp2;
-            calp2 = st.calp2;
-            s12x = sig12 * b * st.dnm;
-            m12x = Sq(st.dnm) * b * std::sin(sig12 / st.dnm);
-            M12 = M21 = std::cos(sig12 / st.dnm);
-            somg12 = st.somg12;
-            comg12 = st.comg12;
-        } else {
-            // Newton's method on alp1, within a bracket [alp1a, alp1b] of the
-            // root that bisection narrows whenever a Newton step would leave
-            // it, so that it ends for every line.
-            double salp1a = Tiny, calp1a = 1, salp1b = Tiny, calp1b = -1;
-            bool tripn = false, tripb = false;
-            LambdaResult lr{};
-            for (int pass = 0; pass < MaxPasses; ++pass) {
-                lr = Lambda12(e, p, salp1, calp1, pass < MaxNewtonPasses);
-                if (tripb || !(std::fabs(lr.v) >= (tripn ? 8 : 1) * Tol0)) break;
-                // v > 0: alp1 too large, the root lies below.
-                if (lr.v > 0 && (pass > MaxNewtonPasses || calp1 / salp1 > calp1b / salp1b)) {
-                    salp1b = salp1;
-                    calp1b = calp1;
-                } else if (lr.v < 0 &&
-                           (pass > MaxNewtonPasses || calp1 / salp1 < calp1a / salp1a)) {
-                    salp1a = salp1;
-                    calp1a = calp1;
-                }
-                if (pass < MaxNewtonPasses && lr.dv > 0) {
-                    const double dalp1 = -lr.v / lr.dv;
-                    if (std::fabs(dalp1) < std::numbers::pi) {
-                        const double sdalp1 = std::sin(dalp1), cdalp1 = std::cos(dalp1);
-                        const double nsalp1 = salp1 * cdalp1 + calp1 * sdalp1;
-                        if (nsalp1 > 0) {
-                            calp1 = calp1 * cdalp1 - salp1 * sdalp1;
-                            salp1 = nsalp1;
-                            Normalize(salp1, calp1);
-                            // Near the root the last step may be smaller than
-                            // Tol0 but the test above is then relaxed.
-                            tripn = std::fabs(lr.v) <= 16 * Tol0;
-                            continue;
-                        }
-                    }
-                }
-                // Bisect the bracket.
-                salp1 = (salp1a + salp1b) / 2;
-                calp1 = (calp1a + calp1b) / 2;
-                Normalize(salp1, calp1);
-                tripn = false;
-                tripb = std::fabs(salp1a - salp1) + (calp1a - calp1) < Tol0 ||
-                        std::fabs(salp1 - salp1b) + (calp1 - calp1b) < Tol0;
-            }
-            salp2 = lr.salp2;
-            calp2 = lr.calp2;
-            sig12 = lr.sig12;
-            const Lengths l = ArcLengths(e, lr.eps, sig12, lr.ssig1, lr.csig1, p.dn1, lr.ssig2,
-                                         lr.csig2, p.dn2, p.cbet1, p.cbet2, true, wantM, wantScale);
-            s12x = l.s12b * b;
-            m12x = l.m12b * b;
-            M12 = l.M12;
-            M21 = l.M21;
-            // omg12 = lam12 - domg12.
-            const double sd = std::sin(lr.domg12), cd = std::cos(lr.domg12);
-            somg12 = p.slam12 * cd - p.clam12 * sd;
-            comg12 = p.clam12 * cd + p.slam12 * sd;
-        }
-    }
-
-    g.s12 = s12x + 0;
-    g.a12 = sig12 / Degree;
-    if (wantM) g.m12 = m12x + 0;
-
-    if (outputs & GeodesicArea) {
-        // S12 = c2 (alp2 - alp1) + e2 a^2 cos alp0 sin alp0 (I4(sig2) - I4(sig1))
-        // (eqs. 58-60).
-        const double salp0 = salp1 * p.cbet1, calp0 = std::hypot(calp1, salp1 * p.sbet1);
-        double S12 = 0;
-        if (calp0 != 0 && salp0 != 0) {
-            double ssig1 = p.sbet1, csig1 = calp1 * p.cbet1;
-            double ssig2 = p.sbet2, csig2 = calp2 * p.cbet2;
-            Normalize(ssig1, csig1);
-            Normalize(ssig2, csig2);
-            const double eps = EpsFromK2(Sq(calp0) * e.ep2());
-            const double A4 = Sq(a) * calp0 * salp0 * e.e2();
-            AreaCoefficients c4;
-            C4(e, eps, c4);
-            S12 = A4 * (CosSeries<Order>(ssig2, csig2, c4) - CosSeries<Order>(ssig1, csig1, c4));
-        }
-        double alp12;
-        if (!meridian && comg12 > -0.7071 && p.sbet2 - p.sbet1 < 1.75) {
-            // The spherical excess of the quadrilateral with the equator, from
-            // tan(E/2) = tan(omg12/2) (t1 + t2) / (1 + t1 t2), t = tan(bet/2);
-            // accurate on short lines where alp2 - alp1 loses digits, and
-            // used up to omg12 = 3 pi / 4, below the loss in 1 + cos omg12.
-            const double domg12 = 1 + comg12, dbet1 = 1 + p.cbet1, dbet2 = 1 + p.cbet2;
-            alp12 = 2 * std::atan2(somg12 * (p.sbet1 * dbet2 + p.sbet2 * dbet1),
-                                   domg12 * (p.sbet1 * p.sbet2 + dbet1 * dbet2));
-        } else {
-            double salp12 = salp2 * calp1 - calp2 * salp1;
-            double calp12 = calp2 * calp1 + salp2 * salp1;
-            // alp12 = pi exactly: the side follows the sign of calp1.
-            if (salp12 == 0 && calp12 < 0) {
-                salp12 = Tiny * calp1;
-                calp12 = -1;
-            }
-            alp12 = std::atan2(salp12, calp12);
-        }
-        S12 += e.c2() * alp12;
-        // Reflections in longitude and latitude each change the sign; the
-        // swap reverses the line (a sign) and the longitude difference (a
-        // sign), which cancel.
-        g.S12 = S12 * lonsign * latsign + 0;
-    }
-
-    // Undo the reductions. The swapped points make the reverse line (alp
-    // and alp + pi exchanged) of the longitude difference's opposite: its
-    // sine keeps the sign lonsign, its cosine takes swapp latsign.
-    if (swapp < 0) {
-        std::swap(salp1, salp2);
-        std::swap(calp1, calp2);
-        std::swap(M12, M21);
-    }
-    salp1 *= lonsign;
-    calp1 *= swapp * latsign;
-    salp2 *= lonsign;
-    calp2 *= swapp * latsign;
-    g.azi1 = Atan2d(salp1, calp1);
-    g.azi2 = Atan2d(salp2, calp2);
+    out.salp1 = x.salp1 * r.lonsign;
+    out.calp1 = x.calp1 * r.swapp * r.latsign;
+    out.salp2 = x.salp2 * r.lonsign;
+    out.calp2 = x.calp2 * r.swapp * r.latsign;
     if (wantScale) {
-        g.M12 = M12;
-        g.M21 = M21;
+        g.M12 = x.M12;
+        g.M21 = x.M21;
     }
-    out.salp1 = salp1;
-    out.calp1 = calp1;
-    out.salp2 = salp2;
-    out.calp2 = calp2;
     return out;
+}
+
+// The solution with its azimuths in degrees (which the polygon area does
+// without).
+InverseSolution SolveInverseWithAzimuths(const Ellipsoid& e, double lat1, double lon1, double lat2,
+                                         double lon2, unsigned outputs) {
+    InverseSolution s = SolveInverse(e, lat1, lon1, lat2, lon2, outputs);
+    s.g.azi1 = Atan2d(s.salp1, s.calp1);
+    s.g.azi2 = Atan2d(s.salp2, s.calp2);
+    return s;
 }
 
 // ---- Polygon area -----------------------------------------------------------
@@ -697,7 +770,7 @@ int PrimeMeridianCrossing(double lon1, double lon2) {
 
 Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
                          unsigned outputs) {
-    return SolveInverse(e, lat1, lon1, lat2, lon2, outputs).g;
+    return SolveInverseWithAzimuths(e, lat1, lon1, lat2, lon2, outputs).g;
 }
 
 // ---- Geodesic line ----------------------------------------------------------
@@ -712,7 +785,7 @@ GeodesicLine::GeodesicLine(const Ellipsoid& e, double lat1, double lon1, double 
 
 GeodesicLine GeodesicLine::Through(const Ellipsoid& e, double lat1, double lon1, double lat2,
                                    double lon2, unsigned outputs) {
-    const InverseSolution s = SolveInverse(e, lat1, lon1, lat2, lon2, GeodesicStandard);
+    const InverseSolution s = SolveInverseWithAzimuths(e, lat1, lon1, lat2, lon2, GeodesicStandard);
     GeodesicLine line;
     line.Init(e, lat1, lon1, s.g.azi1, s.salp1, s.calp1, outputs);
     line.s13_ = s.g.s12;
@@ -739,13 +812,13 @@ void GeodesicLine::Init(const Ellipsoid& e, double lat1, double lon1, double azi
     double sbet1, cbet1;
     SinCosd(AngRound(lat1), sbet1, cbet1);
     sbet1 *= f1_;
-    Normalize(sbet1, cbet1);
+    NormalizeExactly(sbet1, cbet1);
     cbet1 = std::max(Tiny, cbet1);
     dn1_ = std::sqrt(1 + e.ep2() * Sq(sbet1));
     // The node's azimuth (Clairaut: sin alp0 = sin alp1 cos bet1).
     salp0_ = salp1 * cbet1;
-    calp0_ = std::hypot(calp1, salp1 * sbet1);
-    // sig1, omg1 from the node (eq. 11); at a pole going north or south the
+    calp0_ = Hypot(calp1, salp1 * sbet1);
+    // sig1, omg1 from the node; at a pole going north or south the
     // arc is measured along the meridian.
     ssig1_ = sbet1;
     somg1_ = salp0_ * sbet1;
@@ -757,7 +830,8 @@ void GeodesicLine::Init(const Ellipsoid& e, double lat1, double lon1, double azi
     A1m1_ = A1m1(eps);
     C1(eps, C1a_);
     B11_ = SinSeries<Order>(ssig1_, csig1_, C1a_);
-    const double s = std::sin(B11_), c = std::cos(B11_);
+    double s, c;
+    SinCosSmall(B11_, s, c);
     // tau1 = sig1 + B11.
     stau1_ = ssig1_ * c + csig1_ * s;
     ctau1_ = csig1_ * c - ssig1_ * s;
@@ -797,7 +871,7 @@ Geodesic GeodesicLine::At(bool arcMode, double s12a12, bool unroll) const {
         sig12 = s12a12 * Degree;
         SinCosd(s12a12, ssig12, csig12);
     } else {
-        // sig from tau by the reverted series (eq. 21).
+        // sig from tau by the reverted series.
         const double tau12 = s12a12 / (b_ * (1 + A1m1_));
         const double s = std::sin(tau12), c = std::cos(tau12);
         B12 = -SinSeries<Order>(stau1_ * c + ctau1_ * s, ctau1_ * c - stau1_ * s, C1pa_);
@@ -828,7 +902,7 @@ Geodesic GeodesicLine::At(bool arcMode, double s12a12, bool unroll) const {
     }
     // sin bet2 = cos alp0 sin sig2; cos bet2 from the node's triangle.
     const double sbet2 = calp0_ * ssig2;
-    double cbet2 = std::hypot(salp0_, calp0_ * csig2);
+    double cbet2 = Hypot(salp0_, calp0_ * csig2);
     if (cbet2 == 0) cbet2 = csig2 = Tiny; // at a pole
     const double salp2 = salp0_, calp2 = calp0_ * csig2;
     if (arcMode) {
@@ -840,7 +914,7 @@ Geodesic GeodesicLine::At(bool arcMode, double s12a12, bool unroll) const {
     }
     g.a12 = arcMode ? s12a12 : sig12 / Degree;
 
-    // The longitude: omg12 on the auxiliary sphere, then lam12 (eq. 8).
+    // The longitude: omg12 on the auxiliary sphere, then lam12.
     const double somg2 = salp0_ * ssig2, comg2 = csig2;
     const double E = std::copysign(1.0, salp0_);
     const double omg12 =
@@ -913,7 +987,7 @@ PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats
     int crossings = 0;
     for (std::size_t i = 0; i < lats.size(); ++i) {
         const std::size_t j = i + 1 < lats.size() ? i + 1 : 0;
-        const Geodesic g = GeodesicInverse(e, lats[i], lons[i], lats[j], lons[j], GeodesicArea);
+        const Geodesic g = SolveInverse(e, lats[i], lons[i], lats[j], lons[j], GeodesicArea).g;
         perimeter.Add(g.s12);
         area.Add(-g.S12); // the sum of S12 runs clockwise positive
         crossings += PrimeMeridianCrossing(lons[i], lons[j]);

@@ -62,9 +62,14 @@ inline double TwoSum(double u, double v, double& t) {
     return s;
 }
 
+// std::remainder(x, 360), without the call for |x| <= 180 (where it is x).
+inline double Remainder360(double x) {
+    return std::fabs(x) <= HalfTurn ? x : std::remainder(x, FullTurn);
+}
+
 // x reduced exactly into [-180, 180), -0 kept as -0.
 inline double AngNormalize(double x) {
-    double y = std::remainder(x, FullTurn); // in [-180, 180]
+    double y = Remainder360(x); // in [-180, 180]
     if (y == HalfTurn) y = -HalfTurn;
     return y;
 }
@@ -72,22 +77,22 @@ inline double AngNormalize(double x) {
 // x reduced exactly into [-180, 180], a half turn taking the sign of x (so
 // that an azimuth of 180 or -180 keeps its side: sin(-180) is -0).
 inline double AngReduce(double x) {
-    const double y = std::remainder(x, FullTurn);
+    const double y = Remainder360(x);
     return std::fabs(y) == HalfTurn ? std::copysign(HalfTurn, x) : y;
 }
 
 // x reduced exactly into (-180, 180] (the sign of 180 that of a difference's
 // usual direction, east).
 inline double AngNormalizeEast(double x) {
-    const double y = std::remainder(x, FullTurn);
+    const double y = Remainder360(x);
     return y == -HalfTurn ? HalfTurn : y;
 }
 
 // y - x reduced as d + e exactly, d + e in (-180, 180], d in [-180, 180] and
 // |e| a rounding error of d (d = 180 and e < 0 make a value just below 180).
 inline double AngDiff(double x, double y, double& e) {
-    double d = TwoSum(std::remainder(-x, FullTurn), std::remainder(y, FullTurn), e);
-    d = std::remainder(d, FullTurn); // exact: |d| <= 360
+    double d = TwoSum(Remainder360(-x), Remainder360(y), e);
+    d = Remainder360(d); // exact: |d| <= 360
     if (d == -HalfTurn && e <= 0)
         d = HalfTurn; // -180 + e is 180 + e
     else if (d == HalfTurn && e > 0)
@@ -110,7 +115,9 @@ inline double AngRound(double x) {
 // sin(-180) = -0), a cosine is never -0.
 inline void SinCosd(double x, double& s, double& c) {
     int q = 0;
-    const double r = std::remquo(x, QuarterTurn, &q) * Degree; // |r| <= pi/4
+    // |r| <= pi/4; the reduction is needed only beyond 45 degrees.
+    const double r =
+        (std::fabs(x) <= QuarterTurn / 2 ? x : std::remquo(x, QuarterTurn, &q)) * Degree;
     const double sr = std::sin(r), cr = std::cos(r);
     switch (unsigned(q) & 3u) {
     case 0:
@@ -132,6 +139,20 @@ inline void SinCosd(double x, double& s, double& c) {
     }
     c += 0;                              // -0 to +0
     if (s == 0) s = std::copysign(s, x); // sin(-180) = -0, as sin(-0)
+}
+
+// sin and cos of x radians; for |x| < 1/50 (the small corrections of the
+// series) by their Taylor polynomials, exact to rounding there (the first
+// terms left out are below 1e-19 of the result), else by the library.
+inline void SinCosSmall(double x, double& s, double& c) {
+    if (std::fabs(x) < 0.02) {
+        const double x2 = x * x;
+        s = x + x * x2 * (-1.0 / 6 + x2 * (1.0 / 120 - x2 * (1.0 / 5040)));
+        c = 1 + x2 * (-1.0 / 2 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320))));
+    } else {
+        s = std::sin(x);
+        c = std::cos(x);
+    }
 }
 
 // atan2(y, x) in degrees, in [-180, 180]; exact at multiples of 45 degrees
@@ -161,9 +182,27 @@ inline double Atan2d(double y, double x) {
     }
 }
 
-// (x, y) scaled to unit length.
-inline void Normalize(double& x, double& y) {
+// sqrt(x^2 + y^2) to about an ulp; std::hypot's care against overflow and
+// underflow (and its cost, a quarter of a geodesic) only where the squares
+// leave the normal range.
+inline double Hypot(double x, double y) {
+    const double r2 = x * x + y * y;
+    return r2 >= 0x1p-1000 && r2 <= 0x1p1000 ? std::sqrt(r2) : std::hypot(x, y);
+}
+
+// (x, y) scaled to unit length to within an ulp of 1, the accuracy of
+// std::hypot: for the reduced latitudes, whose sines and cosines enter
+// differences of squares that take x^2 + y^2 = 1 for granted (an ulp more
+// there turns the azimuths of a long line by some 1e-12 degrees).
+inline void NormalizeExactly(double& x, double& y) {
     const double r = std::hypot(x, y);
+    x /= r;
+    y /= r;
+}
+
+// (x, y) scaled to unit length, to about two ulps.
+inline void Normalize(double& x, double& y) {
+    const double r = Hypot(x, y);
     x /= r;
     y /= r;
 }
@@ -176,20 +215,16 @@ public:
         double u;
         y = TwoSum(y, t_, u);
         s_ = TwoSum(y, s_, t_);
-        // Keep the larger error term in t_ and fold the smaller into s_.
+        // Now s_ + t_ + u is the exact sum: u joins the error term, or
+        // becomes the sum where the leading parts cancelled.
         if (s_ == 0)
             s_ = u;
         else
             t_ += u;
     }
     double Sum() const { return s_; }
-    // The sum plus y, without changing the accumulator.
-    double SumWith(double y) const {
-        Accumulator a = *this;
-        a.Add(y);
-        return a.s_;
-    }
-    // Reduces the sum exactly into [-m/2, m/2] (remainder of the two parts).
+    // Reduces the sum modulo m into [-m/2, m/2] (to its error term), the
+    // reduction of the leading part being exact.
     void Remainder(double m) {
         s_ = std::remainder(s_, m);
         Add(0);

@@ -36,9 +36,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace GeoRoute {
 namespace {
@@ -63,8 +65,11 @@ constexpr double PoleRounding = 4 * Epsilon;
 // (0 to 180 is +180, 0 to -180 and 10 to -170 are -180).
 double LongitudeDifference(double lon1, double lon2) {
     double error;
-    const double d = TwoSum(std::remainder(lon2, FullTurn), -std::remainder(lon1, FullTurn), error);
-    return std::remainder(d, FullTurn) + error;
+    double d = std::remainder(
+        TwoSum(std::remainder(lon2, FullTurn), -std::remainder(lon1, FullTurn), error), FullTurn);
+    // Half a turn and a rounding error beyond it is the other way round.
+    if (std::fabs(d) == HalfTurn && error * d > 0) d = -d;
+    return d + error;
 }
 
 struct SinCos {
@@ -136,20 +141,39 @@ struct SineSeries {
 // so that their round-off lies below the coefficients kept.
 using Wide = long double;
 constexpr Wide WidePi = std::numbers::pi_v<Wide>;
+// Newton's method at the sample points stops when a step is this small (a
+// few roundings of Wide on x86; of double where Wide is double) or after
+// MaxNewtonPasses passes (it takes three or four).
+constexpr Wide NewtonTolerance = 4 * std::numeric_limits<Wide>::epsilon();
+constexpr int MaxNewtonPasses = 8;
 
 // The midpoints x_i = (i + 1/2) pi / (2 N) of (0, pi/2).
 Wide Midpoint(int i) {
     return (i + 0.5L) * WidePi / (2 * Samples);
 }
 
+// sin(2 k x_i) for k = 1..N at the midpoints, computed once.
+using SineTable = std::array<std::array<Wide, Samples>, Samples>;
+const SineTable& MidpointSines() {
+    static const SineTable table = [] {
+        SineTable t{};
+        for (int k = 1; k <= Samples; ++k)
+            for (int i = 0; i < Samples; ++i)
+                t[k - 1][i] = std::sin(2 * k * Midpoint(i));
+        return t;
+    }();
+    return table;
+}
+
 // Coefficients b_k (k = 1..N) of a function sampled at the midpoints as
 // sum b_k sin(2 k x): (2 / N) sum_i y_i sin(2 k x_i) (1 / N for k = N).
 std::array<double, Samples> SineTransform(const std::array<Wide, Samples>& y) {
+    const SineTable& sines = MidpointSines();
     std::array<double, Samples> b{};
     for (int k = 1; k <= Samples; ++k) {
         Wide sum = 0;
         for (int i = 0; i < Samples; ++i)
-            sum += y[i] * std::sin(2 * k * Midpoint(i));
+            sum += y[i] * sines[k - 1][i];
         b[k - 1] = static_cast<double>(sum * (k == Samples ? 1 : 2) / Samples);
     }
     return b;
@@ -243,7 +267,7 @@ struct RhumbConstants {
         for (int i = 0; i < Samples; ++i) {
             const Wide m = Midpoint(i);
             Wide p = m;
-            for (int pass = 0; pass < 6; ++pass) {
+            for (int pass = 0; pass < MaxNewtonPasses; ++pass) {
                 const Wide s2p = std::sin(2 * p), c2p = std::cos(2 * p);
                 Wide b1 = 0, b2 = 0; // Clenshaw, as SineSeries::At, in Wide
                 for (int k = mu.count; k > 0; --k) {
@@ -252,8 +276,10 @@ struct RhumbConstants {
                     b1 = b0;
                 }
                 const Wide s = std::sin(p);
-                const Wide rho = a * (1 - e2) / std::pow(1 - e2 * s * s, 1.5L);
-                p -= (p + b1 * s2p - m) * B / rho;
+                const Wide rho = a * (1 - Wide(e2)) / std::pow(1 - e2 * s * s, 1.5L);
+                const Wide dp = (p + b1 * s2p - m) * B / rho;
+                p -= dp;
+                if (!(std::fabs(dp) > NewtonTolerance)) break;
             }
             dphi[i] = p - m;
         }
@@ -263,7 +289,7 @@ struct RhumbConstants {
     // (sin xi - sin chi) / cos chi at the midpoints chi: tan phi from tan
     // chi by Newton's method (Karney 2011, eqs 19-21), sin xi = q / qp.
     void AreaSeries() {
-        const Wide e2m = 1 - e2;
+        const Wide e2m = 1 - Wide(e2);
         const auto eatanhe = [this](Wide y) {
             if (e2 == 0) return Wide(0);
             const Wide e = std::sqrt(std::fabs(Wide(e2)));
@@ -279,10 +305,12 @@ struct RhumbConstants {
         for (int i = 0; i < Samples; ++i) {
             const Wide chi = Midpoint(i), tauc = std::tan(chi);
             Wide tau = tauc / e2m;
-            for (int pass = 0; pass < 8; ++pass) {
+            for (int pass = 0; pass < MaxNewtonPasses; ++pass) {
                 const Wide t = taup(tau);
-                tau += (tauc - t) * (1 + e2m * tau * tau) /
-                       (e2m * std::hypot(Wide(1), tau) * std::hypot(Wide(1), t));
+                const Wide dtau = (tauc - t) * (1 + e2m * tau * tau) /
+                                  (e2m * std::hypot(Wide(1), tau) * std::hypot(Wide(1), t));
+                tau += dtau;
+                if (!(std::fabs(dtau) > NewtonTolerance * std::max(Wide(1), std::fabs(tau)))) break;
             }
             const Wide sphi = tau / std::hypot(Wide(1), tau);
             const Wide q =
@@ -293,12 +321,21 @@ struct RhumbConstants {
     }
 };
 
-// The constants of the ellipsoid last used on this thread (one entry: a
-// program works on one ellipsoid at a time; a change costs about 30 us).
+// The constants of the last few ellipsoids used on this thread, the most
+// recent first (a program works on one or two at a time; a new one costs
+// about 0.15 ms).
+constexpr std::size_t CachedEllipsoids = 4;
+
 const RhumbConstants& ConstantsOf(const Ellipsoid& e) {
-    thread_local RhumbConstants cached(WGS84().a(), WGS84().f());
-    if (cached.a != e.a() || cached.f != e.f()) cached = RhumbConstants(e.a(), e.f());
-    return cached;
+    thread_local std::vector<RhumbConstants> cache;
+    for (std::size_t i = 0; i < cache.size(); ++i)
+        if (cache[i].a == e.a() && cache[i].f == e.f()) {
+            if (i > 0) std::rotate(cache.begin(), cache.begin() + i, cache.begin() + i + 1);
+            return cache.front();
+        }
+    if (cache.size() == CachedEllipsoids) cache.pop_back();
+    cache.insert(cache.begin(), RhumbConstants(e.a(), e.f()));
+    return cache.front();
 }
 
 // ---- One segment between two latitudes --------------------------------------

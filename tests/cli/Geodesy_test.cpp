@@ -242,6 +242,9 @@ TEST(GeodesyCommands, AzimuthsLieInATurnAfterRounding) {
     EXPECT_EQ(Answer(Options(GeodesyCommand::Direct, 3), "10;20;180;1000"),
               "9.99095904 20.00000000 180.00000000 0.00000000\n");
     EXPECT_EQ(Numbers(Answer(Options(GeodesyCommand::Inverse, 3), "0;0;1;180")).at(0), 0);
+    // A huge azimuth gave the same bearing back (1e300 + 180 is 1e300).
+    const auto huge = Numbers(Answer(Options(GeodesyCommand::RhumbDirect, 3), "45;0;1e300;100"));
+    EXPECT_EQ(std::fabs(huge.at(3) - huge.at(2)), 180);
 }
 
 TEST(GeodesyCommands, LongitudesAreReducedUnlessUnrolled) {

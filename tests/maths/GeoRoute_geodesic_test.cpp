@@ -78,10 +78,12 @@ TEST(Ellipsoid, RejectsValuesOutOfRangeWithAMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {0, 0, "equatorial radius 0 is not finite and positive"},
-        {-1, 0, "equatorial radius -1 is not finite and positive"},
-        {Inf, 0, "equatorial radius inf is not finite and positive"},
-        {NaN, 0, "equatorial radius nan is not finite and positive"},
+        {0, 0, "equatorial radius 0 is not positive with a^2 finite"},
+        {-1, 0, "equatorial radius -1 is not positive"},
+        {Inf, 0, "equatorial radius inf is not positive"},
+        {NaN, 0, "equatorial radius nan is not positive"},
+        {1e155, 0, "equatorial radius 1e+155 is not positive"},
+        {1e-155, 0, "equatorial radius 1e-155 is not"},
         {1, 1.0 / 49, "is not finite and within [-1/50, 1/50]"},
         {1, -1.0 / 49, "is not finite and within [-1/50, 1/50]"},
         {1, 1, "flattening 1 is not"},
@@ -151,7 +153,9 @@ TEST(GeodesicInverse, CoincidentPointsGiveZero) {
         EXPECT_EQ(g.M21, 1);
         // Off the poles (where each azimuth is measured from its own
         // meridian) the line is that of a meridian.
-        if (std::fabs(c.lat1) != 90) EXPECT_EQ(g.azi1, g.azi2);
+        if (std::fabs(c.lat1) != 90) {
+            EXPECT_EQ(g.azi1, g.azi2);
+        }
         EXPECT_TRUE(AllFinite(g));
     }
 }
@@ -216,9 +220,10 @@ TEST(GeodesicInverse, EveryPairOfAGridIsAnsweredAndSymmetric) {
                     // a pole, where the azimuths follow the meridians given,
                     // nor near the antipode, where the reverse may take the
                     // mirror image of the line (of the same length).
-                    if (std::fabs(lat1) != 90 && std::fabs(lat2) != 90 && g.a12 < 170)
+                    if (std::fabs(lat1) != 90 && std::fabs(lat2) != 90 && g.a12 < 170) {
                         ASSERT_NEAR(std::remainder(r.S12 + g.S12, 2 * Pi * e.c2()), 0, 1)
                             << lat1 << " " << lat2 << " " << lon12;
+                    }
                 }
 }
 
@@ -356,8 +361,9 @@ TEST(GeodesicLine, ThroughTwoPointsReachesTheSecond) {
         const Geodesic end = line.Position(line.Distance());
         EXPECT_LT(GeodesicInverse(WGS84(), end.lat2, end.lon2, c.lat2, c.lon2).s12, 10 * Nanometre);
         // At a pole the azimuth goes with the meridian of arrival.
-        if (std::fabs(c.lat2) != 90)
+        if (std::fabs(c.lat2) != 90) {
             EXPECT_LT(AngleError(end.azi2, i.azi2), AzimuthTolerance) << c.lat1 << " " << c.lat2;
+        }
         // Halfway the point is equidistant.
         const Geodesic mid = line.Position(line.Distance() / 2);
         const double s1 = GeodesicInverse(WGS84(), c.lat1, c.lon1, mid.lat2, mid.lon2).s12;

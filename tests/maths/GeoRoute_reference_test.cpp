@@ -16,18 +16,11 @@
 #include <random>
 #include <utility>
 
-// GeoRoute's names one by one: GeoRoute::Geodesic would hide GeographicLib's.
-using GeographicLib::Geodesic;
-using GeographicLib::Rhumb;
-using GeoRoute::DistanceUnit;
-using GeoRoute::Ellipsoid;
-using GeoRoute::EllipsoidDistance;
-using GeoRoute::Flattening;
-using GeoRoute::NoConvergence;
-using GeoRoute::RhumbLineDestination;
-using GeoRoute::RhumbLineDistance;
-using GeoRoute::VincentyDirect;
-using GeoRoute::VincentyInverse;
+using namespace GeoRoute;
+// GeoRoute has a Geodesic of its own (the solved line).
+using ReferenceGeodesic = GeographicLib::Geodesic;
+// And a Rhumb (the solved rhumb line).
+using ReferenceRhumb = GeographicLib::Rhumb;
 using TestSupport::MessageRecorder;
 
 namespace {
@@ -41,8 +34,8 @@ constexpr double ShortLine = 1000;           // metres
 constexpr double NearlyAntipodalArc = 179;   // degrees of arc on the auxiliary sphere
 constexpr int MaxReported = 10;              // mismatches printed in full per test
 
-const Geodesic& VincentyEllipsoid() {
-    static const Geodesic geodesic(VincentyA, (VincentyA - VincentyB) / VincentyA);
+const ReferenceGeodesic& VincentyEllipsoid() {
+    static const ReferenceGeodesic geodesic(VincentyA, (VincentyA - VincentyB) / VincentyA);
     return geodesic;
 }
 
@@ -222,7 +215,8 @@ Point UnrolledDirect(const Point& p1, double azimuth, double s12) {
     Point p2;
     double azi2, a, b, c, d, e;
     VincentyEllipsoid().GenDirect(p1.lat, p1.lon, azimuth, false, s12,
-                                  Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::LONG_UNROLL,
+                                  ReferenceGeodesic::LATITUDE | ReferenceGeodesic::LONGITUDE |
+                                      ReferenceGeodesic::LONG_UNROLL,
                                   p2.lat, p2.lon, azi2, a, b, c, d, e);
     return p2;
 }
@@ -268,7 +262,7 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
     const unsigned seed = 7;
     RandomPoints random(seed);
     Mismatches mismatches(seed);
-    const Rhumb rhumb(RhumbRadius, 0);
+    const ReferenceRhumb rhumb(RhumbRadius, 0);
     const int pairs = 100000;
     int eastWest = 0;
     struct Worst {
@@ -339,7 +333,7 @@ TEST(EllipsoidDistanceReference, ErrorStaysWithinItsBounds) {
     const unsigned seed = 1998;
     RandomPoints random(seed);
     Mismatches mismatches(seed);
-    const Geodesic own(RhumbRadius, static_cast<double>(Flattening));
+    const ReferenceGeodesic own(RhumbRadius, static_cast<double>(Flattening));
     struct Band {
         double maxArc, bound, measured; // degrees, metres, metres
     } bands[] = {{90, 75, 0}, {150, 90, 0}, {170, 400, 0}, {179, 3000, 0}};
@@ -368,7 +362,7 @@ TEST(EllipsoidDistanceReference, ErrorStaysWithinItsBounds) {
 TEST(VincentyOnAnyEllipsoidReference, RandomLinesAgreeWithGeographicLib) {
     for (const double f : {1 / 298.257223563, 1.0 / 150, -1.0 / 150}) {
         const Ellipsoid e(6378137, f);
-        const Geodesic reference(e.a(), e.f());
+        const ReferenceGeodesic reference(e.a(), e.f());
         RandomPoints random(23);
         double worstInverse = 0, worstDirect = 0, worstAndoyer = 0;
         int solved = 0;

@@ -142,8 +142,14 @@ TEST(RhumbInverse, HalfATurnOfLongitudeGoesTheWayOfTheDifference) {
     struct Case {
         double lon1, lon2, azi12;
     };
-    for (const Case& c :
-         std::vector<Case>{{0, 180, 90}, {0, -180, -90}, {10, -170, -90}, {-170, 10, 90}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, 180, 90},
+             {0, -180, -90},
+             {10, -170, -90},
+             {-170, 10, 90},
+             // Half a turn to rounding: the way of the exact difference, as GeographicLib.
+             {0.1, -179.9, 90},
+             {0.3, -179.7, -90}}) {
         const Rhumb r = RhumbInverse(e, 0, c.lon1, 0, c.lon2);
         EXPECT_EQ(r.azi12, c.azi12) << c.lon1 << " to " << c.lon2;
         EXPECT_NEAR(r.s12, halfEquator, DistanceTolerance(halfEquator));

@@ -7,6 +7,15 @@
 // Errors are in metres (s12, m12 and the distance between the direct
 // problems' end points), degrees (azimuths), square metres (S12) and plain
 // numbers (M12, M21); each Errors keeps the largest of its lines.
+//
+// Azimuths (and with them S12 = c^2 (alp2 - alp1) + ...) are ill-conditioned
+// near the antipode, where an error d at the end point turns the line by
+// d / m12 radians, and at the end of a line next to a pole, where it turns
+// the azimuth by d / (a cos lat2) (by any angle at the pole itself, where the
+// azimuth goes with the meridian given, and on a line shorter than d). The "beyond" errors are what
+// remains of an azimuth or area error after that allowance for d = 10 nm, the size of both solvers'
+// errors in the end point: the measure of a solver's own error there. (Both azimuths then miss the
+// end point by nanometres.)
 #pragma once
 
 #include "GeoRoute.h"
@@ -114,6 +123,7 @@ inline double AngleError(double x, double y) {
 struct Errors {
     double s12 = 0, azi = 0, a12 = 0, m12 = 0, M = 0, S12 = 0;  // inverse
     double position = 0, dazi2 = 0, dm12 = 0, dM = 0, dS12 = 0; // direct
+    double aziBeyond = 0, S12Beyond = 0, dazi2Beyond = 0, dS12Beyond = 0;
     std::size_t lines = 0;
 
     void Merge(const Errors& o) {
@@ -128,6 +138,10 @@ struct Errors {
         dm12 = std::max(dm12, o.dm12);
         dM = std::max(dM, o.dM);
         dS12 = std::max(dS12, o.dS12);
+        aziBeyond = std::max(aziBeyond, o.aziBeyond);
+        S12Beyond = std::max(S12Beyond, o.S12Beyond);
+        dazi2Beyond = std::max(dazi2Beyond, o.dazi2Beyond);
+        dS12Beyond = std::max(dS12Beyond, o.dS12Beyond);
         lines += o.lines;
     }
 };
@@ -152,6 +166,12 @@ inline Errors Compare(const GeoRoute::Ellipsoid& e, const GeographicLib::Geodesi
     r.m12 = std::fabs(g.m12 - m12);
     r.M = std::max(std::fabs(g.M12 - M12), std::fabs(g.M21 - M21));
     r.S12 = std::fabs(g.S12 - S12);
+    constexpr double Pi = 3.14159265358979323846, Degree = 180 / Pi;
+    constexpr double Allowance = 10e-9; // metres
+    // radians; a line shorter than the allowance may point anywhere.
+    const double turn = std::fabs(m12) > Allowance ? Allowance / std::fabs(m12) : Pi;
+    r.aziBeyond = std::max(0.0, r.azi - turn * Degree);
+    r.S12Beyond = std::max(0.0, r.S12 - 2 * e.c2() * turn);
 
     double lat2, lon2, dazi2, dm12, dM12, dM21, dS12;
     reference.GenDirect(l.lat1, l.lon1, azi1, false, s12, Geodesic::ALL, lat2, lon2, dazi2, s12,
@@ -165,6 +185,10 @@ inline Errors Compare(const GeoRoute::Ellipsoid& e, const GeographicLib::Geodesi
     r.dm12 = std::fabs(d.m12 - dm12);
     r.dM = std::max(std::fabs(d.M12 - dM12), std::fabs(d.M21 - dM21));
     r.dS12 = std::fabs(d.S12 - dS12);
+    const double axis = e.a() * std::cos(lat2 / Degree); // distance from the axis
+    const double turn2 = axis > Allowance ? Allowance / axis : Pi;
+    r.dazi2Beyond = std::max(0.0, r.dazi2 - turn2 * Degree);
+    r.dS12Beyond = std::max(0.0, r.dS12 - e.c2() * turn2);
     return r;
 }
 
