@@ -126,7 +126,7 @@ struct BatchOptions {
     bool skipBlankLines = true;
     std::size_t linesPerJob = 8192;            // lines each job answers in one round
     std::size_t bytesPerJob = 4u << 20;        // input bytes each job takes in one round
-    std::size_t outputBytesPerJob = 16u << 20; // answers each job holds before they are written
+    std::size_t outputBytesPerJob = 4u << 20;  // answers each job holds before they are written
     std::string comment;                       // the comment delimiter; "" for none
     CommentPassing commentPassing = CommentPassing::Append;
     // For a command whose lines share state (int's variables): called on the

@@ -72,7 +72,7 @@ message naming it and the run goes on. With a comment delimiter (--comment;
 cut off a line before it is read and written after the line's answer; a line
 that holds only a comment is skipped as a blank one is. Memory is bounded per
 job: lines are read in blocks, and a round holds at most 4 MiB of input and
-about 16 MiB of answers per job beyond one line's own answer.
+about 4 MiB of answers per job beyond the answers of a batch of 8 lines.
 
 )";
 
