@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 #if defined(_WIN32)
 #include <windows.h>
 
@@ -439,11 +440,8 @@ int RunPrime(const PrimeArguments& a) {
     Lines lines = OpenLines(a.numbers, 1, a.input);
     MathsLib::Initialize();
     std::cout << PrimeHeader(o);
-    // The divisor list is written through the unit's one DivisorCounter: one
-    // thread at a time.
-    const int jobs = o.question == PrimeQuestion::Divisors ? 1 : a.jobs;
     const long failures = RunBatch(
-        *lines.source, [&o] { return MakePrimeWorker(o); }, {jobs, ""}, std::cout, std::cerr);
+        *lines.source, [&o] { return MakePrimeWorker(o); }, {a.jobs, ""}, std::cout, std::cerr);
     MathsLib::Finalize();
     return Status(failures);
 }
@@ -453,6 +451,7 @@ struct IntArguments {
     std::string division = "trunc";
     bool commas = false;
     std::string input;
+    int jobs = DefaultJobs();
 };
 
 const char* const IntFooter = R"(
@@ -462,15 +461,29 @@ EXPR: integers of any size with + - * / % ^ (or × ÷ −), parentheses, n! and
 ^ binds tighter than a sign (-2^2 is -4) and groups to the right; / and %
 follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
-|divisor| - 1). A result of more than 10000000 digits is refused.
-Without EXPR arguments, each line of the input is one expression (blank lines
-are skipped); lines are answered one after the other. An expression that
-begins with a minus sign follows --, so that it is not read as an option.
+|divisor| - 1). modpow and invmod give their residue by the same rule
+(trunc: the sign of the power, or of a), so that --division floor matches
+Python's pow(b, e, m) for every m and euclid for m > 0; a negative e raises
+the inverse of b. An odd root of a negative a is -root(-a, k).
+No literal, operation or result may have more than 10000000 digits, and the
+variables with the values an expression has pending no more than 100000000 in
+all (some 160 MB).
+Statements: "x = EXPR" sets the variable x (and writes nothing); ";" separates
+statements on a line; "#" begins a comment; "last" is the previous result
+written (bc's name). Variables hold for the rest of the run: the lines that
+use or set a variable or last are answered one after the other, in input
+order; the others go to --jobs threads. A line that fails writes nothing and
+changes no variable. Nesting is bounded: more than 5000
+open parentheses, calls, signs or pending operators at once are refused.
+Without EXPR arguments, each line of the input is one line of statements (blank
+lines are skipped). An expression that begins with a minus sign follows --,
+so that it is not read as an option.
 
 Examples:
   geomark-cli int '2^1000000' | wc -c
   geomark-cli int --commas '100!'
   geomark-cli int --division floor -- '-7 / 2' '-7 % 2'   -4 and 1
+  geomark-cli int 'x = 2^127 - 1; x % 1000' 'isprime(x)'   727 and 1
   echo 'modpow(3, 10^20, 10^9 + 7)' | geomark-cli int
 )";
 
@@ -484,7 +497,7 @@ CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
     command->add_option("--division", a.division, "trunc (default), floor or euclid")
         ->check(CLI::IsMember({"trunc", "floor", "euclid"}))
         ->type_name("RULE");
-    AddBatchOptions(*command, expressions, a.input, nullptr);
+    AddBatchOptions(*command, expressions, a.input, &a.jobs);
     return command;
 }
 
@@ -496,13 +509,47 @@ int RunInt(const IntArguments& a) {
                                           : DivisionConvention::Truncate;
     Lines lines = OpenLines(a.expressions, 1, a.input);
     BigIntegers::Initialize();
-    const WorkerFactory worker = [&o] {
-        return [&o](long, std::string_view line, LineOutcome& outcome) {
-            outcome.output = EvaluateExpression(line, o) + "\n";
+    Calculator calculator(o); // the run's: its variables and last
+    BatchOptions batch{1, ""};
+    WorkerFactory worker = [&calculator] {
+        return [&calculator](long, std::string_view line, LineOutcome& outcome) {
+            outcome.output = calculator.Run(line);
         };
     };
-    // One job: the big-integer unit's scratch pool serves one thread.
-    const long failures = RunBatch(*lines.source, worker, {1, ""}, std::cout, std::cerr);
+    // The line that wrote the last value, when a worker answered it apart:
+    // the run's calculator takes its last by running it again (it touches
+    // no state) before a line that touches state.
+    std::string lastWriter;
+    if (a.jobs > 1) {
+        batch.jobs = a.jobs;
+        // A line that touches no state goes to a job's own calculator; the
+        // others wait for the in-order pass, which runs them in the run's.
+        worker = [&o] {
+            auto own = std::make_shared<Calculator>(o);
+            return [own](long, std::string_view line, LineOutcome& outcome) {
+                if (Calculator::TouchesState(line))
+                    outcome.deferred = true;
+                else
+                    outcome.output = own->Run(line);
+            };
+        };
+        batch.inOrder = [&calculator, &lastWriter](long, std::string_view line,
+                                                   LineOutcome& outcome) {
+            if (!Calculator::TouchesState(line)) {
+                if (!outcome.output.empty()) lastWriter = line;
+                return;
+            }
+            if (!lastWriter.empty()) {
+                try {
+                    calculator.Run(std::exchange(lastWriter, {}));
+                } catch (const LineError&) {
+                    // Beyond the run's held digits: last stays the one before.
+                }
+            }
+            outcome.output = calculator.Run(line);
+        };
+    }
+    const long failures = RunBatch(*lines.source, worker, batch, std::cout, std::cerr);
     BigIntegers::Finalize();
     return Status(failures);
 }

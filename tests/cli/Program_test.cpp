@@ -177,6 +177,38 @@ TEST(Program, AnswersKeepTheInputOrderAtAnyNumberOfJobs) {
     EXPECT_TRUE(one.err == several.err && one.err == many.err);
 }
 
+// The commands whose threads share the maths units, at 2 and 8 jobs (the
+// race check of the ThreadSanitizer build).
+TEST(Program, RoutesAndPrimesAreTheSameAtTwoAndEightJobs) {
+    std::mt19937_64 random(Seed);
+    std::uniform_real_distribution<double> lat(-80, 80), lon(-180, 180), azi(0, 360),
+        distance(1, 15000);
+    std::string starts, numbers;
+    for (int i = 0; i < 3000; ++i) {
+        starts += std::to_string(lat(random)) + ";" + std::to_string(lon(random)) + ";" +
+                  std::to_string(azi(random)) + ";" + std::to_string(distance(random)) + "\n";
+        numbers += std::to_string(random() >> (random() % 64)) + "\n";
+    }
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"route", "--steps", "4"},
+          std::vector<std::string>{"route", "--steps", "3", "--rhumb"},
+          std::vector<std::string>{"prime", "factors"}, std::vector<std::string>{"prime", "next"},
+          std::vector<std::string>{"prime", "divisors"}}) {
+        const std::string& input = command[0] == "route" ? starts : numbers;
+        std::vector<std::string> two = command, eight = command, one = command;
+        one.insert(one.end(), {"--jobs", "1"});
+        two.insert(two.end(), {"--jobs", "2"});
+        eight.insert(eight.end(), {"--jobs", "8"});
+        const Outcome alone = RunCli(one, input);
+        for (const auto& args : {two, eight}) {
+            const Outcome run = RunCli(args, input);
+            EXPECT_EQ(run.status, alone.status) << args[0];
+            EXPECT_TRUE(run.out == alone.out) << args[0];
+            EXPECT_TRUE(run.err == alone.err) << args[0];
+        }
+    }
+}
+
 TEST(Program, EdgeInputsNeverPrintNanOrInf) {
     const Texts positions = {
         "90;0;-90;0",    "90;10;90;-100",    "0;0;0;180",
@@ -320,6 +352,39 @@ TEST(Program, DivisorsAreTheSameAtAnyNumberOfJobs) {
     EXPECT_EQ(many.OutLines().at(1), "14414: 1 2 7207 14414");
 }
 
+// int answered every line on one thread, whatever --jobs said: the
+// big-integer scratch pool served one thread. Lines that use or set a
+// variable or last must still see the lines before them.
+TEST(Program, ExpressionsAreTheSameAtAnyNumberOfJobs) {
+    std::string input = "x = 7\n";
+    for (int n = 1; n <= 3000; ++n) {
+        const std::string k = std::to_string(n);
+        switch (n % 7) {
+        case 0:
+            input += "x = x * 3 + " + k + "; x % 1000003\n"; // reads and sets a variable
+            break;
+        case 3:
+            input += "last + " + k + "\n"; // reads the value of the line before
+            break;
+        case 5:
+            input += k + " / (" + k + " % 5 - " + k + " % 5)\n"; // fails: divides by 0
+            break;
+        default:
+            input += "modpow(" + k + ", 10^30 + " + k + ", 2^127 - 1) * 3^" +
+                     std::to_string(n % 300) + " / (" + k + "! % 97 + 1); " + k + "^3\n";
+        }
+    }
+    const Outcome one = RunCli({"int", "--jobs", "1"}, input);
+    for (const char* jobs : {"2", "8"}) {
+        const Outcome many = RunCli({"int", "--jobs", jobs}, input);
+        EXPECT_EQ(many.status, one.status) << jobs;
+        EXPECT_TRUE(many.out == one.out) << jobs;
+        EXPECT_EQ(many.err, one.err) << jobs;
+    }
+    EXPECT_EQ(one.status, 1);
+    EXPECT_GT(one.OutLines().size(), 4000u);
+}
+
 #if !defined(_WIN32)
 TEST(Program, FactorsAreCoreutilsFactorsLineForLine) {
     std::mt19937_64 random(Seed);
@@ -356,4 +421,39 @@ TEST(Program, IntReadsOneExpressionPerLineAndNamesTheLineThatFails) {
     const Outcome floor = RunCli({"int", "--division", "floor", "--", "-7 / 2", "-(10^6) % 7"});
     EXPECT_EQ(floor.OutLines(), (Texts{"-4", "6"}));
     EXPECT_EQ(RunCli({"int", "--commas", "--", "-(10^6)"}).OutLines(), Texts{"-1,000,000"});
+}
+
+TEST(Program, IntKeepsItsVariablesInInputOrderAndALineThatFailsChangesNone) {
+    // `x = 5` was "Unknown function: x"; ";" and "#" were syntax errors.
+    const Outcome run = RunCli({"int"}, "x = 2^127 - 1\n"
+                                        "x % 1000\n"
+                                        "x = 1/0\n"
+                                        "x % 1000; last + 1  # the previous result\n"
+                                        "# a comment line\n"
+                                        "y = x; y - x\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.OutLines(), (Texts{"727", "727", "728", "0"}));
+    EXPECT_EQ(run.ErrLines(), Texts{"geomark-cli: line 3: Division by zero"});
+    const Outcome euclid =
+        RunCli({"int", "--division", "euclid", "modpow(-3, 3, 11)", "invmod(-3, 11)"});
+    EXPECT_EQ(euclid.OutLines(), (Texts{"6", "7"})); // were -5 and -4
+}
+
+TEST(Program, IntRefusesDeepNestingAndWritesTheAnswersAroundIt) {
+    // Each of these lines overflowed the stack (SIGSEGV, exit 139) and took
+    // the answers of the lines before it along.
+    const std::string deep = "Expression too deeply nested at column ";
+    const std::string bound = " (more than 5000 levels)";
+    const Outcome run = RunCli(
+        {"int"}, "1\n" + std::string(100000, '-') + "1\n" + std::string(11900, '(') + "\n2\n" + [] {
+            std::string chain = "1";
+            for (int i = 0; i < 100000; ++i)
+                chain += "^1";
+            return chain;
+        }() + "\n3\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.OutLines(), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(run.ErrLines(), (Texts{"geomark-cli: line 2: " + deep + "5001" + bound,
+                                     "geomark-cli: line 3: " + deep + "5001" + bound,
+                                     "geomark-cli: line 5: " + deep + "10002" + bound}));
 }
