@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// TInteger at scale: FastMult, FastSquare, DivideRem (n digits by n/2),
+// TInteger at scale: FastMult and FastSquare (also beside FLINT where it is
+// installed, and at 10^5 digits), DivideRem (n digits by n/2),
 // decimal text and hexadecimal text (n hexadecimal digits) both ways of a
 // million and ten million digits, and the schoolbook Mult and Square of a
 // million digits, side by side with GMP and Boost.Multiprecision cpp_int on
@@ -22,6 +23,20 @@ const bool Registered =
                  benchmark::kMillisecond) &&
     RegisterRows("FastSquare", PEER_OPERATIONS(SquareOf, FastSquare), {Million, 10 * Million},
                  benchmark::kMillisecond) &&
+    RegisterRows(
+        "FastMult",
+        {&Product<TIntegerPeer, &TIntegerPeer::FastMult>, &Product<GmpPeer, &GmpPeer::FastMult>},
+        {Million / 10}, benchmark::kMillisecond) &&
+    RegisterRows("FastSquare",
+                 {&SquareOf<TIntegerPeer, &TIntegerPeer::FastSquare>,
+                  &SquareOf<GmpPeer, &GmpPeer::FastSquare>},
+                 {Million / 10}, benchmark::kMillisecond) &&
+#if defined(GEOMARK_HAVE_FLINT)
+    RegisterPeerRows("FastMult", "FLINT", &Product<FlintPeer, &FlintPeer::FastMult>,
+                     {Million / 10, Million, 10 * Million}, benchmark::kMillisecond) &&
+    RegisterPeerRows("FastSquare", "FLINT", &SquareOf<FlintPeer, &FlintPeer::FastSquare>,
+                     {Million / 10, Million, 10 * Million}, benchmark::kMillisecond) &&
+#endif
     RegisterRows("DivideRem", PEERS(Division), {Million}, benchmark::kMillisecond) &&
     RegisterRows("DivideRem", {&Division<TIntegerPeer>, &Division<GmpPeer>}, {10 * Million},
                  benchmark::kMillisecond) &&
