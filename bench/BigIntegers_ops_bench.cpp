@@ -143,9 +143,16 @@ void ModPow_cpp_int(benchmark::State& state) {
     }
 }
 
-BENCHMARK(ModPow_TInteger)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(ModPow_GMP)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(ModPow_cpp_int)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+// Bits of the operands: around MontgomeryPowMinDigits (10 decimal digits)
+// and the two sizes of the public-key kind.
+void ModPowSizes(benchmark::internal::Benchmark* b) {
+    for (const int bits : {16, 24, 32, 48, 64, 128, 1024, 2048})
+        b->Arg(bits);
+}
+
+BENCHMARK(ModPow_TInteger)->Apply(ModPowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ModPow_GMP)->Apply(ModPowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ModPow_cpp_int)->Apply(ModPowSizes)->Unit(benchmark::kMicrosecond);
 
 // ---- Square root of a 10,000-digit value ----------------------------------------
 

@@ -30,6 +30,7 @@
 
 #include "BigIntegersDigits.h"
 #include "BigIntegersDivision.h"
+#include "BigIntegersNumberTheory.h"
 #include "BigIntegersRadix.h"
 #include "BigIntegersThresholds.h"
 #include "BigIntegersTransform.h"
@@ -1075,6 +1076,13 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
         return;
     }
     if (I2.IsNegative() || m.IsZero()) return;
+    if (m.IsOdd() && m.DigitCount() >= MontgomeryPowMinDigits) {
+        const bool negative = IsNegative() && I2.IsOdd();
+        TInteger power = NumberTheory::MontgomeryModPow(*this, I2, m);
+        TakeDigitsOf(power);
+        if (negative) ChangeSign();
+        return;
+    }
     // The exponent's bits, lowest first, as halving it would give them.
     const std::vector<bool> e = I2.BinaryDigits();
     TScratchPad acc(1);

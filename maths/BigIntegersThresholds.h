@@ -36,4 +36,12 @@ constexpr std::size_t KaratsubaBaseCase = 128;
 constexpr std::size_t TransformMinDigits = 4000;
 constexpr std::size_t TransformSquareMinDigits = 6000;
 
+// ModPow takes Montgomery's reduction on limbs (BigIntegersNumberTheory.h)
+// for odd moduli of MontgomeryPowMinDigits decimal digits or more (at least
+// 2, so that the modulus is at least 3); below, and for even moduli, the
+// square-and-multiply with long divisions in the digit base.
+// Measured: bigintegers_ops_bench --benchmark_filter=ModPowCrossover.
+constexpr int MontgomeryPowMinDigits = 10;
+static_assert(MontgomeryPowMinDigits >= 2);
+
 } // namespace BigIntegers
