@@ -288,4 +288,75 @@ BENCHMARK(IsProbablyPrime_GMP)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsProbablyPrime_GMP_powm)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsProbablyPrime_cpp_int)->Unit(benchmark::kMillisecond);
 
+// ---- Gcd and InvMod: around the Lehmer cut-offs and up to 10^5 digits ----------
+
+// Decimal digits of both operands: around LehmerGcdMinDigits and
+// LehmerInvModMinDigits (40) and the long sizes.
+void GcdSizes(benchmark::internal::Benchmark* b) {
+    for (const int digits : {20, 30, 40, 60, 100, 1000, 10000, 100000})
+        b->Arg(digits);
+}
+
+struct GcdOperands {
+    mpz_class a, b;
+    explicit GcdOperands(unsigned long digits)
+        : a(DecimalOperand(digits)), b(DecimalOperand(digits)) {}
+};
+
+void Gcd_TInteger(benchmark::State& state) {
+    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+    const TInteger a = ToTInteger(ops.a), b = ToTInteger(ops.b);
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(a);
+        x.Gcd(b);
+        benchmark::DoNotOptimize(x.fDigits.data());
+    }
+}
+
+void Gcd_GMP(benchmark::State& state) {
+    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_gcd(x.get_mpz_t(), ops.a.get_mpz_t(), ops.b.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+// An odd modulus m and a value a prime to it (the first from a random one
+// up), so that the inverse exists.
+struct InvModOperands {
+    mpz_class a, m;
+    explicit InvModOperands(unsigned long digits)
+        : a(DecimalOperand(digits)), m(DecimalOperand(digits) | 1) {
+        while (gcd(a, m) != 1)
+            ++a;
+    }
+};
+
+void InvMod_TInteger(benchmark::State& state) {
+    const InvModOperands ops(static_cast<unsigned long>(state.range(0)));
+    const TInteger a = ToTInteger(ops.a), m = ToTInteger(ops.m);
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(a);
+        x.InvMod(m);
+        benchmark::DoNotOptimize(x.fDigits.data());
+    }
+}
+
+void InvMod_GMP(benchmark::State& state) {
+    const InvModOperands ops(static_cast<unsigned long>(state.range(0)));
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_invert(x.get_mpz_t(), ops.a.get_mpz_t(), ops.m.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+BENCHMARK(Gcd_TInteger)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gcd_GMP)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InvMod_TInteger)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InvMod_GMP)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
+
 } // namespace

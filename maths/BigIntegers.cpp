@@ -1167,6 +1167,12 @@ void TInteger::NRoot(std::int64_t Root) {
 
 void TInteger::Gcd(const TInteger& I2) {
     TakeCurrentBase();
+    if (NumberTheory::HasLehmer() && !IsZero() && !I2.IsZero() &&
+        std::max(DigitCount(), I2.DigitCount()) >= LehmerGcdMinDigits) {
+        TInteger g = NumberTheory::LehmerGcd(*this, I2);
+        TakeDigitsOf(g);
+        return;
+    }
     TScratchPad G0(*this);
     TScratchPad G1(I2);
     TInteger* a = &*G0;
@@ -1193,6 +1199,11 @@ void TInteger::InvMod(const TInteger& I2) {
     TakeCurrentBase();
     if (IsZero() || I2.IsZero()) {
         AssignZero();
+        return;
+    }
+    if (NumberTheory::HasLehmer() && I2.DigitCount() >= LehmerInvModMinDigits) {
+        TInteger inverse = NumberTheory::LehmerInverse(*this, I2);
+        TakeDigitsOf(inverse);
         return;
     }
     TScratchPad r(1), q(0), s1(1), s0(0), t(0), a(*this), m(I2);

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace BigIntegers::NumberTheory {
@@ -208,5 +210,221 @@ TInteger MontgomeryModPow(const TInteger& a, const TInteger& e, const TInteger& 
     if (x.IsZero()) return x;
     return FromLimbs(MontgomeryPower(MagnitudeLimbs(x), exponent, modulus));
 }
+
+#if defined(GEOMARK_HAS_UINT128)
+
+namespace {
+
+__extension__ typedef __int128 Int128; // a GCC and Clang extension
+
+// Bits [shift, shift + 64) of a.
+Limb WordAt(const TLimbs& a, int shift) {
+    const auto q = static_cast<std::size_t>(shift / 64);
+    const int r = shift % 64;
+    const Limb low = q < a.size() ? a[q] : 0, high = q + 1 < a.size() ? a[q + 1] : 0;
+    return r == 0 ? low : low >> r | high << (64 - r);
+}
+
+// The Euclidean steps that the leading bits of x >= y decide, as the matrix
+// (A B; C D) taking (x, y) to (A x + B y, C x + D y) and their count. From
+// the leading LeadingBits bits xHat of x and yHat of y at the same place,
+// a quotient is taken only when (xHat + A) / (yHat + C) and (xHat + B) /
+// (yHat + D) agree, since the true one lies between them (Lehmer 1938;
+// Knuth, TAOCP 2, 4.5.2, Algorithm L). Every entry stays below 2^62 in
+// magnitude, the signs alternate (A, D against B, C) and |A| |D| - |B| |C|
+// = ±1.
+struct TCosequence {
+    std::int64_t A = 1, B = 0, C = 0, D = 1;
+    std::uint64_t steps = 0;
+};
+
+constexpr int LeadingBits = 62;
+
+TCosequence Cosequence(const TLimbs& x, const TLimbs& y) {
+    const int shift = Montgomery::BitLength(x) - LeadingBits;
+    auto xHat = static_cast<std::int64_t>(WordAt(x, shift));
+    auto yHat = static_cast<std::int64_t>(WordAt(y, shift));
+    TCosequence c;
+    while (yHat + c.C > 0 && yHat + c.D > 0) {
+        const std::int64_t q = (xHat + c.A) / (yHat + c.C);
+        if (q != (xHat + c.B) / (yHat + c.D)) break;
+        c.A = std::exchange(c.C, c.A - q * c.C);
+        c.B = std::exchange(c.D, c.B - q * c.D);
+        xHat = std::exchange(yHat, xHat - q * yHat);
+        ++c.steps;
+    }
+    return c;
+}
+
+// (x, y) := (A x + B y, C x + D y) for a cosequence of x and y: both results
+// are remainders of the Euclidean sequence, so they are >= 0 and no longer
+// than x. Signed 128-bit sums: |A x_i| + |B y_i| < 2^127.
+void ApplyToRemainders(const TCosequence& c, TLimbs& x, TLimbs& y) {
+    const std::size_t n = x.size();
+    y.resize(n, 0);
+    Int128 carryT = 0, carryU = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Int128 xi = x[i], yi = y[i];
+        const Int128 t = c.A * xi + c.B * yi + carryT;
+        const Int128 u = c.C * xi + c.D * yi + carryU;
+        x[i] = static_cast<Limb>(t);
+        y[i] = static_cast<Limb>(u);
+        carryT = t >> 64;
+        carryU = u >> 64;
+    }
+    Montgomery::Trim(x);
+    Montgomery::Trim(y);
+}
+
+// a X + b Y for naturals X, Y and words a, b below 2^63.
+TLimbs LinearCombination(Limb a, const TLimbs& X, Limb b, const TLimbs& Y) {
+    const std::size_t n = std::max(X.size(), Y.size());
+    TLimbs out(n + 1, 0);
+    Limb carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Montgomery::UInt128 t =
+            static_cast<Montgomery::UInt128>(a) * (i < X.size() ? X[i] : 0) +
+            static_cast<Montgomery::UInt128>(b) * (i < Y.size() ? Y[i] : 0) + carry;
+        out[i] = static_cast<Limb>(t);
+        carry = static_cast<Limb>(t >> 64);
+    }
+    out[n] = carry;
+    Montgomery::Trim(out);
+    return out;
+}
+
+Limb Magnitude(std::int64_t v) {
+    return v < 0 ? 0 - static_cast<Limb>(v) : static_cast<Limb>(v);
+}
+
+// Euclid's algorithm on x >= y >= 0 by Lehmer's steps, with the cofactor
+// of the remainder x optionally: the remainders r_0 = x, r_1 = y, ... and
+// s_0 = 0, s_1 = 1, s_(i+1) = s_(i-1) - q_i s_i, so that r_i = s_i y mod x;
+// the s_i alternate in sign, s_i of the sign (-1)^(i+1), and their
+// magnitudes follow |s_(i+1)| = |s_(i-1)| + q_i |s_i|, which the
+// cosequence's entries give without signs.
+class TEuclid {
+public:
+    TEuclid(TLimbs x, TLimbs y, bool withCofactor)
+        : x_(std::move(x)), y_(std::move(y)), withCofactor_(withCofactor) {
+        if (withCofactor_) uy_ = {1};
+    }
+
+    // Runs to the end: then x holds the gcd.
+    void Run() {
+        while (!y_.empty() && x_.size() >= 2) {
+            const TCosequence c = Cosequence(x_, y_);
+            if (c.steps == 0) {
+                DivisionStep();
+                continue;
+            }
+            ApplyToRemainders(c, x_, y_);
+            if (withCofactor_) {
+                TLimbs ux = LinearCombination(Magnitude(c.A), ux_, Magnitude(c.B), uy_);
+                uy_ = LinearCombination(Magnitude(c.C), ux_, Magnitude(c.D), uy_);
+                ux_ = std::move(ux);
+            }
+            index_ += c.steps;
+        }
+        while (!y_.empty()) { // both fit in a word
+            const Limb q = x_[0] / y_[0], r = x_[0] % y_[0];
+            x_ = std::move(y_);
+            y_ = Montgomery::LimbsOf(r);
+            Advance(Montgomery::LimbsOf(q));
+        }
+    }
+
+    const TLimbs& Gcd() const { return x_; }
+    // |s_i| for the final remainder and whether s_i < 0.
+    const TLimbs& CofactorMagnitude() const { return ux_; }
+    bool CofactorNegative() const { return index_ % 2 == 0; }
+
+private:
+    // One step whose quotient the leading bits do not decide (a long one, or
+    // y far shorter than x): a division at CurrentBase.
+    void DivisionStep() {
+        TInteger X = FromLimbs(x_), R(0);
+        X.DivideRem(FromLimbs(y_), R);
+        x_ = std::move(y_);
+        y_ = MagnitudeLimbs(R);
+        Advance(MagnitudeLimbs(X));
+    }
+
+    // The cofactors after a step with quotient q.
+    void Advance(const TLimbs& q) {
+        ++index_;
+        if (!withCofactor_) return;
+        // ux + q uy, q of any length.
+        TLimbs next = ux_;
+        next.resize(std::max(ux_.size(), q.size() + uy_.size()) + 1, 0);
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            Limb carry = AddMultipleRow(&next[i], uy_.data(), uy_.size(), q[i]);
+            for (std::size_t j = i + uy_.size(); carry != 0; ++j)
+                next[j] = Montgomery::AddWithCarry(next[j], 0, carry);
+        }
+        Montgomery::Trim(next);
+        ux_ = std::move(uy_);
+        uy_ = std::move(next);
+    }
+
+    TLimbs x_, y_;
+    bool withCofactor_;
+    TLimbs ux_, uy_; // |s_i|, |s_(i+1)|
+    std::uint64_t index_ = 0;
+};
+
+// x >= y as limbs, from two TIntegers' magnitudes.
+std::pair<TLimbs, TLimbs> Ordered(const TInteger& a, const TInteger& b) {
+    TLimbs x = MagnitudeLimbs(a), y = MagnitudeLimbs(b);
+    if (CompareLimbs(x, y) < 0) std::swap(x, y);
+    return {std::move(x), std::move(y)};
+}
+
+} // namespace
+
+bool HasLehmer() {
+    return true;
+}
+
+TInteger LehmerGcd(const TInteger& a, const TInteger& b) {
+    auto [x, y] = Ordered(a, b);
+    TEuclid euclid(std::move(x), std::move(y), false);
+    euclid.Run();
+    return FromLimbs(euclid.Gcd());
+}
+
+TInteger LehmerInverse(const TInteger& a, const TInteger& m) {
+    TInteger y(a);
+    y.AbsoluteValue();
+    y.Modulo(m);
+    if (y.IsZero()) return y;
+    const TLimbs modulus = MagnitudeLimbs(m);
+    TEuclid euclid(modulus, MagnitudeLimbs(y), true);
+    euclid.Run();
+    if (euclid.Gcd() != TLimbs{1}) return TInteger(0);
+    TInteger inverse = FromLimbs(euclid.CofactorMagnitude());
+    if (euclid.CofactorNegative()) {
+        inverse.ChangeSign();
+        inverse.Add(FromLimbs(modulus));
+    }
+    if (a.IsNegative()) inverse.ChangeSign();
+    return inverse;
+}
+
+#else
+
+bool HasLehmer() {
+    return false;
+}
+
+TInteger LehmerGcd(const TInteger&, const TInteger&) {
+    return TInteger(0);
+}
+
+TInteger LehmerInverse(const TInteger&, const TInteger&) {
+    return TInteger(0);
+}
+
+#endif
 
 } // namespace BigIntegers::NumberTheory

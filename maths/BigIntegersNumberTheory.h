@@ -28,4 +28,24 @@ TLimbs MontgomeryPower(const TLimbs& x, const TLimbs& e, const TLimbs& n);
 // MontgomeryPower through hexadecimal text. a, e and m may be one variable.
 TInteger MontgomeryModPow(const TInteger& a, const TInteger& e, const TInteger& m);
 
+// Whether LehmerGcd and LehmerInverse are built: they need signed and
+// unsigned 128-bit sums (GCC and Clang on 64-bit targets); elsewhere they
+// give 0 and Gcd and InvMod keep Euclid's remainders at every length.
+bool HasLehmer();
+
+// gcd(|a|, |b|) at CurrentBase, not both 0, by Lehmer's method on limbs:
+// the leading 62 bits of the remainders decide runs of Euclid's steps
+// (some 30 bits of the remainders each), applied to the full values as one
+// 2 x 2 matrix, one pass of about 4 word products per limb of the longer;
+// steps they cannot decide (long quotients) take one division. Time grows
+// with the square of the length, about 60 times less than Euclid's
+// remainders in the digit base.
+TInteger LehmerGcd(const TInteger& a, const TInteger& b);
+
+// The inverse of |a| modulo |m| >= 3 given a's sign as InvMod states it
+// (1 to |m| - 1 for a > 0, its negative for a < 0; 0 when a ≡ 0 or the two
+// have a common factor): LehmerGcd's steps with the cofactor of a carried
+// as a magnitude (the cofactors alternate in sign), twice the work.
+TInteger LehmerInverse(const TInteger& a, const TInteger& m);
+
 } // namespace BigIntegers::NumberTheory

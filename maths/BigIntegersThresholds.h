@@ -44,4 +44,13 @@ constexpr std::size_t TransformSquareMinDigits = 6000;
 constexpr int MontgomeryPowMinDigits = 10;
 static_assert(MontgomeryPowMinDigits >= 2);
 
+// Gcd takes Lehmer's steps on limbs (BigIntegersNumberTheory.h) when the
+// longer operand has LehmerGcdMinDigits decimal digits or more, InvMod when
+// the modulus has LehmerInvModMinDigits (at least 2: a modulus of at least
+// 10); below, Euclid's remainders in the digit base.
+// Measured: bigintegers_ops_bench --benchmark_filter='(Gcd|InvMod)_'.
+constexpr int LehmerGcdMinDigits = 40;
+constexpr int LehmerInvModMinDigits = 40;
+static_assert(LehmerInvModMinDigits >= 2);
+
 } // namespace BigIntegers
