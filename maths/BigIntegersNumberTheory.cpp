@@ -227,50 +227,88 @@ Limb WordAt(const TLimbs& a, int shift) {
 
 // The Euclidean steps that the leading bits of x >= y decide, as the matrix
 // (A B; C D) taking (x, y) to (A x + B y, C x + D y) and their count. From
-// the leading LeadingBits bits xHat of x and yHat of y at the same place,
-// a quotient is taken only when (xHat + A) / (yHat + C) and (xHat + B) /
-// (yHat + D) agree, since the true one lies between them (Lehmer 1938;
-// Knuth, TAOCP 2, 4.5.2, Algorithm L). Every entry stays below 2^62 in
-// magnitude, the signs alternate (A, D against B, C) and |A| |D| - |B| |C|
-// = ±1.
+// the leading LeadingBits bits xHat of x and yHat of y at the same place
+// (two limbs: about 62 bits of the remainders per run), a quotient is taken
+// only when (xHat + A) / (yHat + C) and (xHat + B) / (yHat + D) agree, since
+// the true one lies between them (Lehmer 1938; Knuth, TAOCP 2, 4.5.2,
+// Algorithm L), and only while every entry stays below EntryLimit in
+// magnitude. The signs alternate (A, D against B, C) and |A D - B C| = 1.
 struct TCosequence {
     std::int64_t A = 1, B = 0, C = 0, D = 1;
     std::uint64_t steps = 0;
 };
 
-constexpr int LeadingBits = 62;
+constexpr int LeadingBits = 124;
+constexpr Int128 EntryLimit = Int128{1} << 62;
+
+Int128 Abs(Int128 v) {
+    return v < 0 ? -v : v;
+}
+
+// Whether |u| + q |v| stays below EntryLimit (|u - q v| for u, v of
+// opposite signs).
+bool EntryFits(Int128 u, Int128 v, Int128 q) {
+    return v == 0 || q <= (EntryLimit - 1 - Abs(u)) / Abs(v);
+}
+
+Int128 LeadingPart(const TLimbs& a, int shift) {
+    return static_cast<Int128>(static_cast<Montgomery::UInt128>(WordAt(a, shift + 64)) << 64 |
+                               WordAt(a, shift));
+}
 
 TCosequence Cosequence(const TLimbs& x, const TLimbs& y) {
-    const int shift = Montgomery::BitLength(x) - LeadingBits;
-    auto xHat = static_cast<std::int64_t>(WordAt(x, shift));
-    auto yHat = static_cast<std::int64_t>(WordAt(y, shift));
+    const int shift = std::max(Montgomery::BitLength(x) - LeadingBits, 0);
+    Int128 xHat = LeadingPart(x, shift), yHat = LeadingPart(y, shift);
+    Int128 A = 1, B = 0, C = 0, D = 1;
     TCosequence c;
-    while (yHat + c.C > 0 && yHat + c.D > 0) {
-        const std::int64_t q = (xHat + c.A) / (yHat + c.C);
-        if (q != (xHat + c.B) / (yHat + c.D)) break;
-        c.A = std::exchange(c.C, c.A - q * c.C);
-        c.B = std::exchange(c.D, c.B - q * c.D);
+    while (yHat + C > 0 && yHat + D > 0) {
+        const Int128 q = (xHat + A) / (yHat + C);
+        if (q != (xHat + B) / (yHat + D) || !EntryFits(A, C, q) || !EntryFits(B, D, q)) break;
+        A = std::exchange(C, A - q * C);
+        B = std::exchange(D, B - q * D);
         xHat = std::exchange(yHat, xHat - q * yHat);
         ++c.steps;
     }
+    c.A = static_cast<std::int64_t>(A);
+    c.B = static_cast<std::int64_t>(B);
+    c.C = static_cast<std::int64_t>(C);
+    c.D = static_cast<std::int64_t>(D);
     return c;
+}
+
+// One limb of a X - b Y for a X >= b Y, with the running carries of both
+// products and the borrow of their difference.
+struct TDifferenceOfMultiples {
+    Limb a, b, carryA = 0, carryB = 0, borrow = 0;
+
+    Limb Next(Limb X, Limb Y) {
+        const Montgomery::UInt128 pa = static_cast<Montgomery::UInt128>(a) * X + carryA;
+        const Montgomery::UInt128 pb = static_cast<Montgomery::UInt128>(b) * Y + carryB;
+        carryA = static_cast<Limb>(pa >> 64);
+        carryB = static_cast<Limb>(pb >> 64);
+        return Montgomery::SubtractWithBorrow(static_cast<Limb>(pa), static_cast<Limb>(pb), borrow);
+    }
+};
+
+Limb Magnitude(std::int64_t v) {
+    return v < 0 ? 0 - static_cast<Limb>(v) : static_cast<Limb>(v);
 }
 
 // (x, y) := (A x + B y, C x + D y) for a cosequence of x and y: both results
 // are remainders of the Euclidean sequence, so they are >= 0 and no longer
-// than x. Signed 128-bit sums: |A x_i| + |B y_i| < 2^127.
+// than x. After an even number of steps A, D >= 0 >= B, C, after an odd
+// one the other way round, so each result is a difference of two multiples
+// of magnitudes.
 void ApplyToRemainders(const TCosequence& c, TLimbs& x, TLimbs& y) {
     const std::size_t n = x.size();
     y.resize(n, 0);
-    Int128 carryT = 0, carryU = 0;
+    const bool even = c.steps % 2 == 0;
+    TDifferenceOfMultiples t{Magnitude(even ? c.A : c.B), Magnitude(even ? c.B : c.A)};
+    TDifferenceOfMultiples u{Magnitude(even ? c.D : c.C), Magnitude(even ? c.C : c.D)};
     for (std::size_t i = 0; i < n; ++i) {
-        const Int128 xi = x[i], yi = y[i];
-        const Int128 t = c.A * xi + c.B * yi + carryT;
-        const Int128 u = c.C * xi + c.D * yi + carryU;
-        x[i] = static_cast<Limb>(t);
-        y[i] = static_cast<Limb>(u);
-        carryT = t >> 64;
-        carryU = u >> 64;
+        const Limb xi = x[i], yi = y[i];
+        x[i] = even ? t.Next(xi, yi) : t.Next(yi, xi);
+        y[i] = even ? u.Next(yi, xi) : u.Next(xi, yi);
     }
     Montgomery::Trim(x);
     Montgomery::Trim(y);
@@ -293,9 +331,6 @@ TLimbs LinearCombination(Limb a, const TLimbs& X, Limb b, const TLimbs& Y) {
     return out;
 }
 
-Limb Magnitude(std::int64_t v) {
-    return v < 0 ? 0 - static_cast<Limb>(v) : static_cast<Limb>(v);
-}
 
 // Euclid's algorithm on x >= y >= 0 by Lehmer's steps, with the cofactor
 // of the remainder x optionally: the remainders r_0 = x, r_1 = y, ... and

@@ -34,8 +34,8 @@ TInteger MontgomeryModPow(const TInteger& a, const TInteger& e, const TInteger& 
 bool HasLehmer();
 
 // gcd(|a|, |b|) at CurrentBase, not both 0, by Lehmer's method on limbs:
-// the leading 62 bits of the remainders decide runs of Euclid's steps
-// (some 30 bits of the remainders each), applied to the full values as one
+// the leading 124 bits of the remainders decide runs of Euclid's steps
+// (some 62 bits of the remainders each), applied to the full values as one
 // 2 x 2 matrix, one pass of about 4 word products per limb of the longer;
 // steps they cannot decide (long quotients) take one division. Time grows
 // with the square of the length, about 60 times less than Euclid's
