@@ -21,7 +21,9 @@
 //   decimal text    - Assign from text, ConvertToDecimalString, ConvertToInt64;
 //   start-up and shutdown;
 //   division, powers, number theory, primality, random values, hexadecimal
-//   text and the operator forms.
+//   text and the operator forms; ModPow, Gcd and InvMod hand long operands
+//   to the number-theory layer on limbs (BigIntegersNumberTheory.h), which
+//   reads and builds TIntegers through their public methods alone.
 //
 // Invariants kept: every public operation leaves its results normalised
 // (BigIntegers.h) and at CurrentBase; the scratch pads go back in the

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// BigIntegers, internal: the measured cut-offs between the product
-// algorithms, each named once. Not installed. Each states the measurement
+// BigIntegers, internal: the measured cut-offs between the algorithms of
+// the products and of ModPow, Gcd and InvMod, each named once. Not installed. Each states the measurement
 // that set it; the timings themselves are the benchmarks' (bench/), since
 // they change with the machine.
 #pragma once
@@ -40,7 +40,8 @@ constexpr std::size_t TransformSquareMinDigits = 6000;
 // for odd moduli of MontgomeryPowMinDigits decimal digits or more (at least
 // 2, so that the modulus is at least 3); below, and for even moduli, the
 // square-and-multiply with long divisions in the digit base.
-// Measured: bigintegers_ops_bench --benchmark_filter=ModPowCrossover.
+// Measured: bigintegers_ops_bench --benchmark_filter=ModPow_ (rows of 16 to
+// 128 bits), before and after the cut-off's change.
 constexpr int MontgomeryPowMinDigits = 10;
 static_assert(MontgomeryPowMinDigits >= 2);
 
@@ -48,7 +49,8 @@ static_assert(MontgomeryPowMinDigits >= 2);
 // longer operand has LehmerGcdMinDigits decimal digits or more, InvMod when
 // the modulus has LehmerInvModMinDigits (at least 2: a modulus of at least
 // 10); below, Euclid's remainders in the digit base.
-// Measured: bigintegers_ops_bench --benchmark_filter='(Gcd|InvMod)_'.
+// Measured: bigintegers_ops_bench --benchmark_filter='(Gcd|InvMod)_' (rows of
+// 20 to 100 digits), before and after the cut-off's change.
 constexpr int LehmerGcdMinDigits = 40;
 constexpr int LehmerInvModMinDigits = 40;
 static_assert(LehmerInvModMinDigits >= 2);
