@@ -201,6 +201,22 @@ void Product(benchmark::State& state) {
     }
 }
 
+// Times product(r, a, b) for an operand of state.range(0) digits by one of a
+// seventeenth as many (a million by 58,823: past the 16:1 ratio at which
+// Karatsuba gives way).
+template <class Peer, TProduct<Peer> product>
+void UnbalancedProduct(benchmark::State& state) {
+    Peer::Start();
+    const auto n = static_cast<std::size_t>(state.range(0));
+    typename Peer::Value a, b, r;
+    Peer::Load(a, DecimalText(n, 1));
+    Peer::Load(b, DecimalText(n / 17, 2));
+    for (auto _ : state) {
+        product(r, a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 // Times square(r, a) for an operand of state.range(0) digits.
 template <class Peer, TSquare<Peer> square>
 void SquareOf(benchmark::State& state) {

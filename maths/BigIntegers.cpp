@@ -1035,17 +1035,37 @@ void TInteger::Pow(std::int64_t exponent) {
     }
     const std::int32_t s = Sign < 0 && exponent % 2 == 0 ? 1 : Sign;
     AbsoluteValue();
+    // The products of long values by the transform and the squares by
+    // FastSquare, neither letting messages through; short ones by the
+    // schoolbook method.
+    const auto multiply = [](TInteger& a, const TInteger& b) {
+        const std::size_t lo = std::min(a.fDigits.size(), b.fDigits.size());
+        const std::size_t hi = std::max(a.fDigits.size(), b.fDigits.size());
+        if (lo >= KaratsubaMinDigits && hi >= TransformMinDigits) {
+            if (auto w = TransformedProduct(a.fDigits, b.fDigits, a.Base)) {
+                a.TakeTransformedProduct(*w, a.Sign * b.Sign);
+                return;
+            }
+        }
+        a.Mult(b);
+    };
+    const auto square = [](TInteger& a) {
+        if (a.fDigits.size() >= KaratsubaMinDigits)
+            a.FastSquare();
+        else
+            a.Square();
+    };
     TScratchPad acc(1);
     if (exponent == 1) {
         acc->Assign(*this);
     } else {
         do {
-            if (exponent % 2 != 0) acc->Mult(*this);
+            if (exponent % 2 != 0) multiply(*acc, *this);
             exponent /= 2;
             Platform::ProcessMessages();
-            Square();
+            square(*this);
         } while (exponent != 1);
-        acc->Mult(*this);
+        multiply(*acc, *this);
     }
     Assign(*acc);
     Sign = s;

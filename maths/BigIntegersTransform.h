@@ -30,19 +30,23 @@
 //   - output columns: c is added into the result as the column sums of the
 //     digits of p1 and t (D digits each, B^D >= 2^62) and the digits of c1,
 //     each column below (D + 1)·B² < 2^45, and at most ceil(2D / k) + 1
-//     columns meet in one slot, so no slot passes 2^50 before the one carry
-//     pass at the end;
+//     columns meet in one slot (twice that where two pieces overlap), so no
+//     slot passes 2^50 before the one carry pass at the end;
 //   - modular products are Montgomery's (R = 2^64): for a < 2^64 and b < p
 //     the reduction of a·b < p·2^64 lands in (-p, p) and is corrected once.
 //
-// Memory: n 64-bit words per transform. A product of one piece keeps the
-// first prime's result while the second is formed, with the second's short
-// operand and roots: 4n words over the operands and the 64-bit output, 3n
-// for a square. A long operand against a short one is cut into pieces of
-// n - b + 1 coefficients, n = 4·2^ceil(log2 b); the short operand is
-// transformed once per prime. The roots of transforms of up to 2^17 are kept
-// per thread (4 MiB at most) and serve every later product; longer ones are
-// built per product.
+// Memory: n 64-bit words per transform, and 2n for the roots of one prime
+// (each with its Shoup companion, forward and inverse). A product of one
+// piece keeps the first prime's result while the second is formed, with the
+// second's short operand and roots: 5n words over the operands and the
+// 64-bit output (a 10^7-digit product: 2.5 times the operands' storage), 4n
+// for a square. A product up to an eighth longer than n wraps its top
+// coefficients onto the lowest (see Product) and takes them back from a
+// product of the lowest ones alone, of a length below n/4. A long operand
+// against a short one is cut into pieces of n - b + 1 coefficients,
+// n = 4·2^ceil(log2 b); the short operand is transformed once per prime. The
+// roots of transforms of up to 2^17 are kept per thread (4 MiB at most) and
+// serve every later product; longer ones are built per product.
 #pragma once
 
 #include <cstddef>
