@@ -143,7 +143,7 @@ void ModPow_cpp_int(benchmark::State& state) {
     }
 }
 
-// Bits of the operands: around MontgomeryPowMinDigits (10 decimal digits)
+// Bits of the operands: around MontgomeryPowMinDigits (6 decimal digits)
 // and the two sizes of the public-key kind.
 void ModPowSizes(benchmark::internal::Benchmark* b) {
     for (const int bits : {16, 24, 32, 48, 64, 128, 1024, 2048})
@@ -291,9 +291,9 @@ BENCHMARK(IsProbablyPrime_cpp_int)->Unit(benchmark::kMillisecond);
 // ---- Gcd and InvMod: around the Lehmer cut-offs and up to 10^5 digits ----------
 
 // Decimal digits of both operands: around LehmerGcdMinDigits and
-// LehmerInvModMinDigits (40) and the long sizes.
+// LehmerInvModMinDigits (10 and 5) and the long sizes.
 void GcdSizes(benchmark::internal::Benchmark* b) {
-    for (const int digits : {20, 30, 40, 60, 100, 1000, 10000, 100000})
+    for (const int digits : {5, 10, 20, 30, 40, 60, 100, 1000, 10000, 100000})
         b->Arg(digits);
 }
 

@@ -331,7 +331,6 @@ TLimbs LinearCombination(Limb a, const TLimbs& X, Limb b, const TLimbs& Y) {
     return out;
 }
 
-
 // Euclid's algorithm on x >= y >= 0 by Lehmer's steps, with the cofactor
 // of the remainder x optionally: the remainders r_0 = x, r_1 = y, ... and
 // s_0 = 0, s_1 = 1, s_(i+1) = s_(i-1) - q_i s_i, so that r_i = s_i y mod x;
