@@ -93,9 +93,6 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// The messages shown on this thread while its current line is answered.
-thread_local std::vector<std::string>* shownMessages = nullptr;
-
 struct NumberedLine {
     long number = 0;
     std::string text;           // without its comment
@@ -243,24 +240,13 @@ bool LineSource::Next(std::string& line) {
 
 void CaptureUnitMessages() {
     Platform::SetMessageSink([](const std::string& text) {
-        if (shownMessages)
-            shownMessages->push_back(text);
-        else
-            std::cerr << text << '\n';
+        if (!Platform::CollectMessage(text)) std::cerr << text << '\n';
     });
-}
-
-ShownMessages::ShownMessages() : outer_(shownMessages) {
-    shownMessages = &messages_;
-}
-
-ShownMessages::~ShownMessages() {
-    shownMessages = outer_;
 }
 
 std::string ShownMessages::With(const std::string& failure) const {
     std::string joined;
-    for (const std::string& message : messages_)
+    for (const std::string& message : Messages())
         joined += (joined.empty() ? "" : "; ") + message;
     if (!failure.empty()) joined += (joined.empty() ? "" : "; ") + failure;
     return joined.empty() ? "Failed" : joined;

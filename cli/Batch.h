@@ -9,6 +9,8 @@
 // the whole run); what is held at once is bounded per job (BatchOptions).
 #pragma once
 
+#include "Platform.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -163,21 +165,11 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
 // CaptureUnitMessages is installed) is kept here, not written, so that the
 // failure of a line or an argument can carry it: RunBatch's lines, and
 // commands that read outside RunBatch. Scopes nest.
-class ShownMessages {
+class ShownMessages : public Platform::MessageCollector {
 public:
-    ShownMessages();
-    ~ShownMessages();
-    ShownMessages(const ShownMessages&) = delete;
-    ShownMessages& operator=(const ShownMessages&) = delete;
-
-    const std::vector<std::string>& Messages() const { return messages_; }
     // The messages shown and then failure, joined by "; " ("Failed" when
     // there is none).
     std::string With(const std::string& failure) const;
-
-private:
-    std::vector<std::string> messages_;
-    std::vector<std::string>* outer_;
 };
 
 // Installs the message sink that collects what the maths units show into the
