@@ -27,8 +27,9 @@ struct BatchArguments {
 };
 
 // Adds the options of a (its comment the default shown) to command; --jobs
-// only when jobs is true. problems, when given, is the option whose values
-// take the place of the input (problems as arguments): it excludes --input.
+// only when jobs is true. problems, when given, is the option that takes the
+// place of the input (the problems given as arguments, line's --every): it
+// excludes --input.
 void AddBatchOptions(CLI::App& command, CLI::Option* problems, BatchArguments& a, bool jobs);
 
 // The options of RunBatch that a gives, with jobs threads.
