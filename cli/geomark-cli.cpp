@@ -8,6 +8,7 @@
 // the exit status is 0 when every line was answered, 1 when a line failed,
 // 2 for a command line that cannot run and for a failed read or write.
 #include "Area.h"
+#include "Arguments.h"
 #include "Batch.h"
 #include "Expression.h"
 #include "Geodesy.h"
@@ -207,15 +208,6 @@ Examples:
 )"},
 };
 
-// What every command reads and writes: --input, --output, --max-line,
-// --comment and, where the command has it, --jobs.
-struct BatchArguments {
-    std::string input, output;
-    std::size_t maxLine = DefaultMaxLine;
-    std::string comment;
-    int jobs = DefaultJobs();
-};
-
 struct GeodesyArguments {
     GeodesyOptions options;
     std::vector<std::string> ellipsoid; // -e A F
@@ -225,33 +217,6 @@ struct GeodesyArguments {
     std::vector<std::string> fields;
     BatchArguments batch{{}, {}, DefaultMaxLine, "#"};
 };
-
-// The options of BatchArguments; problems given as arguments exclude --input.
-void AddBatchOptions(CLI::App& command, CLI::Option* problems, BatchArguments& a, bool jobs) {
-    command.add_option("--input,-i", a.input, "Read the lines from FILE ('-': standard input)")
-        ->excludes(problems)
-        ->type_name("FILE");
-    command
-        .add_option("--output,-o", a.output,
-                    "Write to FILE, which a run that fails to write leaves as it was")
-        ->type_name("FILE");
-    command
-        .add_option("--max-line", a.maxLine, "Longest input line read, in bytes (default 1048576)")
-        ->check(CLI::Range(std::size_t{1}, LongestMaxLine))
-        ->type_name("BYTES");
-    command
-        .add_option("--comment", a.comment,
-                    a.comment.empty() ? "Comment delimiter (default none)"
-                                      : "Comment delimiter (default '#'; '' for none)")
-        ->type_name("TEXT");
-    if (jobs)
-        command
-            .add_option("--jobs,-j", a.jobs,
-                        "Threads answering lines (default: the cores this process may use)")
-            ->capture_default_str()
-            ->check(CLI::Range(1, 1024))
-            ->type_name("N");
-}
 
 // --classic, -e, --method, --radius, --unroll and --full where the command
 // has them.
@@ -395,26 +360,6 @@ Lines OpenLines(const std::vector<std::string>& arguments, std::size_t perLine,
         lines.source = std::make_unique<LineSource>(lines.input->Stream(), a.maxLine);
     }
     return lines;
-}
-
-// The options of RunBatch that BatchArguments gives.
-BatchOptions Batch(const BatchArguments& a, int jobs, CommentPassing passing) {
-    BatchOptions batch;
-    batch.jobs = jobs;
-    batch.comment = a.comment;
-    batch.commentPassing = passing;
-    return batch;
-}
-
-CommentPassing PassingOf(OutputFormat format) {
-    switch (format) {
-    case OutputFormat::Plain:
-        return CommentPassing::Append;
-    case OutputFormat::Json:
-        return CommentPassing::JsonMember;
-    default:
-        return CommentPassing::Drop;
-    }
 }
 
 int Status(long failures) {
