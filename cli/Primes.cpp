@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <limits>
-#include <memory>
 
 namespace GeomarkCli {
 
@@ -49,7 +48,7 @@ const char* AnswerName(PrimeQuestion question) {
 }
 
 // The answer as a list of numbers (one for the single-valued questions).
-std::vector<std::string> AnswerList(TPrimes& primes, PrimeQuestion question, Int64 n) {
+std::vector<std::string> AnswerList(const TPrimes& primes, PrimeQuestion question, Int64 n) {
     std::vector<std::string> list;
     const auto single = [&](Int64 value, const char* missing) {
         if (value == -1) throw LineError(missing + std::to_string(n));
@@ -72,14 +71,12 @@ std::vector<std::string> AnswerList(TPrimes& primes, PrimeQuestion question, Int
         single(primes.GetNthPrime(static_cast<MathsLib::Integer>(n)), "No prime number ");
         break;
     case PrimeQuestion::Factors:
-        primes.GetFactors(n);
-        for (MathsLib::Integer i = 1; i <= primes.nbrfactors; ++i)
-            list.push_back(std::to_string(primes.Factors[i]));
+        for (const Int64 factor : primes.FactorList(n))
+            list.push_back(std::to_string(factor));
         break;
     case PrimeQuestion::Divisors:
-        primes.GetDivisors(n);
-        for (MathsLib::Integer i = 1; i <= primes.nbrdivisors; ++i)
-            list.push_back(std::to_string(primes.Divisors[i]));
+        for (const Int64 divisor : primes.DivisorList(n))
+            list.push_back(std::to_string(divisor));
         if (n == std::numeric_limits<Int64>::min()) list.push_back(TwoToThe63);
         break;
     }
@@ -115,9 +112,8 @@ std::string AnswerText(const PrimeOptions& options, Int64 n, const std::vector<s
 } // namespace
 
 LineWorker MakePrimeWorker(const PrimeOptions& options) {
-    // Each thread's own copy: the factor and divisor calls write the table's
-    // result fields.
-    auto primes = std::make_shared<TPrimes>(*MathsLib::GlobalPrimes);
+    // Every thread reads the one table: its const methods write nothing.
+    const TPrimes* primes = MathsLib::GlobalPrimes.get();
     return [options, primes](long number, std::string_view line, LineOutcome& outcome) {
         const auto fields = SplitFields(line);
         for (std::string_view field : fields) {

@@ -9,8 +9,15 @@
 //
 // The unit keeps one digit base for new values (CurrentBase, 100000 after
 // start-up) and a stack of reusable temporaries, the scratch pads, through
-// which all arithmetic obtains its working values. The unit-wide state has no
-// lock: it is used from one thread at a time.
+// which all arithmetic obtains its working values.
+//
+// Threads: every routine may run on several threads at once. The base, the
+// scratch pool and the random generator are per thread (thread_local): a
+// thread starts at WorkingBase with an empty pool, which grows as its
+// operations nest, and with a generator seeded from the clock; SetDigitBase,
+// SetRandomPrimeSeed and seeding RandomGenerator act on the calling thread
+// alone. A TInteger is a plain value: any number of threads may read one,
+// and one that a thread changes must not be used by another at that time.
 //
 // A value keeps the base it was made at, so that it still reads correctly
 // after SetDigitBase chose another. Every operation converts operands of
@@ -25,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -54,12 +62,13 @@ constexpr std::int32_t InitialScratchPads = 20;
 // ---- Start-up and shutdown --------------------------------------------------
 
 // Start-up of the unit, run once before the window is created:
-// SetDigitBase(WorkingBase) and the random generator seeded from the clock.
+// SetDigitBase(WorkingBase) and the random generator seeded from the clock,
+// both on the calling thread (other threads need no start-up).
 // GEOMARK_SCALAR_KERNELS=1 in the environment at that time makes the unit
 // use its scalar digit kernels instead of the AVX2 and FMA ones.
 void Initialize();
 // Shutdown of the unit, run once after the window is closed: releases the
-// scratch pool.
+// calling thread's scratch pool (another thread's goes with the thread).
 void Finalize();
 
 class TInteger {
@@ -419,21 +428,23 @@ private:
     bool PassesWitness(std::int64_t a, const TInteger& d, std::int64_t s) const;
 };
 
-// ---- Unit-wide state --------------------------------------------------------
+// ---- Unit state, one per thread ------------------------------------------------
 
-// Base given to every newly created or Int64-assigned value.
-extern std::int32_t CurrentBase;
+// Base given to every newly created or Int64-assigned value on this thread.
+extern thread_local std::int32_t CurrentBase;
 // Decimal digits per digit at CurrentBase.
-extern std::int32_t CurrentDigitsPerWord;
-// The pool of temporaries; entries keep their place while the pool grows.
-extern std::deque<TInteger> ScratchPads;
+extern thread_local std::int32_t CurrentDigitsPerWord;
+// This thread's pool of temporaries; entries keep their place while the pool
+// grows.
+extern thread_local std::deque<TInteger> ScratchPads;
 // Number of pool entries handed out, also the index of the next one.
-extern std::int32_t ScratchPadsInUse;
-// The unit's pseudo-random generator, seeded from the clock at start-up.
-extern std::mt19937 RandomGenerator;
+extern thread_local std::int32_t ScratchPadsInUse;
+// This thread's pseudo-random generator, seeded from the clock (mixed with
+// a count of threads) when the thread first uses it and again at start-up.
+extern thread_local std::mt19937 RandomGenerator;
 // Fixes the seed that AssignRandomPrime gives the generator on every later
-// call, in place of the clock, so that its primes can be reproduced (by tests
-// and fuzzers); std::nullopt goes back to the clock.
+// call on this thread, in place of the clock, so that its primes can be
+// reproduced (by tests and fuzzers); std::nullopt goes back to the clock.
 void SetRandomPrimeSeed(std::optional<std::uint32_t> seed);
 
 // Chooses the base for new values from b (clamped to 10..10^6): 10 raised to
@@ -470,6 +481,82 @@ public:
 private:
     TInteger& value_;
 };
+
+// ---- Primes and factors of any size (BigIntegersFactor.cpp) -----------------
+//
+// Natural numbers as 64-bit limbs for the prime questions on numbers of any
+// length. Unlike TInteger these routines touch no unit-wide state: any number
+// of threads may call them at once. The arithmetic is Montgomery's residues
+// modulo n: in unsigned __int128 below 2^128 where the compiler has it, in
+// limbs otherwise (above 2^128, and on 32-bit targets above 2^64).
+//
+// Primality is the Baillie-PSW test: trial division by the primes below
+// 1024, a strong probable-prime test to base 2 and a strong Lucas test with
+// Selfridge's parameters (Baillie and Wagstaff 1980; Pomerance, Selfridge
+// and Wagstaff 1980). It is exact below 2^64 (every base-2 strong
+// pseudoprime there has been listed and fails the Lucas test); above, no
+// composite that passes is known. Cost: about two modular powers of n's
+// length, some 4 us at 100 bits, 40 us at 300 bits, growing with the cube of
+// the length.
+//
+// Factors: trial division by the primes below 1024, then for each composite
+// cofactor a test for perfect powers, Pollard's rho (Brent's variant, a
+// budget of 2^15 steps: factors up to about 10 digits) and Lenstra's
+// elliptic-curve method (Montgomery's curves with Suyama's parameters,
+// stage 1 to B1 and a stage 2 to 100 B1) with B1 rising from 150 to 11e6 as
+// GMP-ECM's table of curves per factor size advises. The time depends on the
+// second largest prime factor p: about sqrt(p) rho steps for p below 10^10,
+// then roughly exp(sqrt(2 ln p ln ln p)) curve operations: at 100 bits some
+// 0.1 ms for most random numbers, 30 ms for two 15-digit primes, a few
+// seconds at 40 digits for a 20-digit factor, hours for 35 digits and up.
+// The search has no end of its own for numbers whose second largest factor
+// is beyond reach: the progress report tells where it is.
+
+// Limbs, least significant first, without high zero limbs; zero has none.
+using TLimb = std::uint64_t;
+using TLimbs = std::vector<TLimb>;
+
+// The number written by the decimal digits '0'-'9' of digits (the caller
+// checks that there are no others; the empty text reads as zero). Time grows
+// with the square of the length.
+TLimbs LimbsFromDecimal(std::string_view digits);
+// Decimal text of n without leading zeros ("0" for zero); time grows with
+// the square of the length.
+std::string LimbsToDecimal(const TLimbs& n);
+// -1, 0 or +1 as a is below, equal to or above b.
+int CompareLimbs(const TLimbs& a, const TLimbs& b);
+
+// Whether n is prime by the Baillie-PSW test (above): exact below 2^64, no
+// counterexample known above. 0 and 1 are not prime.
+bool IsBailliePSWPrime(const TLimbs& n);
+// The smallest prime above n (2 for n = 0 and 1): about ln(n) / 2 odd
+// candidates, most rejected by trial division.
+TLimbs NextPrime(const TLimbs& n);
+// The largest prime below n, or zero (no limbs) for n <= 2.
+TLimbs PreviousPrime(const TLimbs& n);
+
+// Where a long factor search stands, for a report: the elliptic-curve
+// method at the level of factors of about digits decimal digits, with
+// stage-1 bound B1, on curve number curve (from 1) of the level's curves
+// (the last level goes on past its count).
+struct TFactorProgress {
+    int digits = 0;
+    std::uint64_t B1 = 0;
+    int curve = 0;
+    int curves = 0;
+};
+// Called at the start of every curve; may throw to end the search.
+using FactorProgressReport = std::function<void(const TFactorProgress&)>;
+
+// The prime factors of n in ascending order, each as often as it divides
+// (their product is n); none for 0 and 1. See above for the methods and the
+// time.
+std::vector<TLimbs> PrimeFactors(const TLimbs& n, const FactorProgressReport& progress = {});
+
+// The same for a TInteger: the prime factors of |n| (none for 0 and 1), as
+// TIntegers at CurrentBase. Converts through hexadecimal text, so it uses
+// the unit state as every TInteger operation does.
+std::vector<TInteger> PrimeFactors(const TInteger& n, const FactorProgressReport& progress = {});
 
 } // namespace BigIntegers
 GEOMARK_API_END
