@@ -25,7 +25,7 @@ Int64 ReadInt64(std::string_view text) {
     if (first != last && *first == '+') ++first;
     const auto [end, ec] = std::from_chars(first, last, n);
     if (first == last || ec != std::errc() || end != last)
-        throw LineError("Not an Int64 number: " + std::string(text));
+        throw LineError("Not an Int64 number: " + Platform::Excerpt(text));
     return n;
 }
 
