@@ -29,6 +29,41 @@
 
 namespace GeomarkCli {
 
+std::string RefusedLineMessage(bool endless, std::size_t maxLine) {
+    std::string message =
+        "Line longer than " + std::to_string(maxLine) + " bytes (--max-line): not read";
+    if (endless)
+        message += "; no end of line within " + std::to_string(maxLine * EndlessFactor) +
+                   " bytes, the input is read no further";
+    return message;
+}
+
+std::string CutComment(std::string& text, const std::string& delimiter) {
+    if (delimiter.empty()) return {};
+    const std::size_t at = text.find(delimiter);
+    if (at == std::string::npos) return {};
+    std::string comment(text, at);
+    text.resize(at);
+    return comment;
+}
+
+std::string WithComment(const std::string& output, const std::string& comment,
+                        CommentPassing passing) {
+    if (comment.empty() || passing == CommentPassing::Drop) return output;
+    std::string text;
+    std::size_t start = 0;
+    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string_view row(output.data() + start, end - start);
+        if (passing == CommentPassing::JsonMember && !row.empty() && row.back() == '}') {
+            row.remove_suffix(1);
+            text.append(row) += ",\"comment\":" + JsonString(comment) + "}\n";
+        } else {
+            text.append(row) += " " + comment + "\n";
+        }
+    }
+    return text + output.substr(start);
+}
+
 namespace {
 
 // A round is shared out among at most linesPerJob / SliceDivisor lines per
@@ -58,9 +93,6 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// The messages shown on this thread while its current line is answered.
-thread_local std::vector<std::string>* shownMessages = nullptr;
-
 struct NumberedLine {
     long number = 0;
     std::string text;           // without its comment
@@ -68,33 +100,6 @@ struct NumberedLine {
     std::uint64_t overflow = 0; // the length of a line refused for it, else 0
     bool endless = false;       // the refused line ran on to the end of reading
 };
-
-std::string OverflowMessage(const NumberedLine& line, std::size_t maxLine) {
-    std::string message =
-        "Line longer than " + std::to_string(maxLine) + " bytes (--max-line): not read";
-    if (line.endless)
-        message += "; no end of line within " + std::to_string(maxLine * EndlessFactor) +
-                   " bytes, the input is read no further";
-    return message;
-}
-
-// The rows of output (each ending in '\n') with the comment added to each.
-std::string WithComment(const std::string& output, const std::string& comment,
-                        CommentPassing passing) {
-    if (comment.empty() || passing == CommentPassing::Drop) return output;
-    std::string text;
-    std::size_t start = 0;
-    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
-        std::string_view row(output.data() + start, end - start);
-        if (passing == CommentPassing::JsonMember && !row.empty() && row.back() == '}') {
-            row.remove_suffix(1);
-            text.append(row) += ",\"comment\":" + JsonString(comment) + "}\n";
-        } else {
-            text.append(row) += " " + comment + "\n";
-        }
-    }
-    return text + output.substr(start);
-}
 
 // Answers one line, turning a failure and every message shown into errors.
 // A message may quote the line, which may be long or hold control bytes: each
@@ -107,7 +112,7 @@ void Answer(const LineWorker& worker, const BatchOptions& options, std::size_t m
     outcome.errors.clear();
     outcome.deferred = false;
     if (line.overflow > 0) {
-        outcome.errors.push_back(OverflowMessage(line, maxLine));
+        outcome.errors.push_back(RefusedLineMessage(line.endless, maxLine));
         return;
     }
     const auto excerpt = [](const std::string& message) {
@@ -235,24 +240,13 @@ bool LineSource::Next(std::string& line) {
 
 void CaptureUnitMessages() {
     Platform::SetMessageSink([](const std::string& text) {
-        if (shownMessages)
-            shownMessages->push_back(text);
-        else
-            std::cerr << text << '\n';
+        if (!Platform::CollectMessage(text)) std::cerr << text << '\n';
     });
-}
-
-ShownMessages::ShownMessages() : outer_(shownMessages) {
-    shownMessages = &messages_;
-}
-
-ShownMessages::~ShownMessages() {
-    shownMessages = outer_;
 }
 
 std::string ShownMessages::With(const std::string& failure) const {
     std::string joined;
-    for (const std::string& message : messages_)
+    for (const std::string& message : Messages())
         joined += (joined.empty() ? "" : "; ") + message;
     if (!failure.empty()) joined += (joined.empty() ? "" : "; ") + failure;
     return joined.empty() ? "Failed" : joined;
@@ -314,14 +308,7 @@ struct Round {
 
 // Keeps line in the round, or drops it (blank, or only a comment).
 bool Keep(const BatchOptions& options, NumberedLine& line) {
-    line.comment.clear();
-    if (!options.comment.empty()) {
-        const std::size_t at = line.text.find(options.comment);
-        if (at != std::string::npos) {
-            line.comment.assign(line.text, at);
-            line.text.resize(at);
-        }
-    }
+    line.comment = CutComment(line.text, options.comment);
     return !options.skipBlankLines || line.overflow > 0 || !Trimmed(line.text).empty();
 }
 

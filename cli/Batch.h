@@ -9,6 +9,8 @@
 // the whole run); what is held at once is bounded per job (BatchOptions).
 #pragma once
 
+#include "Platform.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -120,14 +122,26 @@ private:
 // with no place for it).
 enum class CommentPassing { Append, JsonMember, Drop };
 
+// The message of a line LineSource refused for its length (endless: it
+// had no end of line within EndlessFactor times maxLine).
+std::string RefusedLineMessage(bool endless, std::size_t maxLine);
+
+// Cuts text's comment (from the first delimiter on) off text and returns
+// it; "" when delimiter is "" or text holds none.
+std::string CutComment(std::string& text, const std::string& delimiter);
+
+// The rows of output (each ending in '\n') with comment passed along each.
+std::string WithComment(const std::string& output, const std::string& comment,
+                        CommentPassing passing);
+
 struct BatchOptions {
     int jobs = 1;          // threads, at least 1
     std::string separator; // written between the outputs of successive lines
     bool skipBlankLines = true;
-    std::size_t linesPerJob = 8192;            // lines each job answers in one round
-    std::size_t bytesPerJob = 4u << 20;        // input bytes each job takes in one round
-    std::size_t outputBytesPerJob = 4u << 20;  // answers each job holds before they are written
-    std::string comment;                       // the comment delimiter; "" for none
+    std::size_t linesPerJob = 8192;           // lines each job answers in one round
+    std::size_t bytesPerJob = 4u << 20;       // input bytes each job takes in one round
+    std::size_t outputBytesPerJob = 4u << 20; // answers each job holds before they are written
+    std::string comment;                      // the comment delimiter; "" for none
     CommentPassing commentPassing = CommentPassing::Append;
     // For a command whose lines share state (int's variables): called on the
     // calling thread for every line of a round, in input order, once the jobs
@@ -151,21 +165,11 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
 // CaptureUnitMessages is installed) is kept here, not written, so that the
 // failure of a line or an argument can carry it: RunBatch's lines, and
 // commands that read outside RunBatch. Scopes nest.
-class ShownMessages {
+class ShownMessages : public Platform::MessageCollector {
 public:
-    ShownMessages();
-    ~ShownMessages();
-    ShownMessages(const ShownMessages&) = delete;
-    ShownMessages& operator=(const ShownMessages&) = delete;
-
-    const std::vector<std::string>& Messages() const { return messages_; }
     // The messages shown and then failure, joined by "; " ("Failed" when
     // there is none).
     std::string With(const std::string& failure) const;
-
-private:
-    std::vector<std::string> messages_;
-    std::vector<std::string>* outer_;
 };
 
 // Installs the message sink that collects what the maths units show into the

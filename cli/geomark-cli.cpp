@@ -8,6 +8,7 @@
 // the exit status is 0 when every line was answered, 1 when a line failed,
 // 2 for a command line that cannot run and for a failed read or write.
 #include "Area.h"
+#include "Arguments.h"
 #include "Batch.h"
 #include "Expression.h"
 #include "Geodesy.h"
@@ -207,15 +208,6 @@ Examples:
 )"},
 };
 
-// What every command reads and writes: --input, --output, --max-line,
-// --comment and, where the command has it, --jobs.
-struct BatchArguments {
-    std::string input, output;
-    std::size_t maxLine = DefaultMaxLine;
-    std::string comment;
-    int jobs = DefaultJobs();
-};
-
 struct GeodesyArguments {
     GeodesyOptions options;
     std::vector<std::string> ellipsoid; // -e A F
@@ -225,33 +217,6 @@ struct GeodesyArguments {
     std::vector<std::string> fields;
     BatchArguments batch{{}, {}, DefaultMaxLine, "#"};
 };
-
-// The options of BatchArguments; problems given as arguments exclude --input.
-void AddBatchOptions(CLI::App& command, CLI::Option* problems, BatchArguments& a, bool jobs) {
-    command.add_option("--input,-i", a.input, "Read the lines from FILE ('-': standard input)")
-        ->excludes(problems)
-        ->type_name("FILE");
-    command
-        .add_option("--output,-o", a.output,
-                    "Write to FILE, which a run that fails to write leaves as it was")
-        ->type_name("FILE");
-    command
-        .add_option("--max-line", a.maxLine, "Longest input line read, in bytes (default 1048576)")
-        ->check(CLI::Range(std::size_t{1}, LongestMaxLine))
-        ->type_name("BYTES");
-    command
-        .add_option("--comment", a.comment,
-                    a.comment.empty() ? "Comment delimiter (default none)"
-                                      : "Comment delimiter (default '#'; '' for none)")
-        ->type_name("TEXT");
-    if (jobs)
-        command
-            .add_option("--jobs,-j", a.jobs,
-                        "Threads answering lines (default: the cores this process may use)")
-            ->capture_default_str()
-            ->check(CLI::Range(1, 1024))
-            ->type_name("N");
-}
 
 // --classic, -e, --method, --radius, --unroll and --full where the command
 // has them.
@@ -397,26 +362,6 @@ Lines OpenLines(const std::vector<std::string>& arguments, std::size_t perLine,
     return lines;
 }
 
-// The options of RunBatch that BatchArguments gives.
-BatchOptions Batch(const BatchArguments& a, int jobs, CommentPassing passing) {
-    BatchOptions batch;
-    batch.jobs = jobs;
-    batch.comment = a.comment;
-    batch.commentPassing = passing;
-    return batch;
-}
-
-CommentPassing PassingOf(OutputFormat format) {
-    switch (format) {
-    case OutputFormat::Plain:
-        return CommentPassing::Append;
-    case OutputFormat::Json:
-        return CommentPassing::JsonMember;
-    default:
-        return CommentPassing::Drop;
-    }
-}
-
 int Status(long failures) {
     return failures == 0 ? 0 : ExitLineFailed;
 }
@@ -551,9 +496,9 @@ Statements: "x = EXPR" sets the variable x (and writes nothing); ";" separates
 statements on a line; "#" begins a comment; "last" is the previous result
 written (bc's name). Variables hold for the rest of the run: the lines that
 use or set a variable or last are answered one after the other, in input
-order; the others go to --jobs threads. A line that fails writes nothing and
-changes no variable. Nesting is bounded: more than 5000
-open parentheses, calls, signs or pending operators at once are refused.
+order; the others go to --jobs threads (one job in the Windows program). A
+line that fails writes nothing and changes no variable. Nesting is bounded:
+more than 5000 open parentheses, calls, signs or pending operators at once are refused.
 Without EXPR arguments, each line of the input is one line of statements (blank
 lines are skipped). An expression that begins with a minus sign follows --,
 so that it is not read as an option.
@@ -580,6 +525,15 @@ CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
     return command;
 }
 
+// The 32-bit Windows program answers int on one job: there the big-integer
+// unit's per-thread pool (MinGW's emulated thread-local storage) can fault
+// when a job's thread ends and the pool is torn down.
+#if defined(_WIN32)
+constexpr bool IntRunsOnJobs = false;
+#else
+constexpr bool IntRunsOnJobs = true;
+#endif
+
 int RunInt(const IntArguments& a) {
     ExpressionOptions o;
     o.commas = a.commas;
@@ -600,7 +554,7 @@ int RunInt(const IntArguments& a) {
     // the run's calculator takes its last by running it again (it touches
     // no state) before a line that touches state.
     std::string lastWriter;
-    if (a.batch.jobs > 1) {
+    if (a.batch.jobs > 1 && IntRunsOnJobs) {
         batch.jobs = a.batch.jobs;
         // A line that touches no state goes to a job's own calculator; the
         // others wait for the in-order pass, which runs them in the run's.

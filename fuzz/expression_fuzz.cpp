@@ -7,7 +7,7 @@
 //            that every operation stays cheap) and the mode: one input in
 //            four is raw text, the others a program the bytes describe;
 //   raw      the rest of the input is the text, its lines run one by one
-//            (digit limit 40);
+//            (digit limit 24, so that its primality tests stay cheap);
 //   program  up to two lines of up to two statements; each statement
 //            assigns one of v0 to v3 or writes its value; an expression is a
 //            tree of at most MaxTreeDepth levels of literals (decimal, 0x,
@@ -18,7 +18,7 @@
 //            wrapped in up to 256 parentheses or signs.
 // Arguments whose cost grows with the cube of their length (modpow's
 // exponent and modulus, isprime, nextprime) are reduced by a literal of at
-// most 18 digits (6 for nextprime) first, in the text itself; the primality
+// most 12 digits (6 for nextprime) first, in the text itself; the primality
 // tests, the costliest, are chosen half as often as the other functions.
 //
 // Invariants:
@@ -55,7 +55,7 @@ using FuzzCheck::Require;
 using GeomarkCli::DivisionConvention;
 
 constexpr std::int64_t DigitLimits[] = {20, 40, 60, 120};
-constexpr std::int64_t RawDigitLimit = 40;
+constexpr std::int64_t RawDigitLimit = 24;
 constexpr int MaxTreeDepth = 3;
 constexpr std::size_t MaxLines = 2, MaxStatements = 2;
 // The largest factorial and exponent worth computing: beyond them every
@@ -103,10 +103,10 @@ mpz_class InConvention(const mpz_class& c, int s, const mpz_class& m, DivisionCo
 }
 
 // The bounds of the arguments whose cost grows with the cube of their
-// length: 10^18 (modpow's exponent and modulus, isprime) and 10^6 for
+// length: 10^12 (modpow's exponent and modulus, isprime) and 10^6 for
 // nextprime, which tests a few candidates and the prime ten times above it
 // (the same test as isprime).
-const mpz_class ModularBound("1000000000000000000"), NextPrimeBound("1000000");
+const mpz_class ModularBound("1000000000000"), NextPrimeBound("1000000");
 
 class Program {
 public:

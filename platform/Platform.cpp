@@ -57,6 +57,28 @@ MessageSink SetMessageSink(MessageSink sink) {
     return std::exchange(Installed().sink, std::move(sink));
 }
 
+// ---- Collected messages -----------------------------------------------------
+
+namespace {
+
+// The innermost collector living on the calling thread, if any.
+thread_local std::vector<std::string>* collected = nullptr;
+
+} // namespace
+
+MessageCollector::MessageCollector() : outer_(std::exchange(collected, &messages_)) {
+}
+
+MessageCollector::~MessageCollector() {
+    collected = outer_;
+}
+
+bool CollectMessage(const std::string& text) {
+    if (!collected) return false;
+    collected->push_back(text);
+    return true;
+}
+
 // ---- Pending messages -------------------------------------------------------
 
 void ProcessMessages() {

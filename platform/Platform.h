@@ -18,6 +18,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 // The 80-bit x87 extended-precision format (64-bit significand).
 using Extended = long double;
@@ -38,6 +39,33 @@ void ShowMessage(const std::string& text);
 // empty sink restores the default, which writes the text and a newline to
 // standard error.
 MessageSink SetMessageSink(MessageSink sink);
+
+// ---- Collected messages -----------------------------------------------------
+
+// While it lives, the messages a sink hands to CollectMessage on this thread
+// are kept here, in order, so that a caller can carry what the maths units
+// showed into its own failure (a command line's error, a Python exception).
+// Collectors nest: the innermost living one on the thread collects.
+class MessageCollector {
+public:
+    MessageCollector();
+    ~MessageCollector();
+    MessageCollector(const MessageCollector&) = delete;
+    MessageCollector& operator=(const MessageCollector&) = delete;
+
+    // The messages collected so far, in order; Clear forgets them.
+    const std::vector<std::string>& Messages() const { return messages_; }
+    void Clear() { messages_.clear(); }
+
+private:
+    std::vector<std::string> messages_;
+    std::vector<std::string>* outer_;
+};
+
+// Keeps text in the calling thread's innermost MessageCollector and returns
+// true; false (text not kept) when none lives on the thread. For a message
+// sink: the text it does not collect is its to show.
+bool CollectMessage(const std::string& text);
 
 // ---- Pending messages -------------------------------------------------------
 

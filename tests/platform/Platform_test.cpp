@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -34,6 +37,25 @@ TEST(Messages, RecorderSeesMessagesInOrderAndRestoresTheSink) {
     testing::internal::CaptureStderr();
     Platform::ShowMessage("to standard error");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "to standard error\n");
+}
+
+TEST(MessageCollector, TheInnermostOnTheThreadCollects) {
+    EXPECT_FALSE(Platform::CollectMessage("nobody collects"));
+    Platform::MessageCollector outer;
+    EXPECT_TRUE(Platform::CollectMessage("one"));
+    {
+        Platform::MessageCollector inner;
+        EXPECT_TRUE(Platform::CollectMessage("two"));
+        // Another thread has no collector of its own: nothing is kept there.
+        bool collectedThere = true;
+        std::thread([&] { collectedThere = Platform::CollectMessage("elsewhere"); }).join();
+        EXPECT_FALSE(collectedThere);
+        EXPECT_EQ(inner.Messages(), std::vector<std::string>{"two"});
+        inner.Clear();
+        EXPECT_TRUE(inner.Messages().empty());
+    }
+    EXPECT_TRUE(Platform::CollectMessage("three"));
+    EXPECT_EQ(outer.Messages(), (std::vector<std::string>{"one", "three"}));
 }
 
 TEST(PendingMessages, HookRunsOnlyWhileInstalled) {
