@@ -15,8 +15,6 @@ namespace u_Geomark {
 
 using Controls::TControl;
 using MathsLib::DistanceUnit;
-using MathsLib::FullTurnDegrees;
-using MathsLib::HalfTurnDegrees;
 using Platform::Format;
 using Platform::ShowMessage;
 
@@ -41,15 +39,6 @@ Controls::TNotifyEvent Resolve(TForm1* form, std::string_view name) {
             return [form, handler](TControl* sender) { (form->*handler)(sender); };
         }
     return {};
-}
-
-// Number of route points shown for each item of StepsGrp.
-constexpr int StepCounts[] = {1, 2, 10, 100};
-
-int StepCount(int stepsItem) {
-    return stepsItem >= 0 && stepsItem < static_cast<int>(std::size(StepCounts))
-               ? StepCounts[stepsItem]
-               : 1;
 }
 
 // A computed value that is not a finite number is the invalid operation that
@@ -83,13 +72,6 @@ bool StartDistanceCommand(TForm1& form, bool showBearings, Positions& p) {
     return true;
 }
 
-// The bearing back along the route: the final bearing turned half a turn,
-// reduced by a whole turn only when the sum is above 360.
-Extended ReverseOfFinal(Extended finalBearing) {
-    const Extended reverse = finalBearing + HalfTurnDegrees;
-    return reverse > FullTurnDegrees ? reverse - FullTurnDegrees : reverse;
-}
-
 struct Bearings {
     Extended initial, final;
     const char* format; // "%.1f" or "%.2f"
@@ -107,7 +89,8 @@ void WriteResults(TForm1& form, Extended distance, DistanceUnit unit,
     }
     const std::string initial = Format(bearings->format, {Finite(bearings->initial)});
     const std::string final = Format(bearings->format, {Finite(bearings->final)});
-    const std::string reverse = Format(bearings->format, {ReverseOfFinal(bearings->final)});
+    const std::string reverse =
+        Format(bearings->format, {GeoRoute::ReverseOfFinal(bearings->final)});
     form.VIDist.SetText(distanceText);
     form.B12I.SetText(initial);
     form.B12F.SetText(final);
@@ -116,43 +99,12 @@ void WriteResults(TForm1& form, Extended distance, DistanceUnit unit,
 
 // ---- End-point command --------------------------------------------------------
 
-struct RoutePoint {
-    Extended lat = 0, lon = 0;
-    Extended finalBearing = 0;   // bearing of travel on arrival
-    Extended reverseBearing = 0; // bearing from the point back along the route
-};
+using GeoRoute::EndPoint;
 
-RoutePoint GreatCirclePoint(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
-                            DistanceUnit unit) {
-    RoutePoint point;
-    Extended backAzimuth = 0;
-    GeoRoute::VincentyDirect(lat1, lon1, azimuth, distance, unit, point.lat, point.lon,
-                             backAzimuth);
-    point.reverseBearing = backAzimuth;
-    point.finalBearing = backAzimuth - HalfTurnDegrees;
-    return point;
-}
-
-RoutePoint RhumbLinePoint(Extended lat1, Extended lon1, Extended bearing, Extended distance,
-                          DistanceUnit unit) {
-    RoutePoint point;
-    GeoRoute::RhumbLineDestination(lat1, lon1, bearing, distance, unit, point.lat, point.lon);
-    point.finalBearing = bearing;
-    point.reverseBearing = bearing - HalfTurnDegrees;
-    return point;
-}
-
-RoutePoint Checked(const RoutePoint& point) {
-    for (Extended value : {point.lat, point.lon, point.finalBearing, point.reverseBearing})
+EndPoint Checked(const EndPoint& point) {
+    for (Extended value : {point.lat2, point.lon2, point.finalBearing, point.reverseBearing})
         Finite(value);
     return point;
-}
-
-// Raises a negative bearing by whole turns into [0, 360); others stay as they
-// are. (Adding 360 one turn at a time would never end for a huge bearing.)
-Extended RaisedToPositive(Extended bearing) {
-    return bearing < 0 ? bearing - FullTurnDegrees * std::floor(bearing / FullTurnDegrees)
-                       : bearing;
 }
 
 } // namespace
@@ -218,8 +170,7 @@ void TForm1::VDirectBtnClick(TControl*) {
     }
 
     StepGrp.SendToBack();
-    const int steps = StepCount(StepsGrp.ItemIndex());
-    const Extended stepLength = distance / steps;
+    const int steps = GeoRoute::RouteStepCount(StepsGrp.ItemIndex());
     const bool greatCircle = NavModeGrp.ItemIndex() == 0;
     const DistanceUnit unit = VDUnits.ItemIndex();
     if (steps > 1) {
@@ -229,26 +180,26 @@ void TForm1::VDirectBtnClick(TControl*) {
                                     : "Rhumb Line Route: Dist, Lat, Long, Bearing");
     }
 
-    RoutePoint point;
+    EndPoint point;
     for (int i = 1; i <= steps; ++i) {
-        // Every point is measured from the start along the one route.
-        const Extended along = stepLength * i;
-        point = Checked(greatCircle ? GreatCirclePoint(lat1, lon1, bearing, along, unit)
-                                    : RhumbLinePoint(lat1, lon1, bearing, along, unit));
+        const Extended along = GeoRoute::RouteStepDistance(distance, steps, i);
+        point =
+            Checked(greatCircle ? GeoRoute::GreatCircleEndPoint(lat1, lon1, bearing, along, unit)
+                                : GeoRoute::RhumbLineEndPoint(lat1, lon1, bearing, along, unit));
         if (steps > 1)
             Memo3.Add(Format("%.1f, %.1f, %.1f, %.1f",
-                             {along, point.lat, point.lon, point.finalBearing}));
+                             {along, point.lat2, point.lon2, point.finalBearing}));
     }
 
     // Both positions are written out before either is shown: an end point
     // that cannot be written (a longitude beyond the range of whole degrees)
     // faults without leaving a new latitude beside an old longitude.
-    std::string lat2 = MathsLib::FormatDMS(point.lat, 1);
-    std::string lon2 = MathsLib::FormatDMS(point.lon, 1);
+    std::string lat2 = MathsLib::FormatDMS(point.lat2, 1);
+    std::string lon2 = MathsLib::FormatDMS(point.lon2, 1);
     VDLat2.SetText(std::move(lat2));
     VDLon2.SetText(std::move(lon2));
     VDAZFinal.SetText(Format("%.1f", {point.finalBearing}));
-    VDAZBack.SetText(Format("%.1f", {RaisedToPositive(point.reverseBearing)}));
+    VDAZBack.SetText(Format("%.1f", {GeoRoute::RaisedToPositive(point.reverseBearing)}));
 }
 
 // ---- Input changes and the credit line --------------------------------------------

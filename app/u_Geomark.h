@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "GeoRoute.h"
 #include "MathsLib.h"
 
 #include <string>
@@ -14,7 +15,7 @@
 namespace u_Geomark {
 
 // Display names indexed by DistanceUnit, the order of the units radio groups.
-inline const std::string UnitNames[3] = {"Miles", "Kilometers", "Nautical miles"};
+using GeoRoute::UnitNames;
 
 class TForm1 : public Controls::TForm {
 public:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <iostream>
 #include <ostream>
 #include <thread>
@@ -48,28 +49,18 @@ struct NumberedLine {
 // Answers one line, turning a failure and every message shown into errors.
 void Answer(const LineWorker& worker, const NumberedLine& line, LineOutcome& outcome) {
     outcome.output.clear();
+    outcome.rest = {};
     outcome.errors.clear();
-    std::vector<std::string> shown;
-    shownMessages = &shown;
-    std::string failure;
-    bool failed = false;
+    ShownMessages shown;
     try {
         worker(line.number, line.text, outcome);
     } catch (const std::exception& e) {
-        failed = true;
-        failure = e.what();
-    }
-    shownMessages = nullptr;
-    if (failed) {
         outcome.output.clear();
-        if (!failure.empty()) shown.push_back(failure);
-        std::string joined;
-        for (const std::string& message : shown)
-            joined += (joined.empty() ? "" : "; ") + message;
-        outcome.errors.insert(outcome.errors.begin(), joined.empty() ? "Failed" : joined);
-    } else {
-        outcome.errors.insert(outcome.errors.begin(), shown.begin(), shown.end());
+        outcome.rest = {};
+        outcome.errors.push_back(shown.With(e.what()));
+        return;
     }
+    outcome.errors.insert(outcome.errors.begin(), shown.Messages().begin(), shown.Messages().end());
 }
 
 } // namespace
@@ -130,6 +121,22 @@ bool LineSource::Next(std::string& line) {
     return true;
 }
 
+ShownMessages::ShownMessages() : outer_(shownMessages) {
+    shownMessages = &messages_;
+}
+
+ShownMessages::~ShownMessages() {
+    shownMessages = outer_;
+}
+
+std::string ShownMessages::With(const std::string& failure) const {
+    std::string joined;
+    for (const std::string& message : messages_)
+        joined += (joined.empty() ? "" : "; ") + message;
+    if (!failure.empty()) joined += (joined.empty() ? "" : "; ") + failure;
+    return joined.empty() ? "Failed" : joined;
+}
+
 void CaptureUnitMessages() {
     Platform::SetMessageSink([](const std::string& text) {
         if (shownMessages)
@@ -137,6 +144,25 @@ void CaptureUnitMessages() {
         else
             std::cerr << text << '\n';
     });
+}
+
+int RunReportingArguments(const std::string& command, int usageStatus,
+                          const std::function<int()>& body) {
+    std::string message;
+    {
+        ShownMessages shown;
+        try {
+            return body();
+        } catch (const LineError& e) {
+            message = shown.With(e.what());
+        } catch (const std::invalid_argument& e) {
+            message = shown.With(e.what());
+        } catch (const Platform::FloatFault& e) {
+            message = shown.With(e.what());
+        }
+    }
+    std::cerr << "geomark-cli: " << command << ": " << message << '\n';
+    return usageStatus;
 }
 
 int DefaultJobs() {
@@ -180,29 +206,82 @@ public:
     Writer(const BatchOptions& options, std::ostream& out, std::ostream& err)
         : options_(options), out_(out), err_(err) {}
 
-    // The round's outputs go out in one write, its errors line by line.
-    void Write(const Round& round) {
+    // The round's outputs go out in one write, its errors line by line; a
+    // line's pieces go out one write each as they are made.
+    void Write(Round& round) {
         text_.clear();
         for (std::size_t i = 0; i < round.count; ++i) {
-            const LineOutcome& outcome = round.outcomes[i];
+            LineOutcome& outcome = round.outcomes[i];
             if (!outcome.output.empty()) {
                 if (!firstOutput_) text_ += options_.separator;
                 text_ += outcome.output;
                 firstOutput_ = false;
             }
+            if (outcome.rest.count > 0) WritePieces(outcome);
             if (outcome.errors.empty()) continue;
-            out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-            text_.clear();
+            Flush();
             for (const std::string& message : outcome.errors)
                 err_ << "geomark-cli: line " << round.lines[i].number << ": " << message << '\n';
             ++failures_;
         }
-        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        Flush();
     }
 
     long Failures() const { return failures_; }
 
 private:
+    void Flush() {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+
+    // The pieces in turns of up to jobs at once (one when they depend on
+    // each other), each turn written in order before the next is made.
+    void WritePieces(LineOutcome& outcome) {
+        Flush();
+        OutputPieces& pieces = outcome.rest;
+        const std::size_t turn =
+            pieces.independent ? static_cast<std::size_t>(std::max(1, options_.jobs)) : 1;
+        std::vector<std::string> texts(std::min(turn, pieces.count));
+        std::vector<std::exception_ptr> faults(texts.size());
+        for (std::size_t first = 0; first < pieces.count; first += turn) {
+            const std::size_t made = std::min(turn, pieces.count - first);
+            const auto make = [&](std::size_t j) {
+                texts[j].clear();
+                try {
+                    pieces.make(first + j, texts[j]);
+                } catch (...) {
+                    faults[j] = std::current_exception();
+                }
+            };
+            std::vector<std::thread> threads;
+            for (std::size_t j = 1; j < made; ++j)
+                threads.emplace_back(make, j);
+            make(0);
+            for (std::thread& thread : threads)
+                thread.join();
+            for (std::size_t j = 0; j < made; ++j) {
+                if (faults[j]) {
+                    outcome.errors.push_back(Message(faults[j]));
+                    pieces = {};
+                    return;
+                }
+                out_.write(texts[j].data(), static_cast<std::streamsize>(texts[j].size()));
+            }
+        }
+        pieces = {}; // what they hold goes now
+    }
+
+    static std::string Message(const std::exception_ptr& fault) {
+        try {
+            std::rethrow_exception(fault);
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+            return "Failed";
+        }
+    }
+
     const BatchOptions& options_;
     std::ostream& out_;
     std::ostream& err_;

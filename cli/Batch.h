@@ -29,10 +29,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What one line gives: output text (whole lines, each ending in '\n') and
-// error messages.
+// Text that follows a line's output, made piece by piece while it is
+// written (on the writing thread, or with independent pieces on up to
+// BatchOptions::jobs threads at once), so that a long answer is never held
+// whole: make(k, text) appends piece k (0 to count - 1, whole lines) to
+// text. It may throw as a worker does: the line's error then follows the
+// pieces before.
+struct OutputPieces {
+    std::size_t count = 0;
+    bool independent = false; // pieces may be made at the same time, in any order
+    std::function<void(std::size_t piece, std::string& text)> make;
+};
+
+// What one line gives: output text (whole lines, each ending in '\n'), the
+// pieces that follow it, if any, and error messages.
 struct LineOutcome {
     std::string output;
+    OutputPieces rest;
     std::vector<std::string> errors;
 };
 
@@ -77,9 +90,37 @@ struct BatchOptions {
 long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOptions& options,
               std::ostream& out, std::ostream& err);
 
+// While it lives, what the maths units show on this thread (once
+// CaptureUnitMessages is installed) is kept here, not written, so that the
+// failure of a line or an argument can carry it: RunBatch's lines, and
+// commands that read outside RunBatch. Scopes nest.
+class ShownMessages {
+public:
+    ShownMessages();
+    ~ShownMessages();
+    ShownMessages(const ShownMessages&) = delete;
+    ShownMessages& operator=(const ShownMessages&) = delete;
+
+    const std::vector<std::string>& Messages() const { return messages_; }
+    // The messages shown and then failure, joined by "; " ("Failed" when
+    // there is none).
+    std::string With(const std::string& failure) const;
+
+private:
+    std::vector<std::string> messages_;
+    std::vector<std::string>* outer_;
+};
+
 // Installs the message sink that collects what the maths units show into the
 // outcome of the line being answered on the calling thread.
 void CaptureUnitMessages();
+
+// Runs a command's body, reporting a bad argument of its own (a LineError,
+// std::invalid_argument or Platform::FloatFault from reading an angle, an
+// ellipsoid or a distance) on the error stream as "geomark-cli: command:
+// message"; returns body's status, or usageStatus for such an argument.
+int RunReportingArguments(const std::string& command, int usageStatus,
+                          const std::function<int()>& body);
 
 // The default number of jobs: the machine's cores.
 int DefaultJobs();

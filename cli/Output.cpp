@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,10 @@ namespace {
 // (1e-5 degree is about a metre), DMS seconds one more.
 constexpr int AngleExtraDecimals = 5;
 constexpr int DmsExtraDecimals = 1;
+// A scale near 1 to 1e-10 at the default precision; an area to the square
+// metre at precision 7.
+constexpr int ScaleExtraDecimals = 7;
+constexpr int AreaFewerDecimals = 7;
 
 int Decimals(Quantity quantity, int precision) {
     switch (quantity) {
@@ -28,6 +33,10 @@ int Decimals(Quantity quantity, int precision) {
         return precision + AngleExtraDecimals;
     case Quantity::Count:
         return 0;
+    case Quantity::Scale:
+        return precision + ScaleExtraDecimals;
+    case Quantity::Area:
+        return std::max(precision - AreaFewerDecimals, 0);
     }
     return precision;
 }

@@ -23,6 +23,8 @@ enum class Quantity {
     Distance, // precision decimals
     Angle,    // precision + 5 decimals, or DMS text with precision + 1 decimals
     Count,    // a whole number
+    Scale,    // a geodesic scale: precision + 7 decimals, as GeodSolve's M12
+    Area,     // square metres: precision − 7 decimals (at least 0), as GeodSolve's S12
 };
 
 struct Cell {

@@ -7,9 +7,11 @@
 // is built by the prime command only, the big-integer pool by int only);
 // the exit status is 0 when every line was answered, 1 when a line failed,
 // 2 for a command line that cannot run.
+#include "Area.h"
 #include "Batch.h"
 #include "Expression.h"
 #include "Geodesy.h"
+#include "Line.h"
 #include "Primes.h"
 
 #include "BigIntegers.h"
@@ -20,9 +22,15 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
 
 namespace {
 
@@ -73,65 +81,88 @@ struct Command {
 
 const Command GeodesyCommands[] = {
     {"inverse", GeodesyCommand::Inverse,
-     "Vincenty's inverse problem on the ellipsoid: the window's \"Distance by Vincenty's "
-     "Inverse\".",
+     "The inverse geodesic problem on the ellipsoid, as GeodSolve -i (--classic: the window's "
+     "\"Distance by Vincenty's Inverse\").",
      R"(
 Input: lat1 lon1 lat2 lon2.
 Output: azi1 azi2 s12 back, as GeodSolve -i (azi1 azi2 s12) with the reverse
 bearing after: the initial bearing, the final bearing (of travel at the second
-point), the distance and the bearing back from the second point.
+point), the distance and the bearing back from the second point. With --full
+GeodSolve -f's columns: lat1 lon1 azi1 lat2 lon2 azi2 s12 a12 m12 M12 M21 S12.
+Model: Karney's geodesic on WGS84 (or -e A F), every line answered;
+--method vincenty for Vincenty's formulae there (no answer near the
+antipode); --classic for the window's Vincenty on its own ellipsoid with its
+unit factors (0.0006212 mi and 0.0005398 nmi per metre). See MODELS.
 
 Examples:
   geomark-cli inverse --unit mi '40:40:11N;73:56:38W;47:22:00N;8:32 :00E'
+  53.32672719 116.12586375 3939.030 296.12586375
+  geomark-cli inverse --classic --unit mi '40:40:11N;73:56:38W;47:22:00N;8:32 :00E'
   53.32672719 116.12586375 3937.945 296.12586375
-  geomark-cli inverse --json < pairs.txt
+  geomark-cli inverse --full -e 6378137 298.257222101 < pairs.txt
 )"},
     {"sphere", GeodesyCommand::Sphere,
-     "The great-circle distance on a sphere: the window's \"Calculate distance (sphere)\".",
+     "The great-circle distance on a sphere (--classic: the window's \"Calculate distance "
+     "(sphere)\").",
      R"(
 Input: lat1 lon1 lat2 lon2.  Output: s12.
+Model: the great circle on a sphere of --radius R metres, default the mean
+radius 6371008.8 m; --classic for the window's law of cosines with 1.1515
+statute miles per minute of arc (a radius of 6370693.486 m). See MODELS.
 
 Example:
   geomark-cli sphere --unit km --precision 1 40:40:11N 73:56:38W 47:22:00N 8:32:00E
-  6322.0
 )"},
     {"ellipsoid", GeodesyCommand::Ellipsoid,
-     "Andoyer's ellipsoid distance: the window's \"Calculate distance (ellipsoid)\".",
+     "Andoyer's approximation of the geodesic distance (--classic: the window's \"Calculate "
+     "distance (ellipsoid)\").",
      R"(
 Input: lat1 lon1 lat2 lon2.  Output: s12.
+Model: Andoyer's first-order correction of the arc on the equatorial radius,
+on WGS84 (or -e A F): within about 70 m of the geodesic up to 90 degrees of
+arc, worse near the antipode (inverse gives the geodesic itself); --classic
+for the window's a = 6378.135 km, f = 1/298.257223563. See MODELS.
 
 Example:
   geomark-cli ellipsoid --unit mi --precision 1 40:40:11N 73:56:38W 47:22:00N 8:32:00E
-  3939.0
 )"},
     {"rhumb", GeodesyCommand::Rhumb,
-     "The rhumb line between two points: the window's \"Rhumb Line Travel\".",
+     "The rhumb line between two points on the ellipsoid, as RhumbSolve -i (--classic: the "
+     "window's \"Rhumb Line Travel\").",
      R"(
 Input: lat1 lon1 lat2 lon2.
 Output: azi12 s12 back, as RhumbSolve -i (azi12 s12) with the reverse bearing
-after. The constant bearing azi12 lies in (-180, 180].
+after, azimuths in [0, 360). Model: the rhumb line on WGS84 (or -e A F);
+--classic for the window's sphere of 6378135 m, where azi12 lies in
+(-180, 180]. See MODELS.
 
 Example:
   geomark-cli rhumb --unit mi --precision 2 '40:40:11N;73:56:38W;47:22:00N;8:32 :00E'
 )"},
     {"direct", GeodesyCommand::Direct,
-     "Vincenty's direct problem: the end point of the window's Great Circle mode.",
+     "The direct geodesic problem, as GeodSolve (--classic: the end point of the window's "
+     "Great Circle mode).",
      R"(
 Input: lat1 lon1 bearing distance (the distance a number greater than 0, in
 --unit, with a full stop).
 Output: lat2 lon2 azi2 back, as GeodSolve (lat2 lon2 azi2) with the reverse
-bearing after, raised into [0, 360) as the window shows it. lon2 is not
-reduced: it lies within about 180 degrees of lon1.
+bearing after; with --full GeodSolve -f's twelve columns. lon2 in
+[-180, 180) unless --unroll. Model: Karney's geodesic on WGS84 (or -e A F);
+--method vincenty for Vincenty's formulae there; --classic for the window's
+Vincenty (NGS Forward), lon2 not reduced, azi2 in (-180, 180]. See MODELS.
 
 Example:
-  geomark-cli direct --unit mi --dms --precision 0 40:40:1 73:56:38W 53.3267 3937.945
+  geomark-cli direct --classic --unit mi --dms --precision 0 40:40:1 73:56:38W 53.3267 3937.945
  47° 22´  23.7´´<TAB>  8° 30´  34.6´´<TAB>116°  6´  23.5´´<TAB>296°  6´  23.5´´)"},
     {"rhumb-direct", GeodesyCommand::RhumbDirect,
-     "The end point along a rhumb line: the window's Rhumb Line mode.",
+     "The end point along a rhumb line on the ellipsoid, as RhumbSolve (--classic: the "
+     "window's Rhumb Line mode).",
      R"(
 Input: lat1 lon1 bearing distance.
-Output: lat2 lon2 azi2 back, as RhumbSolve (lat2 lon2) with the bearing (the
-one given) and the reverse bearing after.
+Output: lat2 lon2 azi2 back, as RhumbSolve (lat2 lon2) with the bearing and
+the reverse bearing after. A course that would pass a pole ends with "The
+rhumb line reaches a pole after N m". Model: the rhumb line on WGS84 (or
+-e A F); --classic for the window's sphere of 6378135 m. See MODELS.
 
 Example:
   geomark-cli rhumb-direct --unit mi 40:40:1 73:56:38W 53.3267 3937.945
@@ -143,8 +174,10 @@ Input: lat1 lon1 bearing distance.
 Output: for each of the N points at distance D / N x i (i = 1 to N, each
 measured from the start along the one route) a row s lat lon azi, the window's
 "Dist, Lat, Long, Bearing". With --geojson the routes form a FeatureCollection
-of LineString features, with --gpx a GPX document of tracks; both begin each
-route at its start and open in any map viewer.
+of LineString features, cut at the antimeridian into MultiLineString ones
+(longitudes in [-180, 180], RFC 7946); with --gpx a GPX document of tracks;
+both begin each route at its start and open in any map viewer. Model: as
+direct (or rhumb-direct with --rhumb); --classic for the window's.
 
 Examples:
   geomark-cli route --steps 2 --unit mi --precision 1 40:40:1 73:56:38W 53.3267 3937.945
@@ -154,6 +187,7 @@ Examples:
 
 struct GeodesyArguments {
     GeodesyOptions options;
+    std::vector<std::string> ellipsoid; // -e A F
     std::string unit = "m";
     bool csv = false, json = false, geojson = false, gpx = false;
     std::vector<std::string> fields;
@@ -174,6 +208,52 @@ void AddBatchOptions(CLI::App& command, CLI::Option* problems, std::string& inpu
             ->type_name("N");
 }
 
+// --classic, -e, --method, --radius, --unroll and --full where the command
+// has them.
+void AddModelOptions(CLI::App& command, GeodesyCommand which, GeodesyArguments& a) {
+    GeodesyOptions& o = a.options;
+    CLI::Option* classic = command.add_flag(
+        "--classic", o.classic, "The window's routines, constants and unit factors (see MODELS)");
+    const bool geodesic = which == GeodesyCommand::Inverse || which == GeodesyCommand::Direct ||
+                          which == GeodesyCommand::Route;
+    if (which == GeodesyCommand::Sphere) {
+        command
+            .add_option("--radius,-r", o.radius,
+                        "Radius of the sphere in metres (default 6371008.8)")
+            ->check(CLI::PositiveNumber)
+            ->type_name("R")
+            ->excludes(classic);
+    } else {
+        command
+            .add_option("--ellipsoid,-e", a.ellipsoid,
+                        "The ellipsoid, as GeodSolve -e: A in metres, F the flattening (a "
+                        "fraction p/q, or 1/f when above 1); default WGS84")
+            ->expected(2)
+            ->allow_extra_args(false)
+            ->type_name("A F")
+            ->excludes(classic);
+    }
+    if (geodesic)
+        command.add_option("--method,-m", o.method, "geodesic (Karney's, default) or vincenty")
+            ->transform(CLI::CheckedTransformer(std::map<std::string, GeodesicMethod>{
+                                                    {"geodesic", GeodesicMethod::Karney},
+                                                    {"vincenty", GeodesicMethod::Vincenty}})
+                            .description("{geodesic,vincenty}"))
+            ->type_name("METHOD")
+            ->excludes(classic);
+    if (geodesic || which == GeodesyCommand::RhumbDirect)
+        command
+            .add_flag("--unroll,-U", o.unroll,
+                      "Longitudes out as the line sweeps them, not reduced to [-180, 180)")
+            ->excludes(classic);
+    if (which == GeodesyCommand::Inverse || which == GeodesyCommand::Direct)
+        command
+            .add_flag("--full,-f", o.full,
+                      "GeodSolve -f's columns: lat1 lon1 azi1 lat2 lon2 azi2 s12 a12 m12 M12 M21 "
+                      "S12 (S12 in square units)")
+            ->excludes(classic);
+}
+
 CLI::App* AddGeodesyCommand(CLI::App& app, const Command& entry, GeodesyArguments& a) {
     CLI::App* command = app.add_subcommand(entry.name, entry.description);
     command->footer(entry.footer);
@@ -183,7 +263,8 @@ CLI::App* AddGeodesyCommand(CLI::App& app, const Command& entry, GeodesyArgument
             ->type_name("FIELD");
     command
         ->add_option("--unit,-u", a.unit,
-                     "Unit of distances: mi, km, nmi (the window's) or m (default, as GeodSolve)")
+                     "Unit of distances: mi (1609.344 m), km, nmi (1852 m) or m (default, as "
+                     "GeodSolve); the window's factors with --classic")
         ->check(CLI::IsMember({"mi", "km", "nmi", "m"}))
         ->type_name("UNIT");
     command->add_flag("--dms,-d", a.options.style.dms,
@@ -206,6 +287,7 @@ CLI::App* AddGeodesyCommand(CLI::App& app, const Command& entry, GeodesyArgument
         geojson->excludes(csv)->excludes(json);
         gpx->excludes(csv)->excludes(json)->excludes(geojson);
     }
+    AddModelOptions(*command, entry.command, a);
     AddBatchOptions(*command, fields, a.input, &a.jobs);
     return command;
 }
@@ -264,6 +346,16 @@ int Status(long failures) {
 
 int RunGeodesy(GeodesyArguments& a) {
     GeodesyOptions& o = a.options;
+    if (!a.ellipsoid.empty()) {
+        try {
+            o.ellipsoid = ReadEllipsoid(a.ellipsoid[0], a.ellipsoid[1]);
+        } catch (const std::invalid_argument& e) {
+            throw CLI::ValidationError("--ellipsoid", e.what());
+        }
+    }
+    if (o.full && o.method == GeodesicMethod::Vincenty)
+        throw CLI::ValidationError("--full", "the reduced length, scales and area need --method "
+                                             "geodesic");
     o.unit = a.unit == "mi"    ? Unit::Miles
              : a.unit == "km"  ? Unit::Kilometres
              : a.unit == "nmi" ? Unit::NauticalMiles
@@ -277,7 +369,8 @@ int RunGeodesy(GeodesyArguments& a) {
     std::cout << DocumentHeader(o);
     BatchOptions batch{a.jobs, AnswerSeparator(o)};
     // A round's answers stay in memory until it is written: a route's rows
-    // count for as many lines.
+    // count for as many lines, up to the one piece a long route holds (the
+    // rest is made while it is written).
     if (o.command == GeodesyCommand::Route)
         batch.linesPerJob = std::max<std::size_t>(1, batch.linesPerJob / o.steps);
     const long failures = RunBatch(
@@ -439,6 +532,7 @@ std::string ManPage(CLI::App& app) {
         "from the command line\n"
         ".SH DESCRIPTION\n";
     page += Verbatim(app.help());
+    page += ".SH MODELS\n" + Verbatim(GeodesyModels());
     page += ".SH COMMANDS\n";
     for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
         page += ".SS " + command->get_name() + "\n";
@@ -447,12 +541,64 @@ std::string ManPage(CLI::App& app) {
     return page;
 }
 
+#if defined(_WIN32)
+// The arguments as UTF-8 whatever the code page: Windows hands main() its
+// arguments in the ANSI code page, where a degree sign may not exist, so
+// they are taken from the wide command line instead.
+std::vector<std::string> Utf8Arguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; wide && i < count; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(size > 1 ? size - 1 : 0, '\0');
+        if (size > 1)
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
+        arguments.push_back(std::move(argument));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+// While it lives, a console shows what the program writes as UTF-8 (the DMS
+// text's degree and minute signs); the console's code page is restored at
+// the end. Output to a file or a pipe is bytes as they are.
+class Utf8Console {
+public:
+    Utf8Console() : previous_(GetConsoleOutputCP()) {
+        if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR ||
+            GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_CHAR)
+            changed_ = previous_ != 0 && SetConsoleOutputCP(CP_UTF8);
+    }
+    ~Utf8Console() {
+        if (changed_) SetConsoleOutputCP(previous_);
+    }
+    Utf8Console(const Utf8Console&) = delete;
+    Utf8Console& operator=(const Utf8Console&) = delete;
+
+private:
+    UINT previous_;
+    bool changed_ = false;
+};
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+#if defined(_WIN32)
+    const Utf8Console console;
+    std::vector<std::string> utf8 = Utf8Arguments();
+    std::vector<char*> pointers;
+    for (std::string& argument : utf8)
+        pointers.push_back(argument.data());
+    if (!pointers.empty()) {
+        argc = static_cast<int>(pointers.size());
+        argv = pointers.data();
+    }
+#endif
     CLI::App app{Description, "geomark-cli"};
-    app.footer(MainFooter);
+    app.footer(MainFooter + std::string("\nMODELS\n") + GeodesyModels());
     app.set_version_flag("--version", "geomark-cli " GEOMARK_VERSION);
     app.require_subcommand(0, 1);
     bool man = false;
@@ -466,6 +612,8 @@ int main(int argc, char** argv) {
     CLI::App* primeApp = AddPrimeCommand(app, prime);
     IntArguments integer;
     CLI::App* intApp = AddIntCommand(app, integer);
+    LineCommand line(app);
+    AreaCommand area(app);
 
     try {
         app.parse(argc, argv);
@@ -478,6 +626,8 @@ int main(int argc, char** argv) {
             if (geodesyApps[i]->parsed()) return RunGeodesy(geodesy[i]);
         if (primeApp->parsed()) return RunPrime(prime);
         if (intApp->parsed()) return RunInt(integer);
+        if (line.Parsed()) return line.Run();
+        if (area.Parsed()) return area.Run();
         std::cout << app.help();
         return ExitUsage;
     } catch (const CLI::ParseError& e) {

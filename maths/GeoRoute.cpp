@@ -25,9 +25,9 @@ using MathsLib::RadiansToDegrees;
 
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
 constexpr Extended FullTurn = 2 * Pi; // radians
-constexpr Extended MetresPerKilometre = 1000;
-constexpr Extended MetresPerMile = KilometresPerMile * MetresPerKilometre; // 1609.344 exactly
-constexpr Extended MetresPerNauticalMile = 1852;
+// The statute mile in Extended, as the window's routines take it (1609.344 to
+// the nearest Extended, not MetresPerStatuteMile, a double).
+constexpr Extended MetresPerMile = KilometresPerMile * MetresPerKilometre;
 
 // Factors of one routine indexed by DistanceUnit (miles, kilometres, nautical
 // miles). Every other unit value takes the factor 1: metres, or miles for the
@@ -49,10 +49,16 @@ constexpr Extended RadiansLongitudeLimit = 3 * HalfTurnDegrees;
 constexpr UnitFactors EllipsoidFactors = {1, KilometresPerMile, 0.8689724L};
 
 // ---- Vincenty inverse -------------------------------------------------------
-// The ellipsoid in Extended: a and b in metres, f derived from them.
+// The axes a and b in metres and the flattening f of the inverse routine's
+// ellipsoid; the routines take all three, so that the window's f, derived
+// from its a and b, and an ellipsoid given by a and f are each used as given.
+struct InverseAxes {
+    Extended a, b, f;
+};
+// The window's ellipsoid in Extended: a and b in metres, f derived from them.
 constexpr Extended InverseA = 6378137.0L;
 constexpr Extended InverseB = 6356752.314L;
-constexpr Extended InverseF = (InverseA - InverseB) / InverseA;
+constexpr InverseAxes WindowInverseAxes = {InverseA, InverseB, (InverseA - InverseB) / InverseA};
 constexpr Extended LambdaTolerance = 1e-11L; // radians
 constexpr int MaxInversePasses = 1000;
 // Result per metre, rounded to four significant digits on purpose (not
@@ -65,7 +71,6 @@ constexpr UnitFactors InverseFactors = {0.0006212L, 0.001L, 0.0005398L};
 constexpr double DirectA = 6378137.0;
 constexpr double DirectB = 6356752.314;
 constexpr double DirectF = (DirectA - DirectB) / DirectA;
-constexpr double DirectR = 1 - DirectF;
 constexpr double ArcTolerance = 5e-14; // radians
 // The arc iteration contracts by a factor of about f per pass and ends within
 // 5 passes for any distance up to a million kilometres. Beyond about 1.4
@@ -262,10 +267,11 @@ struct ReducedLatitude {
     Extended sinU, cosU;
 };
 
-// U = arctan((1 − f) tan φ).
-ReducedLatitude Reduce(Extended phi) {
+// U = arctan((1 − f) tan φ). This and the two below are inlined, so that the
+// window's constant ellipsoid folds into them as before.
+[[gnu::always_inline]] inline ReducedLatitude Reduce(Extended phi, Extended f) {
     ReducedLatitude u;
-    SinCos(Atan2((1 - InverseF) * PoleSigned(Tan(phi), phi), 1), u.sinU, u.cosU);
+    SinCos(Atan2((1 - f) * PoleSigned(Tan(phi), phi), 1), u.sinU, u.cosU);
     return u;
 }
 
@@ -297,8 +303,7 @@ void ArcAngles(const ReducedLatitude& u1, const ReducedLatitude& u2, Extended si
 }
 
 // λ = L + (1 − C) f sin α (σ + C sin σ (cos 2σm + C cos σ (2 cos² 2σm − 1))).
-Extended NextLambda(Extended L, const InverseArc& arc) {
-    constexpr Extended f = InverseF;
+[[gnu::always_inline]] inline Extended NextLambda(Extended L, const InverseArc& arc, Extended f) {
     const Extended C = f / 16 * arc.cos2Alpha * (4 + f * (4 - 3 * arc.cos2Alpha));
     return L + (1 - C) * f * arc.sinAlpha *
                    (arc.sigma +
@@ -307,8 +312,9 @@ Extended NextLambda(Extended L, const InverseArc& arc) {
 }
 
 // s = b A (σ − Δσ) in metres.
-Extended GeodesicLength(const InverseArc& arc) {
-    constexpr Extended a = InverseA, b = InverseB;
+[[gnu::always_inline]] inline Extended GeodesicLength(const InverseArc& arc,
+                                                      const InverseAxes& axes) {
+    const Extended a = axes.a, b = axes.b;
     const Extended uSq = arc.cos2Alpha * (a * a - b * b) / (b * b);
     const Extended A = 1 + uSq / 16384 * (4096 + uSq * (-768 + uSq * (320 - 175 * uSq)));
     const Extended B = uSq / 1024 * (256 + uSq * (-128 + uSq * (74 - 47 * uSq)));
@@ -428,7 +434,8 @@ double SweptOmega(double omega, double sigma, Extended azimuth, double sinAlpha1
 }
 
 // The terms of one pass at the arc y.
-DirectPass DirectTerms(const ArcAngle& z, double y) {
+// Inlined into the arc iteration, as the window's figures were timed.
+[[gnu::always_inline]] inline DirectPass DirectTerms(const ArcAngle& z, double y) {
     DirectPass p;
     p.cz = z.CosAt(y);
     SinCos(y, p.sy, p.cy);
@@ -474,8 +481,14 @@ Extended RhumbBearingDegrees(Extended theta) {
 
 // ---- Ellipsoid distance -----------------------------------------------------
 
-Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
-                           DistanceUnit unit) {
+namespace {
+
+// Andoyer's distance on the ellipsoid of equatorial radius a and flattening
+// f, in the unit of a. Inlined into each caller, where the window's constant
+// radius and flattening fold.
+[[gnu::always_inline]] inline Extended AndoyerDistance(Extended a, Extended f, Extended lat1,
+                                                       Extended lon1, Extended lat2,
+                                                       Extended lon2) {
     const Extended phi1 = DegreesToRadians(lat1), phi2 = DegreesToRadians(lat2);
     // l = (L1 − L2) / 2 for the longitudes west positive, L = −lon: (λ2 − λ1) / 2.
     const Extended F = (phi1 + phi2) / 2, G = (phi1 - phi2) / 2,
@@ -492,20 +505,37 @@ Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended
     // C never vanishes: the cosine of a rounded quarter turn is about 1e-20, not
     // 0, so opposite points make H1 large but finite.
     const Extended H1 = (3 * R - 1) / (2 * C), H2 = (3 * R + 1) / (2 * S);
-    const Extended D = 2 * omega * EquatorialRadiusKm;
-    const Extended miles = D *
-                           (1 + Flattening * H1 * Square(sinF) * Square(cosG) -
-                            Flattening * H2 * Square(cosF) * Square(sinG)) /
-                           KilometresPerMile;
+    const Extended D = 2 * omega * a;
+    return D * (1 + f * H1 * Square(sinF) * Square(cosG) - f * H2 * Square(cosF) * Square(sinG));
+}
+
+} // namespace
+
+Extended EllipsoidDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
+                           DistanceUnit unit) {
+    const Extended miles =
+        AndoyerDistance(EquatorialRadiusKm, Flattening, lat1, lon1, lat2, lon2) / KilometresPerMile;
     return Finite(miles * UnitFactor(EllipsoidFactors, unit));
+}
+
+Extended EllipsoidDistance(const Ellipsoid& e, Extended lat1, Extended lon1, Extended lat2,
+                           Extended lon2) {
+    return Finite(AndoyerDistance(e.a(), e.f(), lat1, lon1, lat2, lon2));
 }
 
 // ---- Vincenty inverse -------------------------------------------------------
 
-Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
-                         Extended& initialBearing, Extended& finalBearing, DistanceUnit unit) {
+namespace {
+
+// Vincenty's inverse on the ellipsoid of axes: s12 in metres and both
+// bearings; false, with nothing written, when the iteration does not
+// converge. Inlined into each caller, where the window's constant axes fold.
+[[gnu::always_inline]] inline bool SolveVincentyInverse(const InverseAxes& axes, Extended lat1,
+                                                        Extended lon1, Extended lat2, Extended lon2,
+                                                        Extended& s12, Extended& initialBearing,
+                                                        Extended& finalBearing) {
     const Extended phi1 = DegreesToRadians(lat1), phi2 = DegreesToRadians(lat2);
-    const ReducedLatitude u1 = Reduce(phi1), u2 = Reduce(phi2);
+    const ReducedLatitude u1 = Reduce(phi1, axes.f), u2 = Reduce(phi2, axes.f);
     const Extended L = LongitudeDifference(lon1, lon2);
     const bool equatorial = phi1 == 0 && phi2 == 0;
     Extended lambda = L;
@@ -517,26 +547,50 @@ Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended l
         if (arc.sinSigma == 0 && arc.cosSigma > 0) {
             // Coincident points (σ = 0): distance 0, both bearings due north.
             initialBearing = finalBearing = 0;
-            return 0;
+            s12 = 0;
+            return true;
         }
         ArcAngles(u1, u2, sinLambda, equatorial, arc);
         const Extended previous = lambda;
-        lambda = NextLambda(L, arc);
+        lambda = NextLambda(L, arc, axes.f);
         if (std::fabs(lambda - previous) < LambdaTolerance) {
             SetAzimuths(u1, u2, lambda, initialBearing, finalBearing);
-            return GeodesicLength(arc) * UnitFactor(InverseFactors, unit);
+            s12 = GeodesicLength(arc, axes);
+            return true;
         }
     }
-    Platform::ShowMessage("No convergence");
-    return NoConvergence;
+    return false;
+}
+
+} // namespace
+
+Extended VincentyInverse(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
+                         Extended& initialBearing, Extended& finalBearing, DistanceUnit unit) {
+    Extended s12 = 0;
+    if (!SolveVincentyInverse(WindowInverseAxes, lat1, lon1, lat2, lon2, s12, initialBearing,
+                              finalBearing)) {
+        Platform::ShowMessage("No convergence");
+        return NoConvergence;
+    }
+    return s12 * UnitFactor(InverseFactors, unit);
+}
+
+bool VincentyInverse(const Ellipsoid& e, Extended lat1, Extended lon1, Extended lat2, Extended lon2,
+                     Extended& s12, Extended& azi1, Extended& azi2) {
+    return SolveVincentyInverse({e.a(), e.b(), e.f()}, lat1, lon1, lat2, lon2, s12, azi1, azi2);
 }
 
 // ---- Vincenty direct --------------------------------------------------------
 
-void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
-                    DistanceUnit unit, Extended& lat2, Extended& lon2, Extended& backAzimuth) {
-    constexpr double a = DirectA, f = DirectF, r = DirectR;
-    const double s = ToDouble(distance * UnitFactor(MetresPerUnit, unit));
+namespace {
+
+// Vincenty's direct problem on the ellipsoid a (metres), f for s metres.
+// Inlined into each caller, where the window's constant a and f fold.
+[[gnu::always_inline]] inline void SolveVincentyDirect(double a, double f, Extended lat1,
+                                                       Extended lon1, Extended azimuth, double s,
+                                                       Extended& lat2, Extended& lon2,
+                                                       Extended& backAzimuth) {
+    const double r = 1 - f;
     const Extended phi1 = DegreesToRadians(lat1), lambda1 = DegreesToRadians(lon1);
     const Extended alpha1 = DegreesToRadians(azimuth);
     Extended sinPhi1, cosPhi1, sinAlpha1, cosAlpha1;
@@ -588,6 +642,20 @@ void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended dis
     lon2 = longitude;
 }
 
+} // namespace
+
+void VincentyDirect(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
+                    DistanceUnit unit, Extended& lat2, Extended& lon2, Extended& backAzimuth) {
+    SolveVincentyDirect(DirectA, DirectF, lat1, lon1, azimuth,
+                        ToDouble(distance * UnitFactor(MetresPerUnit, unit)), lat2, lon2,
+                        backAzimuth);
+}
+
+void VincentyDirect(const Ellipsoid& e, Extended lat1, Extended lon1, Extended azimuth,
+                    Extended s12, Extended& lat2, Extended& lon2, Extended& backAzimuth) {
+    SolveVincentyDirect(e.a(), e.f(), lat1, lon1, azimuth, ToDouble(s12), lat2, lon2, backAzimuth);
+}
+
 // ---- Rhumb lines ------------------------------------------------------------
 
 Extended RhumbLineDistance(Extended lat1, Extended lon1, Extended lat2, Extended lon2,
@@ -636,6 +704,55 @@ void RhumbLineDestination(Extended lat1, Extended lon1, Extended bearing, Extend
     const Extended latitude = Finite(RadiansToDegrees(phi2));
     lon2 = Finite(RadiansToDegrees(lambda2));
     lat2 = latitude;
+}
+
+// ---- The end-point tab's computation -----------------------------------------
+
+namespace {
+
+// Route points for the items of the window's steps group.
+constexpr int RouteStepCounts[] = {1, 2, 10, 100};
+
+} // namespace
+
+EndPoint GreatCircleEndPoint(Extended lat1, Extended lon1, Extended azimuth, Extended distance,
+                             DistanceUnit unit) {
+    EndPoint point;
+    Extended backAzimuth = 0;
+    VincentyDirect(lat1, lon1, azimuth, distance, unit, point.lat2, point.lon2, backAzimuth);
+    point.reverseBearing = backAzimuth;
+    point.finalBearing = backAzimuth - HalfTurnDegrees;
+    return point;
+}
+
+EndPoint RhumbLineEndPoint(Extended lat1, Extended lon1, Extended bearing, Extended distance,
+                           DistanceUnit unit) {
+    EndPoint point;
+    RhumbLineDestination(lat1, lon1, bearing, distance, unit, point.lat2, point.lon2);
+    point.finalBearing = bearing;
+    point.reverseBearing = bearing - HalfTurnDegrees;
+    return point;
+}
+
+Extended ReverseOfFinal(Extended finalBearing) {
+    const Extended reverse = finalBearing + HalfTurnDegrees;
+    return reverse > FullTurnDegrees ? reverse - FullTurnDegrees : reverse;
+}
+
+Extended RaisedToPositive(Extended bearing) {
+    return bearing < 0 ? bearing - FullTurnDegrees * std::floor(bearing / FullTurnDegrees)
+                       : bearing;
+}
+
+int RouteStepCount(int stepsItem) {
+    return stepsItem >= 0 && stepsItem < static_cast<int>(std::size(RouteStepCounts))
+               ? RouteStepCounts[stepsItem]
+               : 1;
+}
+
+Extended RouteStepDistance(Extended distance, int steps, int i) {
+    const Extended stepLength = distance / steps;
+    return stepLength * i;
 }
 
 } // namespace GeoRoute

@@ -14,7 +14,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -65,7 +67,16 @@ inline Outcome RunCli(const std::vector<std::string>& args, const std::string& i
     command += " < " + base + ".in > " + base + ".out 2> " + base + ".err";
 #endif
     Outcome run;
+#if defined(_WIN32)
+    // The command as a console would pass it: in UTF-16, so that arguments
+    // beyond ASCII (a degree sign) reach the program whatever the code page.
+    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, wide.data(),
+                        static_cast<int>(wide.size()));
+    const int raw = _wsystem(wide.c_str());
+#else
     const int raw = std::system(command.c_str());
+#endif
 #if defined(_WIN32)
     run.status = raw;
 #else

@@ -43,7 +43,7 @@ TEST(Program, ExitStatusSaysWhetherAnyLineFailedAndTheRunGoesOn) {
     const Outcome good = RunCli({"sphere", "--unit", "km", "-p", "1"},
                                 "40:40:11N 73:56:38W 47:22:00N 8:32:00E\n\n0;0;0;1\n");
     EXPECT_EQ(good.status, 0);
-    EXPECT_EQ(good.OutLines(), (Texts{"6322.0", "111.2"}));
+    EXPECT_EQ(good.OutLines(), (Texts{"6322.4", "111.2"})); // the mean radius 6371008.8 m
     EXPECT_EQ(good.err, "");
 
     const Outcome bad =
@@ -65,6 +65,17 @@ TEST(Program, CommandLinesThatCannotRunEndWithStatusTwo) {
         {"route", "--steps", "0"},
         {"sphere", "--input", "CTestTestfile.cmake", "0", "0", "1", "1"}, // arguments and a file
         {"route", "--json", "--gpx"},
+        {"inverse", "-e", "6378137", "abc"},
+        {"inverse", "-e", "6378137", "0.5"}, // beyond the flattening the series hold for
+        {"inverse", "-e", "6378137"},
+        {"direct", "-e", "-1", "0"},
+        {"inverse", "--classic", "-e", "6378137", "298"},
+        {"direct", "--classic", "--unroll"},
+        {"inverse", "--full", "--method", "vincenty"},
+        {"inverse", "--method", "andoyer"},
+        {"sphere", "--radius", "-1"},
+        {"sphere", "--classic", "--radius", "6371000"},
+        {"rhumb", "--full"},
         {"prime", "sieve", "10"},
         {"int", "--division", "round"},
         {"frobnicate"},
@@ -97,6 +108,41 @@ TEST(Program, HelpVersionAndManualComeFromOneText) {
     const Outcome version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("geomark-cli ", 0), 0u);
+}
+
+TEST(Program, HelpAndManualStateEveryModelAndConstant) {
+    const Outcome help = RunCli({"--help"});
+    const Outcome man = RunCli({"--man"});
+    EXPECT_NE(man.out.find(".SH MODELS"), std::string::npos);
+    for (const char* constant :
+         {"6378137", "1/298.257223563", "6356752.314245", "Karney", "6371008.8", "1609.344", "1852",
+          "--classic", "6356752.314 m", "0.0006212", "0.0005398", "6378135", "0.00062137",
+          "0.00053996", "6378.135", "0.8689724", "1.1515", "6370693.486", "0.8684"}) {
+        EXPECT_NE(help.out.find(constant), std::string::npos) << constant;
+        EXPECT_NE(man.out.find(constant), std::string::npos) << constant;
+    }
+}
+
+// -e took every argument after it ("At Most 2 required but received 6").
+TEST(Program, EllipsoidOptionTakesTwoValuesBeforeTheFields) {
+    const Outcome wgs84 = RunCli({"inverse", "-e", "6378137", "298.257223563", "0", "0", "1", "1"});
+    EXPECT_EQ(wgs84.status, 0) << wgs84.err;
+    EXPECT_EQ(wgs84.out, RunCli({"inverse", "0", "0", "1", "1"}).out);
+    const Outcome sphere = RunCli({"inverse", "-e", "6371008.8", "0", "0", "0", "0", "90"});
+    EXPECT_EQ(sphere.OutLines(), Texts{"90.00000000 90.00000000 10007557.221 270.00000000"});
+}
+
+// Arguments beyond ASCII reach the program as UTF-8 (on Windows whatever the
+// code page), and DMS text comes back as UTF-8.
+TEST(Program, DegreeSignsInArgumentsAndDmsOutput) {
+    const Outcome run = RunCli({"sphere", "--unit", "km", "-p", "1", "40\u00b040\u00b411N",
+                                "73\u00b056\u00b438W", "47\u00b022\u00b4N", "8\u00b032\u00b4E"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.OutLines(), Texts{"6322.4"});
+    const Outcome dms = RunCli({"direct", "--dms", "-p", "0", "40\u00b040\u00b41N",
+                                "73\u00b056\u00b438W", "53.3267", "1000"});
+    EXPECT_EQ(dms.status, 0) << dms.err;
+    EXPECT_NE(dms.out.find("\u00b0"), std::string::npos) << dms.out;
 }
 
 TEST(Program, AnswersKeepTheInputOrderAtAnyNumberOfJobs) {
@@ -138,19 +184,26 @@ TEST(Program, EdgeInputsNeverPrintNanOrInf) {
         positionInput += line + "\n";
     for (const std::string& line : starts)
         startInput += line + "\n";
+    // The standard models, with their full output and unrolled longitudes,
+    // and the window's.
+    const std::vector<Texts> models = {{}, {"--full", "--unroll"}, {"--classic"}};
     for (const std::string& command : GeodesyCommands)
-        for (const char* format : {"--precision=3", "--dms", "--json"}) {
-            Texts args = {command, format};
-            if (command == "route") args.insert(args.end(), {"--steps", "3"});
-            const Outcome run =
-                RunCli(args, IsPositionsCommand(command) ? positionInput : startInput);
-            const std::string out = Lower(run.out);
-            EXPECT_EQ(out.find("nan"), std::string::npos) << command << " " << format << "\n"
-                                                          << run.out;
-            EXPECT_EQ(out.find("inf"), std::string::npos) << command << " " << format << "\n"
-                                                          << run.out;
-            EXPECT_LE(run.status, 1) << command;
-        }
+        for (const Texts& model : models)
+            for (const char* format : {"--precision=3", "--dms", "--json"}) {
+                Texts args = {command, format};
+                for (const std::string& option : model)
+                    if (option != "--full" || command == "inverse" || command == "direct")
+                        if (option != "--unroll" || !IsPositionsCommand(command) ||
+                            command == "inverse")
+                            args.push_back(option);
+                if (command == "route") args.insert(args.end(), {"--steps", "3"});
+                const Outcome run =
+                    RunCli(args, IsPositionsCommand(command) ? positionInput : startInput);
+                const std::string out = Lower(run.out), where = command + " " + format;
+                EXPECT_EQ(out.find("nan"), std::string::npos) << where << "\n" << run.out;
+                EXPECT_EQ(out.find("inf"), std::string::npos) << where << "\n" << run.out;
+                EXPECT_LE(run.status, 1) << where << " " << run.err;
+            }
 }
 
 TEST(Program, OutputFormatsCarryTheSameAnswer) {
@@ -159,12 +212,13 @@ TEST(Program, OutputFormatsCarryTheSameAnswer) {
     const Outcome csv = RunCli({"inverse", "--unit", "mi", "--csv"}, input);
     const Outcome json = RunCli({"inverse", "--unit", "mi", "--json"}, input);
     ASSERT_EQ(plain.OutLines().size(), 1u);
-    EXPECT_EQ(plain.OutLines()[0], "53.32672719 116.12586375 3937.945 296.12586375");
+    // 6339254.547 m in statute miles of 1609.344 m.
+    EXPECT_EQ(plain.OutLines()[0], "53.32672719 116.12586375 3939.030 296.12586375");
     EXPECT_EQ(csv.OutLines(),
-              (Texts{"azi1,azi2,s12,back", "53.32672719,116.12586375,3937.945,296.12586375"}));
+              (Texts{"azi1,azi2,s12,back", "53.32672719,116.12586375,3939.030,296.12586375"}));
     const auto object = nlohmann::json::parse(json.OutLines().at(0));
     EXPECT_EQ(object["line"], 1);
-    EXPECT_DOUBLE_EQ(object["s12"].get<double>(), 3937.945);
+    EXPECT_DOUBLE_EQ(object["s12"].get<double>(), 3939.030);
     EXPECT_DOUBLE_EQ(object["back"].get<double>(), 296.12586375);
 
     const Outcome dms = RunCli({"direct", "--unit", "mi", "--dms", "--json", "-p", "0"},
@@ -181,11 +235,17 @@ TEST(Program, RoutesOpenAsGeoJsonAndGpx) {
     const auto collection = nlohmann::json::parse(geojson.out);
     EXPECT_EQ(collection["type"], "FeatureCollection");
     ASSERT_EQ(collection["features"].size(), 2u);
-    for (const auto& feature : collection["features"]) {
-        EXPECT_EQ(feature["geometry"]["type"], "LineString");
-        EXPECT_EQ(feature["geometry"]["coordinates"].size(), 6u); // the start and 5 points
-    }
-    const auto& first = collection["features"][0]["geometry"]["coordinates"];
+    const auto& line = collection["features"][0]["geometry"];
+    EXPECT_EQ(line["type"], "LineString");
+    EXPECT_EQ(line["coordinates"].size(), 6u); // the start and 5 points
+    // The second crosses 180 degrees: two parts that meet there.
+    const auto& cut = collection["features"][1]["geometry"];
+    EXPECT_EQ(cut["type"], "MultiLineString");
+    ASSERT_EQ(cut["coordinates"].size(), 2u);
+    EXPECT_EQ(cut["coordinates"][0].size() + cut["coordinates"][1].size(), 8u);
+    EXPECT_EQ(cut["coordinates"][0].back()[0], 180.0);
+    EXPECT_EQ(cut["coordinates"][1].front()[0], -180.0);
+    const auto& first = line["coordinates"];
     EXPECT_NEAR(first[0][0].get<double>(), -73.94388889, 1e-8);
     EXPECT_NEAR(first[0][1].get<double>(), 40.66694444, 1e-8);
 

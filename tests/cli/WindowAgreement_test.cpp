@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// geomark-cli against the window: the window's example cases typed into the
-// control model of Form1 and given to the program, the boxes' texts against
-// the program's numbers in the window's formats, and the window's messages
-// against the program's error lines.
+// geomark-cli --classic against the window: the window's example cases typed
+// into the control model of Form1 and given to the program, the boxes' texts
+// against the program's numbers in the window's formats, and the window's
+// messages against the program's error lines.
 #include "CliRun.h"
 
 #include "GeoRoute.h"
@@ -98,7 +98,8 @@ TEST_F(WindowAgreement, DistanceCommandsInEveryUnit) {
         input += Line(p);
     for (const auto& c : commands)
         for (int unit = 0; unit < 3; ++unit) {
-            const Outcome run = RunCli({c.command, "--unit", UnitOptions[unit], "-p", "9"}, input);
+            const Outcome run =
+                RunCli({c.command, "--classic", "--unit", UnitOptions[unit], "-p", "9"}, input);
             ASSERT_EQ(run.status, 0) << run.err;
             const auto rows = Columns(run);
             ASSERT_EQ(rows.size(), std::size(Positions));
@@ -137,23 +138,19 @@ TEST_F(WindowAgreement, EndPointAndRouteStepsInBothModes) {
     for (int mode = 0; mode < 2; ++mode)
         for (int unit = 0; unit < 3; ++unit) {
             const char* endCommand = mode == 0 ? "direct" : "rhumb-direct";
-            const Outcome dms =
-                RunCli({endCommand, "--unit", UnitOptions[unit], "--dms", "-p", "0"}, input);
+            const Outcome dms = RunCli(
+                {endCommand, "--classic", "--unit", UnitOptions[unit], "--dms", "-p", "0"}, input);
             const Outcome decimal =
-                RunCli({endCommand, "--unit", UnitOptions[unit], "-p", "9"}, input);
+                RunCli({endCommand, "--classic", "--unit", UnitOptions[unit], "-p", "9"}, input);
             ASSERT_EQ(dms.status, 0) << dms.err;
             ASSERT_EQ(decimal.status, 0) << decimal.err;
             const auto dmsRows = Columns(dms), decimalRows = Columns(decimal);
             ASSERT_EQ(dmsRows.size(), std::size(Starts));
             ASSERT_EQ(decimalRows.size(), std::size(Starts));
             for (int item : stepItems) {
-                Texts routeArgs = {"route",
-                                   "--unit",
-                                   UnitOptions[unit],
-                                   "-p",
-                                   "9",
-                                   "--steps",
-                                   std::to_string(stepCounts[item])};
+                Texts routeArgs = {
+                    "route", "--classic", "--unit",  UnitOptions[unit],
+                    "-p",    "9",         "--steps", std::to_string(stepCounts[item])};
                 if (mode == 1) routeArgs.push_back("--rhumb");
                 const Outcome route = RunCli(routeArgs, input);
                 ASSERT_EQ(route.status, 0) << route.err;
@@ -197,6 +194,7 @@ TEST_F(WindowAgreement, BadInputsGiveTheWindowsMessages) {
         Texts fields;
         Texts boxes; // the window's boxes for the fields, in order
         const char* button;
+        const char* after = ""; // what the program says after the window's messages
     } cases[] = {
         {"inverse",
          {"40:4x:11N", "73:56:38W", "47:22:00N", "8:32 :00E"},
@@ -217,7 +215,9 @@ TEST_F(WindowAgreement, BadInputsGiveTheWindowsMessages) {
         {"inverse",
          {"0", "0", "0.5", "179.7"},
          {"Loc1Lat", "Loc1Lon", "Loc2lat", "Loc2Lon"},
-         "VInverseBtn"},
+         "VInverseBtn",
+         "; Vincenty's formulae do not converge on this nearly antipodal line; --method geodesic "
+         "answers it"},
         {"direct",
          {"40:40:1", "73:56:38W", "x", "3937.945"},
          {"VDLat1", "VDLon1", "Az12edt", "Distedt"},
@@ -246,9 +246,10 @@ TEST_F(WindowAgreement, BadInputsGiveTheWindowsMessages) {
             shown += (shown.empty() ? "" : "; ") + message;
         ASSERT_FALSE(shown.empty()) << Line(c.fields);
 
-        const Outcome run = RunCli({c.command}, "\n" + Line(c.fields));
+        const Outcome run = RunCli({c.command, "--classic"}, "\n" + Line(c.fields));
         EXPECT_EQ(run.status, 1) << Line(c.fields);
         EXPECT_EQ(run.out, "") << Line(c.fields);
-        EXPECT_EQ(run.ErrLines(), Texts{"geomark-cli: line 2: " + shown}) << Line(c.fields);
+        EXPECT_EQ(run.ErrLines(), Texts{"geomark-cli: line 2: " + shown + c.after})
+            << Line(c.fields);
     }
 }

@@ -17,8 +17,10 @@
 #include <utility>
 
 using namespace GeoRoute;
-using GeographicLib::Geodesic;
-using GeographicLib::Rhumb;
+// GeoRoute has a Geodesic of its own (the solved line).
+using ReferenceGeodesic = GeographicLib::Geodesic;
+// And a Rhumb (the solved rhumb line).
+using ReferenceRhumb = GeographicLib::Rhumb;
 using TestSupport::MessageRecorder;
 
 namespace {
@@ -32,8 +34,8 @@ constexpr double ShortLine = 1000;           // metres
 constexpr double NearlyAntipodalArc = 179;   // degrees of arc on the auxiliary sphere
 constexpr int MaxReported = 10;              // mismatches printed in full per test
 
-const Geodesic& VincentyEllipsoid() {
-    static const Geodesic geodesic(VincentyA, (VincentyA - VincentyB) / VincentyA);
+const ReferenceGeodesic& VincentyEllipsoid() {
+    static const ReferenceGeodesic geodesic(VincentyA, (VincentyA - VincentyB) / VincentyA);
     return geodesic;
 }
 
@@ -213,7 +215,8 @@ Point UnrolledDirect(const Point& p1, double azimuth, double s12) {
     Point p2;
     double azi2, a, b, c, d, e;
     VincentyEllipsoid().GenDirect(p1.lat, p1.lon, azimuth, false, s12,
-                                  Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::LONG_UNROLL,
+                                  ReferenceGeodesic::LATITUDE | ReferenceGeodesic::LONGITUDE |
+                                      ReferenceGeodesic::LONG_UNROLL,
                                   p2.lat, p2.lon, azi2, a, b, c, d, e);
     return p2;
 }
@@ -259,7 +262,7 @@ TEST(RhumbLineReference, RandomPairsAgreeWithGeographicLib) {
     const unsigned seed = 7;
     RandomPoints random(seed);
     Mismatches mismatches(seed);
-    const Rhumb rhumb(RhumbRadius, 0);
+    const ReferenceRhumb rhumb(RhumbRadius, 0);
     const int pairs = 100000;
     int eastWest = 0;
     struct Worst {
@@ -330,7 +333,7 @@ TEST(EllipsoidDistanceReference, ErrorStaysWithinItsBounds) {
     const unsigned seed = 1998;
     RandomPoints random(seed);
     Mismatches mismatches(seed);
-    const Geodesic own(RhumbRadius, static_cast<double>(Flattening));
+    const ReferenceGeodesic own(RhumbRadius, static_cast<double>(Flattening));
     struct Band {
         double maxArc, bound, measured; // degrees, metres, metres
     } bands[] = {{90, 75, 0}, {150, 90, 0}, {170, 400, 0}, {179, 3000, 0}};
@@ -351,4 +354,52 @@ TEST(EllipsoidDistanceReference, ErrorStaysWithinItsBounds) {
     for (const Band& band : bands)
         std::printf("EllipsoidDistance: max error %.3f m on arcs up to %g deg (bound %g m)\n",
                     band.measured, band.maxArc, band.bound);
+}
+
+// The window's Vincenty and Andoyer formulae on any ellipsoid (the command
+// line's --method vincenty and ellipsoid commands), against GeographicLib on
+// the same ellipsoid: WGS84, and an oblate and a prolate one of 1/150.
+TEST(VincentyOnAnyEllipsoidReference, RandomLinesAgreeWithGeographicLib) {
+    for (const double f : {1 / 298.257223563, 1.0 / 150, -1.0 / 150}) {
+        const Ellipsoid e(6378137, f);
+        const ReferenceGeodesic reference(e.a(), e.f());
+        RandomPoints random(23);
+        double worstInverse = 0, worstDirect = 0, worstAndoyer = 0;
+        int solved = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const double lat1 = random.Uniform(-90, 90), lon1 = random.Uniform(-180, 180);
+            const double lat2 = random.Uniform(-90, 90), lon2 = random.Uniform(-180, 180);
+            double s12, azi1, azi2;
+            const double a12 = reference.Inverse(lat1, lon1, lat2, lon2, s12, azi1, azi2);
+            if (a12 > NearlyAntipodalArc) continue;
+            Extended s = 0, b1 = 0, b2 = 0;
+            ASSERT_TRUE(VincentyInverse(e, lat1, lon1, lat2, lon2, s, b1, b2))
+                << lat1 << " " << lon1;
+            ++solved;
+            worstInverse = std::max(worstInverse, std::fabs(static_cast<double>(s) - s12));
+            if (s12 > ShortLine) {
+                EXPECT_LT(AngleDifference(static_cast<double>(b1), azi1), BearingTolerance);
+                EXPECT_LT(AngleDifference(static_cast<double>(b2), azi2), BearingTolerance);
+            }
+            Extended lat, lon, back;
+            VincentyDirect(e, lat1, lon1, azi1, s12, lat, lon, back);
+            double gap;
+            reference.Inverse(static_cast<double>(lat), static_cast<double>(lon), lat2, lon2, gap);
+            worstDirect = std::max(worstDirect, gap);
+            if (a12 < 90)
+                worstAndoyer = std::max(
+                    worstAndoyer,
+                    std::fabs(static_cast<double>(EllipsoidDistance(e, lat1, lon1, lat2, lon2)) -
+                              s12));
+        }
+        std::printf("f = %.9f: %d lines, inverse %.3g m, direct %.3g m, Andoyer %.3g m\n", f,
+                    solved, worstInverse, worstDirect, worstAndoyer);
+        // Vincenty's series in u^2 are cut short: their error grows about as
+        // f^3 (0.1 mm on WGS84, 1.4 mm at 1/150).
+        const double tolerance = DistanceTolerance * std::pow(std::fabs(f) * 298.257223563, 4);
+        EXPECT_LT(worstInverse, tolerance) << f;
+        EXPECT_LT(worstDirect, tolerance) << f;
+        // Andoyer's first-order terms: tens of metres at f = 1/298, about f^2 a.
+        EXPECT_LT(worstAndoyer, 2 * e.f() * e.f() * e.a()) << f;
+    }
 }

@@ -619,3 +619,73 @@ TEST(RhumbLineDestination, FaultsAtAndBeyondThePoles) {
         EXPECT_EQ(lon2, Untouched);
     }
 }
+
+// ---- The end-point tab's computation -----------------------------------------
+
+TEST(EndPointTab, ReverseOfFinalReducesOnlyAbove360) {
+    const struct {
+        Extended final, reverse;
+    } cases[] = {
+        {116.1L, 296.1L}, {233.3L, 53.3L}, // Vincenty's final bearing in [0, 360)
+        {180, 360},                        // a sum of exactly 360 stays
+        {0, 180},         {359.5L, 179.5L}, {-96.45L, 83.55L}, // the rhumb line's (-180, 180]
+        {-180, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReverseOfFinal(c.final),
+                  c.final + 180 > 360 ? c.final + 180 - 360 : c.final + 180)
+            << static_cast<double>(c.final);
+    for (const auto& c : cases)
+        EXPECT_NEAR(ReverseOfFinal(c.final), c.reverse, 1e-12L) << static_cast<double>(c.final);
+}
+
+TEST(EndPointTab, RaisedToPositiveRaisesOnlyNegativeBearings) {
+    const struct {
+        Extended bearing, raised;
+    } cases[] = {
+        {-126.7L, 233.3L},
+        {-360, 0},
+        {-720.5L, 359.5L},
+        {0, 0},
+        {400, 400},
+        {220, 220},
+        {359.9L, 359.9L},
+        {-1e30L, -1e30L - 360 * std::floor(-1e30L / 360)}, // one step, not 1e27 passes
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RaisedToPositive(c.bearing), c.raised) << static_cast<double>(c.bearing);
+}
+
+TEST(EndPointTab, RouteStepsOfEachItem) {
+    const std::pair<int, int> items[] = {{0, 1}, {1, 2}, {2, 10}, {3, 100}, {4, 1}, {-1, 1}};
+    for (const auto& [item, count] : items)
+        EXPECT_EQ(RouteStepCount(item), count) << item;
+    // Each point measured from the start: (D / n) × i, the last D itself.
+    EXPECT_EQ(RouteStepDistance(3937.945L, 2, 1), 3937.945L / 2);
+    EXPECT_EQ(RouteStepDistance(3937.945L, 10, 3), 3937.945L / 10 * 3);
+    EXPECT_NEAR(RouteStepDistance(3937.945L, 100, 100), 3937.945L, 1e-12L);
+}
+
+TEST(EndPointTab, GreatCircleAndRhumbLineEndPoints) {
+    // The end-point tab's defaults: 40:40:1N 73:56:38W, 53.3267, 3937.945 mi.
+    const Extended lat1 = Degrees(40, 40, 1), lon1 = -Degrees(73, 56, 38);
+    const EndPoint great = GreatCircleEndPoint(lat1, lon1, 53.3267L, 3937.945L, 0);
+    EXPECT_NEAR(great.lat2, 47.373241L, 1e-6L);
+    EXPECT_NEAR(great.lon2, 8.509610L, 1e-6L);
+    EXPECT_NEAR(great.reverseBearing, 296.1065L, 1e-4L);
+    EXPECT_EQ(great.finalBearing, great.reverseBearing - 180);
+    Extended lat2, lon2, back;
+    VincentyDirect(lat1, lon1, 53.3267L, 3937.945L, 0, lat2, lon2, back);
+    EXPECT_TRUE(lat2 == great.lat2 && lon2 == great.lon2 && back == great.reverseBearing);
+
+    const EndPoint rhumb = RhumbLineEndPoint(lat1, lon1, 53.3267L, 3937.945L, 0);
+    EXPECT_NEAR(rhumb.lat2, 74.669L, 1e-3L);
+    EXPECT_NEAR(rhumb.lon2, 20.490L, 1e-3L);
+    EXPECT_EQ(rhumb.finalBearing, 53.3267L);
+    EXPECT_EQ(RaisedToPositive(rhumb.reverseBearing), 53.3267L + 180);
+    // A typed bearing of 400 stays 400; its reverse is 220.
+    const EndPoint turned = RhumbLineEndPoint(10, 20, 400, 100, 1);
+    EXPECT_EQ(turned.finalBearing, 400);
+    EXPECT_EQ(turned.reverseBearing, 220);
+    EXPECT_EQ(FaultOf([] { RhumbLineEndPoint(80, 0, 0, 2000, 1); }), InvalidOperation);
+}

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+// GeoRoute's geodesic beside GeographicLib's Geodesic on WGS84, on the same
+// random lines (both points uniform on the sphere, the azimuth and distance
+// of the direct problem those of the line): one call per iteration, cycling
+// through a fixed set. Rows in pairs, standard outputs (s12, azimuths) and
+// all (with a12, m12, M12, M21, S12). Goal: each GeoRoute row no slower than
+// its GeographicLib row (aim: 0.8 of its time). The nearly antipodal rows
+// take second points within 1e-6 to 1 degree of the first's antipode. The
+// polygon rows time the
+// area and perimeter of a country-sized polygon of 1000 vertices (a ring of
+// radius about 500 km, its radius jittered), per polygon, beside
+// GeographicLib's PolygonArea.
+#include "GeoRoute.h"
+
+#include <benchmark/benchmark.h>
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/PolygonArea.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+using GeographicLib::Geodesic;
+
+constexpr std::size_t Lines = 4096;
+
+struct Line {
+    double lat1, lon1, lat2, lon2, azi1, s12;
+};
+
+const std::vector<Line>& RandomLines() {
+    static const std::vector<Line> lines = [] {
+        std::mt19937_64 engine(2013);
+        std::uniform_real_distribution<double> unit(-1, 1);
+        std::vector<Line> result(Lines);
+        for (Line& l : result) {
+            l.lat1 = std::asin(unit(engine)) * 180 / std::numbers::pi;
+            l.lon1 = 180 * unit(engine);
+            l.lat2 = std::asin(unit(engine)) * 180 / std::numbers::pi;
+            l.lon2 = 180 * unit(engine);
+            double azi2;
+            Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi1, azi2);
+        }
+        return result;
+    }();
+    return lines;
+}
+
+// Second points 1e-6 to 1 degree (log-uniform) from the first's antipode,
+// where Newton's method starts from the astroid.
+const std::vector<Line>& NearlyAntipodalLines() {
+    static const std::vector<Line> lines = [] {
+        std::mt19937_64 engine(2015);
+        std::uniform_real_distribution<double> unit(-1, 1);
+        std::vector<Line> result(Lines);
+        for (Line& l : result) {
+            l.lat1 = std::asin(unit(engine)) * 180 / std::numbers::pi;
+            l.lon1 = 180 * unit(engine);
+            const double d = std::pow(10.0, 3 * (unit(engine) - 1));
+            const double theta = std::numbers::pi * unit(engine);
+            l.lat2 = std::clamp(-l.lat1 + d * std::sin(theta), -90.0, 90.0);
+            l.lon2 = l.lon1 + 180 + d * std::cos(theta);
+            double azi2;
+            Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi1, azi2);
+        }
+        return result;
+    }();
+    return lines;
+}
+
+template <class Call>
+void OverLines(benchmark::State& state, Call call, const std::vector<Line>& lines = RandomLines()) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        call(lines[i]);
+        i = (i + 1) % lines.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+template <class... T>
+void Keep(T&... values) {
+    (benchmark::DoNotOptimize(values), ...);
+}
+
+void GeodesicInverse(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        GeoRoute::Geodesic g =
+            GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2, l.lon2);
+        Keep(g.s12, g.azi1, g.azi2);
+    });
+}
+
+void GeographicLibInverse(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        double s12, azi1, azi2;
+        Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
+        Keep(s12, azi1, azi2);
+    });
+}
+
+void GeodesicInverseNearlyAntipodal(benchmark::State& state) {
+    OverLines(
+        state,
+        [](const Line& l) {
+            GeoRoute::Geodesic g =
+                GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2, l.lon2);
+            Keep(g.s12, g.azi1, g.azi2);
+        },
+        NearlyAntipodalLines());
+}
+
+void GeographicLibInverseNearlyAntipodal(benchmark::State& state) {
+    OverLines(
+        state,
+        [](const Line& l) {
+            double s12, azi1, azi2;
+            Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
+            Keep(s12, azi1, azi2);
+        },
+        NearlyAntipodalLines());
+}
+
+void GeodesicInverseAll(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        GeoRoute::Geodesic g = GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2,
+                                                         l.lon2, GeoRoute::GeodesicAll);
+        Keep(g.s12, g.azi1, g.azi2, g.m12, g.M12, g.M21, g.S12);
+    });
+}
+
+void GeographicLibInverseAll(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        double s12, azi1, azi2, m12, M12, M21, S12;
+        double a12 = Geodesic::WGS84().GenInverse(l.lat1, l.lon1, l.lat2, l.lon2, Geodesic::ALL,
+                                                  s12, azi1, azi2, m12, M12, M21, S12);
+        Keep(a12, s12, azi1, azi2, m12, M12, M21, S12);
+    });
+}
+
+void GeodesicDirect(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        GeoRoute::Geodesic g =
+            GeoRoute::GeodesicDirect(GeoRoute::WGS84(), l.lat1, l.lon1, l.azi1, l.s12);
+        Keep(g.lat2, g.lon2, g.azi2);
+    });
+}
+
+void GeographicLibDirect(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        double lat2, lon2, azi2;
+        Geodesic::WGS84().Direct(l.lat1, l.lon1, l.azi1, l.s12, lat2, lon2, azi2);
+        Keep(lat2, lon2, azi2);
+    });
+}
+
+void GeodesicDirectAll(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        GeoRoute::Geodesic g = GeoRoute::GeodesicDirect(GeoRoute::WGS84(), l.lat1, l.lon1, l.azi1,
+                                                        l.s12, GeoRoute::GeodesicAll);
+        Keep(g.lat2, g.lon2, g.azi2, g.m12, g.M12, g.M21, g.S12);
+    });
+}
+
+void GeographicLibDirectAll(benchmark::State& state) {
+    OverLines(state, [](const Line& l) {
+        double lat2, lon2, azi2, s12, m12, M12, M21, S12;
+        double a12 =
+            Geodesic::WGS84().GenDirect(l.lat1, l.lon1, l.azi1, false, l.s12, Geodesic::ALL, lat2,
+                                        lon2, azi2, s12, m12, M12, M21, S12);
+        Keep(a12, lat2, lon2, azi2, m12, M12, M21, S12);
+    });
+}
+
+struct Polygon {
+    std::vector<double> lats, lons;
+};
+
+const Polygon& CountrySizedPolygon() {
+    static const Polygon polygon = [] {
+        constexpr int Vertices = 1000;
+        std::mt19937_64 engine(2014);
+        std::uniform_real_distribution<double> jitter(0.9, 1.1);
+        Polygon p;
+        for (int i = 0; i < Vertices; ++i) {
+            double lat, lon, azi;
+            Geodesic::WGS84().Direct(46.8, 8.2, 360.0 * i / Vertices, 5e5 * jitter(engine), lat,
+                                     lon, azi);
+            p.lats.push_back(lat);
+            p.lons.push_back(lon);
+        }
+        return p;
+    }();
+    return polygon;
+}
+
+void GeodesicPolygonArea(benchmark::State& state) {
+    const Polygon& p = CountrySizedPolygon();
+    for (auto _ : state) {
+        GeoRoute::PolygonArea a = GeoRoute::GeodesicPolygonArea(GeoRoute::WGS84(), p.lats, p.lons);
+        Keep(a.area, a.perimeter);
+    }
+    state.SetItemsProcessed(state.iterations() * p.lats.size());
+}
+
+void GeographicLibPolygonArea(benchmark::State& state) {
+    const Polygon& p = CountrySizedPolygon();
+    for (auto _ : state) {
+        GeographicLib::PolygonArea polygon(Geodesic::WGS84());
+        for (std::size_t i = 0; i < p.lats.size(); ++i)
+            polygon.AddPoint(p.lats[i], p.lons[i]);
+        double perimeter, area;
+        polygon.Compute(false, true, perimeter, area);
+        Keep(area, perimeter);
+    }
+    state.SetItemsProcessed(state.iterations() * p.lats.size());
+}
+
+} // namespace
+
+BENCHMARK(GeodesicInverse);
+BENCHMARK(GeographicLibInverse);
+BENCHMARK(GeodesicInverseNearlyAntipodal);
+BENCHMARK(GeographicLibInverseNearlyAntipodal);
+BENCHMARK(GeodesicInverseAll);
+BENCHMARK(GeographicLibInverseAll);
+BENCHMARK(GeodesicDirect);
+BENCHMARK(GeographicLibDirect);
+BENCHMARK(GeodesicDirectAll);
+BENCHMARK(GeographicLibDirectAll);
+BENCHMARK(GeodesicPolygonArea);
+BENCHMARK(GeographicLibPolygonArea);
