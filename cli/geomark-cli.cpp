@@ -463,15 +463,28 @@ EXPR: integers of any size with + - * / % ^ (or × ÷ −), parentheses, n! and
 ^ binds tighter than a sign (-2^2 is -4) and groups to the right; / and %
 follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
-|divisor| - 1). A result of more than 10000000 digits is refused.
-Without EXPR arguments, each line of the input is one expression (blank lines
-are skipped); lines are answered one after the other. An expression that
-begins with a minus sign follows --, so that it is not read as an option.
+|divisor| - 1). modpow and invmod give their residue by the same rule
+(trunc: the sign of the power, or of a), so that --division floor matches
+Python's pow(b, e, m) for every m and euclid for m > 0; a negative e raises
+the inverse of b. An odd root of a negative a is -root(-a, k).
+No literal, operation or result may have more than 10000000 digits, and the
+variables with the values an expression has pending no more than 100000000 in
+all (some 160 MB).
+Statements: "x = EXPR" sets the variable x (and writes nothing); ";" separates
+statements on a line; "#" begins a comment; "last" is the previous result
+written (bc's name). Variables hold for the rest of the run: lines are
+answered one after the other, in input order, on one thread. A line that fails
+writes nothing and changes no variable. Nesting is bounded: more than 5000
+open parentheses, calls, signs or pending operators at once are refused.
+Without EXPR arguments, each line of the input is one line of statements (blank
+lines are skipped). An expression that begins with a minus sign follows --,
+so that it is not read as an option.
 
 Examples:
   geomark-cli int '2^1000000' | wc -c
   geomark-cli int --commas '100!'
   geomark-cli int --division floor -- '-7 / 2' '-7 % 2'   -4 and 1
+  geomark-cli int 'x = 2^127 - 1; x % 1000' 'isprime(x)'   727 and 1
   echo 'modpow(3, 10^20, 10^9 + 7)' | geomark-cli int
 )";
 
@@ -497,12 +510,15 @@ int RunInt(const IntArguments& a) {
                                           : DivisionConvention::Truncate;
     Lines lines = OpenLines(a.expressions, 1, a.input);
     BigIntegers::Initialize();
-    const WorkerFactory worker = [&o] {
-        return [&o](long, std::string_view line, LineOutcome& outcome) {
-            outcome.output = EvaluateExpression(line, o) + "\n";
+    Calculator calculator(o);
+    const WorkerFactory worker = [&calculator] {
+        return [&calculator](long, std::string_view line, LineOutcome& outcome) {
+            outcome.output = calculator.Run(line);
         };
     };
-    // One job: the big-integer unit's scratch pool serves one thread.
+    // One job, so that the lines run in input order (each sees the variables
+    // of the lines before it), and because the big-integer unit's scratch
+    // pool serves one thread.
     const long failures = RunBatch(*lines.source, worker, {1, ""}, std::cout, std::cerr);
     BigIntegers::Finalize();
     return Status(failures);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+using GeomarkCli::Calculator;
 using GeomarkCli::DivisionConvention;
 using GeomarkCli::EvaluateExpression;
 using GeomarkCli::ExpressionOptions;
@@ -51,6 +52,24 @@ protected:
         ExpressionOptions options;
         options.division = division;
         return EvaluateExpression(text, options);
+    }
+
+    // The message of the LineError that evaluating text throws ("" when it
+    // gives a value).
+    static std::string Refusal(const std::string& text, const ExpressionOptions& options = {}) {
+        try {
+            EvaluateExpression(text, options);
+        } catch (const LineError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    static std::string Repeated(const std::string& text, std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i)
+            out += text;
+        return out;
     }
 };
 
@@ -123,7 +142,7 @@ TEST_F(Expressions, OperatorsFunctionsAndPrecedence) {
         {"gcd(0, 0)", "0"},
         {"invmod(3, 7)", "5"},
         {"modpow(3, 10^20, 10^9 + 7)", "139421235"},
-        {"modpow(5, 0, 1)", "1"},
+        {"modpow(5, 0, 1)", "0"}, // was 1: x^0 is 1, which is 0 modulo 1
         {"sqrt(10^30)", "1000000000000000"},
         {"sqrt(99)", "9"},
         {"root(10^30 - 1, 3)", "9999999999"},
@@ -195,7 +214,16 @@ TEST_F(Expressions, BadExpressionsAreRefusedWithTheirReason) {
         {"invmod(2, 4)", "No inverse: the numbers have a common factor"},
         {"invmod(2, 0)", "invmod by zero"},
         {"modpow(2, 3, 0)", "modpow by zero"},
-        {"modpow(2, -3, 5)", "Negative exponent"},
+        {"modpow(2, -1, 4)", "No inverse: the numbers have a common factor"},
+        {"x + 1", "Unknown variable: x"},
+        {"last", "No previous result: last has no value yet"},
+        {"gcd = 5", "Syntax error at column 5: expected '('"}, // one expression: no assignment
+        {"1; 2", "Syntax error at column 2: unexpected ';'"},
+        {"(1, 2)", "Syntax error at column 3: unexpected ','"},
+        {"gcd(1, 2, 3)", "gcd takes 2 arguments"},
+        {"1)", "Syntax error at column 2: unexpected ')'"},
+        {"1 \xff", "Syntax error at column 3: unexpected '\\xFF'"}, // a raw byte escaped
+        {"root(-8, 2)", "Root of a negative number"},
         {"fromhex(xyz)", "Syntax error at column 9: expected hexadecimal digits"},
         // A result beyond the digit limit is refused before it is computed
         // (it would take hours and all memory).
@@ -213,4 +241,232 @@ TEST_F(Expressions, BadExpressionsAreRefusedWithTheirReason) {
             EXPECT_EQ(e.what(), c.message) << c.expression;
         }
     }
+}
+
+TEST_F(Expressions, StatementsVariablesCommentsAndLastHoldFromLineToLine) {
+    Calculator calculator;
+    const struct {
+        std::string line, output;
+    } lines[] = {
+        {"x = 2^127 - 1", ""}, // an assignment writes nothing
+        {"x % 1000", "727\n"},
+        {"last * 2  # last is the previous result written", "1454\n"},
+        {"y = x + 1; y - x; last + 1", "1\n2\n"},
+        {"  # a comment alone", ""},
+        {"x = x / 10^30; x", "170141183\n"}, // a variable may be assigned again
+        {";; x ;", "170141183\n"},
+        {"hex(255); last", "FF\n255\n"},
+        {"_tmp2 = 0x10; _tmp2 * y", "2722258935367507707706996859454145691648\n"},
+        {"z=5;z\u00d7z", "25\n"},
+    };
+    for (const auto& l : lines)
+        EXPECT_EQ(calculator.Run(l.line), l.output) << l.line;
+}
+
+TEST_F(Expressions, ALineThatFailsChangesNoVariable) {
+    Calculator calculator;
+    EXPECT_EQ(calculator.Run("x = 5; 7"), "7\n");
+    const struct {
+        std::string line, message;
+    } refused[] = {
+        {"x = 6; y = 1; 1 / 0", "Division by zero"},
+        {"x = 6; 8; foo(1)", "Unknown function: foo"},
+        {"gcd = 5", "gcd is a function: it cannot be assigned"},
+        {"fromhex = 5", "fromhex is a function: it cannot be assigned"},
+        {"last = 5", "last is the previous result: it cannot be assigned"},
+        {"y", "Unknown variable: y"},
+        {"x = ", "Syntax error at column 5: expression ends too early"},
+        {"x = 1 = 2", "Syntax error at column 7: unexpected '='"},
+        {"x = 2;; 3 +; 4", "Syntax error at column 12: expression ends too early"},
+        {"x = 2 # 3", ""}, // no failure: the comment hides the rest
+        {Repeated("v", 100) + " + 1",
+         "Unknown variable: vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv\u2026 (100 characters)"},
+    };
+    for (const auto& r : refused) {
+        try {
+            calculator.Run(r.line);
+            EXPECT_EQ(r.message, "") << r.line;
+        } catch (const LineError& e) {
+            EXPECT_EQ(e.what(), r.message) << r.line;
+        }
+    }
+    // Only the line without a failure assigned x; `last` is still the 7.
+    EXPECT_EQ(calculator.Run("last; x"), "7\n2\n");
+}
+
+TEST_F(Expressions, ModularFunctionsGiveTheResidueOfTheDivisionConvention) {
+    // Python's pow(b, e, m) and pow(a, -1, m) follow floor (for every m) and
+    // equal euclid for m > 0; trunc gives the sign of the power (of a for
+    // invmod), as the unit does.
+    const struct {
+        std::string expression, truncate, floor, euclid;
+    } cases[] = {
+        // modpow and invmod ignored --division: -5 and -4 under euclid.
+        {"modpow(-3, 3, 11)", "-5", "6", "6"},
+        {"invmod(-3, 11)", "-4", "7", "7"},
+        {"modpow(3, 3, -11)", "5", "-6", "5"},
+        {"invmod(3, -7)", "5", "-2", "5"},
+        // modulo ±1 every residue is 0: modpow gave 1, invmod "No inverse".
+        {"modpow(5, 0, 1)", "0", "0", "0"},
+        {"modpow(5, 0, -1)", "0", "0", "0"},
+        {"modpow(-5, 7, 1)", "0", "0", "0"},
+        {"invmod(3, 1)", "0", "0", "0"},
+        {"invmod(-3, -1)", "0", "0", "0"},
+        {"invmod(0, 1)", "0", "0", "0"},
+        {"modpow(5, 0, -7)", "1", "-6", "1"},
+        // A negative exponent raises the inverse: modpow refused it.
+        {"modpow(2, -3, 5)", "2", "2", "2"},
+        {"modpow(-2, -3, 5)", "-2", "3", "3"},
+        {"modpow(3, -1, 7)", "5", "5", "5"},
+        {"modpow(7, -2, -1)", "0", "0", "0"},
+        {"modpow(10^20, -1, 10^9 + 7)", "154489797", "154489797", "154489797"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Eval(c.expression, DivisionConvention::Truncate), c.truncate) << c.expression;
+        EXPECT_EQ(Eval(c.expression, DivisionConvention::Floor), c.floor) << c.expression;
+        EXPECT_EQ(Eval(c.expression, DivisionConvention::Euclid), c.euclid) << c.expression;
+    }
+    EXPECT_EQ(Refusal("modpow(6, -1, 9)"), "No inverse: the numbers have a common factor");
+    EXPECT_EQ(Refusal("invmod(0, 9)"), "No inverse: the numbers have a common factor");
+}
+
+TEST_F(Expressions, AnOddRootOfANegativeNumberIsTheNegatedRoot) {
+    // It was refused as "Root of a negative number"; GMP's mpz_root truncates
+    // toward zero.
+    const struct {
+        std::string expression, value;
+    } cases[] = {
+        {"root(-27, 3)", "-3"},
+        {"root(-26, 3)", "-2"},
+        {"root(-1, 5)", "-1"},
+        {"root(-(10^60), 3)", "-100000000000000000000"},
+        {"root(-(10^60) + 1, 3)", "-99999999999999999999"},
+        {"root(-7, 1001)", "-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Eval(c.expression), c.value) << c.expression;
+}
+
+TEST_F(Expressions, NestingIsBoundedWithoutRecursion) {
+    // Each overflowed the stack (SIGSEGV) from some 10^4 levels on.
+    const std::string deep = "Expression too deeply nested at column 5001 (more than 5000 levels)";
+    const struct {
+        std::string expression, message;
+    } cases[] = {
+        {Repeated("-", 100000) + "1", deep},
+        {Repeated("(", 100000) + "1" + Repeated(")", 100000), deep},
+        {Repeated("(", 11900), deep},
+        {"1" + Repeated("^1", 100000), "Expression too deeply nested at column 10002 (more than "
+                                       "5000 levels)"},
+        {Repeated("gcd(", 100000) + "1",
+         "Expression too deeply nested at column 20001 (more than 5000 levels)"},
+        {Repeated("(", 5000) + "7" + Repeated(")", 5000), ""}, // the bound itself is allowed
+        {Repeated("-", 5000) + "7", ""},
+        {"1" + Repeated("+1", 100000), ""}, // a long flat chain opens no level
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Refusal(c.expression), c.message) << c.expression.substr(0, 20);
+    EXPECT_EQ(Eval(Repeated("(", 5000) + "7" + Repeated(")", 5000)), "7");
+    EXPECT_EQ(Eval(Repeated("-", 4999) + "7"), "-7");
+    EXPECT_EQ(Eval("1" + Repeated("+1", 100000)), "100001");
+}
+
+TEST_F(Expressions, TheDigitLimitIsExactForEveryLiteralOperationAndFunction) {
+    // At a limit of 100 digits. Sums, products, powers and factorials of
+    // exactly 100 digits were refused or of 101 allowed, from an estimate
+    // within a digit; literals were never checked.
+    ExpressionOptions options;
+    options.maxDigits = 100;
+    const std::string tooLarge = "Result too large (more than 100 digits)";
+    const std::string nines = Repeated("9", 100);
+    const struct {
+        std::string expression, message;
+    } cases[] = {
+        {nines, ""},
+        {"000" + nines, ""}, // leading zeros are no digits
+        {nines + "9", tooLarge},
+        {"0x" + Repeated("F", 83), ""},        // 100 digits
+        {"0x1" + Repeated("0", 83), ""},       // 16^83: 100 digits
+        {"0x" + Repeated("F", 84), tooLarge},  // 102 digits, checked after
+        {"0x1" + Repeated("0", 84), tooLarge}, // refused before
+        {"0x00" + Repeated("F", 83), ""},
+        {"fromhex(" + Repeated("F", 84) + ")", tooLarge},
+        {nines + " + 0", ""},
+        {nines + " + 1", tooLarge},
+        {"-" + nines + " - 1", tooLarge},
+        {"10^99", ""},
+        {"10^100", tooLarge},
+        {"-(10^99)", ""},
+        {"2^332", ""}, // 100 digits
+        {"2^333", tooLarge},
+        {"(-2)^333", tooLarge},
+        {"10^49 * 10^50", ""},
+        {"10^50 * 10^50", tooLarge},
+        {"(10^50 - 1) * (10^50 - 1)", ""}, // 100 digits: the same lengths as above
+        {"69!", ""},
+        {"70!", tooLarge},
+        {"factorial(70)", tooLarge},
+        {"nextprime(" + nines + ")", tooLarge}, // 10^100 + 267
+        {"nextprime(10^99)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Refusal(c.expression, options), c.message) << c.expression;
+}
+
+TEST_F(Expressions, TheDigitLimitOfTenMillionDigits) {
+    // 10^10000000 (10,000,001 digits) and a 10^8-digit literal passed;
+    // 10^4999999 × 10^5000000 (exactly 10^7) was refused.
+    const std::string tooLarge = "Result too large (more than 10000000 digits)";
+    EXPECT_EQ(Refusal("10^10000000"), tooLarge);
+    EXPECT_EQ(Refusal("(10^19 - 1)^555555"), tooLarge);
+    EXPECT_EQ(Refusal("0x" + std::string(20000000, 'F')), tooLarge);
+    EXPECT_EQ(Refusal(std::string(10000001, '7')), tooLarge);
+    const std::string product = Eval("10^4999999 * 10^5000000");
+    EXPECT_EQ(product.size(), 10000000u);
+    EXPECT_EQ(product.find_first_not_of('0', 1), std::string::npos);
+}
+
+TEST_F(Expressions, TheDigitsHeldAtOnceAreBounded) {
+    ExpressionOptions options;
+    options.maxDigits = 100;
+    options.maxHeldDigits = 250;
+    Calculator calculator(options);
+    EXPECT_EQ(calculator.Run("a = 10^99; b = 10^99"), "");
+    EXPECT_THROW(calculator.Run("c = 10^99"), LineError); // 300 digits in variables
+    EXPECT_EQ(calculator.Run("a = 1; c = 10^99"), "");    // a gave its digits back
+    try {
+        Calculator(options).Run("10^99 + (10^99 + (10^99 + 1))");
+        ADD_FAILURE() << "no refusal";
+    } catch (const LineError& e) {
+        EXPECT_STREQ(e.what(), "More than 250 digits held at once");
+    }
+}
+
+TEST_F(Expressions, TouchesStateFindsEveryLineThatAssignsOrReadsAVariable) {
+    const struct {
+        std::string line;
+        bool touches;
+    } cases[] = {
+        {"2^127 - 1", false},
+        {"gcd(12, 18); modpow(3, -1, 7) # x = 5", false}, // a comment reads nothing
+        {"0xdeadbeef + fromhex( ff ) + hex(0XAB)", false},
+        {"x = 5", true},
+        {"x % 1000", true},
+        {"last + 1", true},
+        {"1; 2; y", true},
+        {"gcd(x, 2)", true},
+        {"12ab", true}, // a syntax error, said to touch state: it runs in order
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Calculator::TouchesState(c.line), c.touches) << c.line;
+}
+
+TEST_F(Expressions, ALineRunApartHandsItsLastToTheRunInOrder) {
+    Calculator run, apart;
+    EXPECT_EQ(run.Last(), nullptr);
+    EXPECT_EQ(apart.Run("6 * 7; 2^10"), "42\n1024\n");
+    ASSERT_NE(apart.Last(), nullptr);
+    run.SetLast(*apart.Last());
+    EXPECT_EQ(run.Run("last + 1"), "1025\n");
+    EXPECT_EQ(run.Last()->ConvertToDecimalString(false), "1025");
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // geomark-cli's big-integer expressions against GMP: random operands of up to
 // a few thousand digits through every operator and division convention, and
-// powers and factorials large enough for the Karatsuba products.
+// powers and factorials large enough for the Karatsuba products; modpow and
+// invmod in every convention, odd roots of negative numbers and variables.
+#include "Batch.h"
 #include "Expression.h"
 
 #include "BigIntegers.h"
@@ -127,4 +129,101 @@ TEST_F(ExpressionsAgainstGmp, PowersFactorialsAndNumberTheory) {
                        DivisionConvention::Truncate),
                   power.get_str());
     }
+}
+
+namespace {
+
+// The residue c (0 <= c < |m|) of a value of sign s written as the
+// convention writes it: trunc gives it the sign s, floor the sign of m.
+mpz_class InConvention(const mpz_class& c, int s, const mpz_class& m,
+                       DivisionConvention convention) {
+    if (c == 0) return c;
+    switch (convention) {
+    case DivisionConvention::Truncate:
+        return s < 0 ? mpz_class(c - abs(m)) : c;
+    case DivisionConvention::Floor:
+        return m < 0 ? mpz_class(c - abs(m)) : c;
+    case DivisionConvention::Euclid:
+        break;
+    }
+    return c;
+}
+
+constexpr DivisionConvention Conventions[] = {
+    DivisionConvention::Truncate, DivisionConvention::Floor, DivisionConvention::Euclid};
+
+} // namespace
+
+TEST_F(ExpressionsAgainstGmp, ModularFunctionsInEveryConventionAndNegativeExponents) {
+    for (int i = 0; i < 400; ++i) {
+        const mpz_class a = Operand(i % 4 == 0 ? 3 : 40);
+        // Moduli of every sign, ±1 among them.
+        const mpz_class m = i % 25 == 0 ? mpz_class(i % 50 == 0 ? 1 : -1) : Operand(30);
+        const mpz_class e = Operand(i % 3 == 0 ? 1 : 25);
+        if (m == 0) continue;
+        const std::string args = a.get_str() + ", " + e.get_str() + ", " + m.get_str();
+        const std::string where = "seed " + std::to_string(Seed) + " case " + std::to_string(i);
+        const mpz_class am = abs(m);
+        mpz_class inverse;
+        const bool invertible =
+            mpz_invert(inverse.get_mpz_t(), a.get_mpz_t(), am.get_mpz_t()) != 0 || am == 1;
+        if (am == 1) inverse = 0;
+        // a^e has the sign of a when e is odd; a^-e the same.
+        const int powerSign = a < 0 && mpz_odd_p(e.get_mpz_t()) ? -1 : 1;
+        mpz_class power;
+        if (e >= 0 || invertible) {
+            mpz_class base = e < 0 ? inverse : a;
+            mpz_powm(power.get_mpz_t(), base.get_mpz_t(), mpz_class(abs(e)).get_mpz_t(),
+                     am.get_mpz_t());
+        }
+        for (const DivisionConvention convention : Conventions) {
+            const std::string modpow = "modpow(" + args + ")";
+            const std::string invmod = "invmod(" + a.get_str() + ", " + m.get_str() + ")";
+            if (e >= 0 || invertible)
+                EXPECT_EQ(Eval(modpow, convention),
+                          InConvention(power, powerSign, m, convention).get_str())
+                    << where << ": " << modpow;
+            else
+                EXPECT_THROW(Eval(modpow, convention), GeomarkCli::LineError) << where;
+            if (invertible)
+                EXPECT_EQ(Eval(invmod, convention),
+                          InConvention(inverse, sgn(a), m, convention).get_str())
+                    << where << ": " << invmod;
+            else
+                EXPECT_THROW(Eval(invmod, convention), GeomarkCli::LineError) << where;
+        }
+    }
+}
+
+TEST_F(ExpressionsAgainstGmp, OddRootsOfNegativeNumbersTruncateTowardZero) {
+    for (int i = 0; i < 200; ++i) {
+        const mpz_class a = -abs(Operand(i < 150 ? 60 : 400));
+        const unsigned long k = 2 * std::uniform_int_distribution<unsigned long>(1, 20)(random) + 1;
+        mpz_class root;
+        mpz_root(root.get_mpz_t(), a.get_mpz_t(), k);
+        EXPECT_EQ(Eval("root(" + a.get_str() + ", " + std::to_string(k) + ")",
+                       DivisionConvention::Truncate),
+                  root.get_str())
+            << "seed " << Seed << ": root(" << a.get_str() << ", " << k << ")";
+    }
+}
+
+TEST_F(ExpressionsAgainstGmp, VariablesCarryExactValuesFromLineToLine) {
+    // A chain of assignments over several lines, each read back by the next,
+    // against the same chain in GMP.
+    GeomarkCli::Calculator calculator;
+    mpz_class x = 1, y = 0;
+    calculator.Run("x = 1; y = 0");
+    for (int i = 0; i < 200; ++i) {
+        const mpz_class c = Operand(30);
+        const std::string line =
+            "y = x * (" + c.get_str() + ") + y; x = x + 1; y % (x^7 + 3); last";
+        x += 1;
+        y = (x - 1) * c + y;
+        mpz_class r;
+        mpz_tdiv_r(r.get_mpz_t(), y.get_mpz_t(),
+                   mpz_class(x * x * x * x * x * x * x + 3).get_mpz_t());
+        EXPECT_EQ(calculator.Run(line), r.get_str() + "\n" + r.get_str() + "\n") << i;
+    }
+    EXPECT_EQ(calculator.Run("y"), y.get_str() + "\n");
 }

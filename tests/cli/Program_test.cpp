@@ -349,3 +349,38 @@ TEST(Program, IntReadsOneExpressionPerLineAndNamesTheLineThatFails) {
     EXPECT_EQ(floor.OutLines(), (Texts{"-4", "6"}));
     EXPECT_EQ(RunCli({"int", "--commas", "--", "-(10^6)"}).OutLines(), Texts{"-1,000,000"});
 }
+
+TEST(Program, IntKeepsItsVariablesInInputOrderAndALineThatFailsChangesNone) {
+    // `x = 5` was "Unknown function: x"; ";" and "#" were syntax errors.
+    const Outcome run = RunCli({"int"}, "x = 2^127 - 1\n"
+                                        "x % 1000\n"
+                                        "x = 1/0\n"
+                                        "x % 1000; last + 1  # the previous result\n"
+                                        "# a comment line\n"
+                                        "y = x; y - x\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.OutLines(), (Texts{"727", "727", "728", "0"}));
+    EXPECT_EQ(run.ErrLines(), Texts{"geomark-cli: line 3: Division by zero"});
+    const Outcome euclid =
+        RunCli({"int", "--division", "euclid", "modpow(-3, 3, 11)", "invmod(-3, 11)"});
+    EXPECT_EQ(euclid.OutLines(), (Texts{"6", "7"})); // were -5 and -4
+}
+
+TEST(Program, IntRefusesDeepNestingAndWritesTheAnswersAroundIt) {
+    // Each of these lines overflowed the stack (SIGSEGV, exit 139) and took
+    // the answers of the lines before it along.
+    const std::string deep = "Expression too deeply nested at column ";
+    const std::string bound = " (more than 5000 levels)";
+    const Outcome run = RunCli(
+        {"int"}, "1\n" + std::string(100000, '-') + "1\n" + std::string(11900, '(') + "\n2\n" + [] {
+            std::string chain = "1";
+            for (int i = 0; i < 100000; ++i)
+                chain += "^1";
+            return chain;
+        }() + "\n3\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.OutLines(), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(run.ErrLines(), (Texts{"geomark-cli: line 2: " + deep + "5001" + bound,
+                                     "geomark-cli: line 3: " + deep + "5001" + bound,
+                                     "geomark-cli: line 5: " + deep + "10002" + bound}));
+}
