@@ -460,6 +460,8 @@ const char* const IntFooter = R"(
 EXPR: integers of any size with + - * / % ^ (or × ÷ −), parentheses, n! and
   gcd(a, b)  invmod(a, m)  modpow(b, e, m)  sqrt(a)  root(a, k)  factorial(n)
   isprime(n) (1 or 0, a probable prime)  nextprime(n)  hex(a)  fromhex(ff)  0xff
+  factor(n) (n itself; alone on a line written as its prime factors, 2^3 * 3^2 * 5,
+  found as prime factors finds them, for n of up to 10000 digits)
 ^ binds tighter than a sign (-2^2 is -4) and groups to the right; / and %
 follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to
