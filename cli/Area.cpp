@@ -330,6 +330,7 @@ AreaCommand::AreaCommand(CLI::App& app)
                        "Read a GeoJSON FeatureCollection of Polygon and MultiPolygon features");
     command_->add_option("-e", ellipsoid_, "The ellipsoid: equatorial radius A (m), flattening F")
         ->expected(2)
+        ->allow_extra_args(false)
         ->type_name("A F");
     command_
         ->add_option("--precision,-p", options_.style.precision,

@@ -51,6 +51,7 @@ void Answer(const LineWorker& worker, const NumberedLine& line, LineOutcome& out
     outcome.output.clear();
     outcome.rest = {};
     outcome.errors.clear();
+    outcome.deferred = false;
     ShownMessages shown;
     try {
         worker(line.number, line.text, outcome);
@@ -332,6 +333,15 @@ long RunBatch(LineSource& source, const WorkerFactory& makeWorker, const BatchOp
         if (!current->last) ReadRound(source, options.skipBlankLines, number, *other);
         for (std::thread& thread : threads)
             thread.join();
+        if (options.inOrder)
+            for (std::size_t i = 0; i < count; ++i) {
+                const NumberedLine& line = current->lines[i];
+                LineOutcome& outcome = current->outcomes[i];
+                if (outcome.deferred)
+                    Answer(options.inOrder, line, outcome);
+                else
+                    options.inOrder(line.number, line.text, outcome);
+            }
         std::swap(current, other);
         written = false;
     }

@@ -47,6 +47,8 @@ struct LineOutcome {
     std::string output;
     OutputPieces rest;
     std::vector<std::string> errors;
+    // The worker left the line to the in-order pass (BatchOptions::inOrder).
+    bool deferred = false;
 };
 
 // Answers line number (counted from 1). It may throw LineError, Platform::FloatFault or any
@@ -82,6 +84,12 @@ struct BatchOptions {
     std::string separator; // written between the outputs of successive lines
     bool skipBlankLines = true;
     std::size_t linesPerJob = 8192; // lines each job answers in one round
+    // For a command whose lines share state (int's variables): called on the
+    // calling thread for every line of a round, in input order, once the jobs
+    // have answered the round and before it is written. A line its worker
+    // marked deferred is answered there as a worker answers one (a failure
+    // becomes its errors); it sees the other lines' outcomes as they are.
+    LineWorker inOrder;
 };
 
 // Runs every line of source through workers made by makeWorker, writing the

@@ -17,15 +17,16 @@
 // every other statement writes its value on a line of its own and becomes
 // `last` (bc's name for the previous result).
 //
-// Invariants: BigIntegers is used from one thread only (its scratch pool has
-// no lock), so a run's lines are answered one after the other, in input
-// order; a line that fails writes nothing and changes no variable (nor
-// `last`); no literal, operation or function makes a value of more than
-// maxDigits digits, and a result that would have more is refused from an
-// estimate before it is computed (from exact bounds: at most one digit more
-// than the limit is ever computed, and then refused exactly); the reader
-// keeps its open levels on the heap, at most MaxNesting of them, and never
-// recurses; every refusal is a LineError with its reason.
+// Invariants: a Calculator runs on one thread at a time (BigIntegers keeps
+// its scratch pool per thread, so the Calculators of several threads may
+// run at once); a run's lines that touch state are answered in input order;
+// a line that fails writes nothing and changes no variable (nor `last`); no
+// literal, operation or function makes a value of more than maxDigits
+// digits, and a result that would have more is refused from an estimate
+// before it is computed (from exact bounds: at most one digit more than the
+// limit is ever computed, and then refused exactly); the reader keeps its
+// open levels on the heap, at most MaxNesting of them, and never recurses;
+// every refusal is a LineError with its reason.
 #pragma once
 
 #include "BigIntegers.h"

@@ -240,8 +240,7 @@ Cells ClassicAnswer(const GeodesyOptions& o, std::string_view line) {
 
 class Standard {
 public:
-    explicit Standard(const GeodesyOptions& o)
-        : o_(o), metres_(MetresPerUnit(o.unit)), sphere_(o.radius, 0) {}
+    explicit Standard(const GeodesyOptions& o) : o_(o), metres_(MetresPerUnit(o.unit)) {}
 
     Cells Answer(std::string_view line) const {
         switch (o_.command) {
@@ -268,10 +267,25 @@ public:
                 Back(end.azi)};
     }
 
+    // The geodesic from the start, its series computed once for the points
+    // of a route: Karney's; the other models have none.
+    std::optional<GeoRoute::GeodesicLine> LineFrom(const Start& s) const {
+        if (o_.rhumb || o_.command == GeodesyCommand::RhumbDirect ||
+            o_.method != GeodesicMethod::Karney)
+            return std::nullopt;
+        return GeoRoute::GeodesicLine(o_.ellipsoid, Double(s.lat1), Double(s.lon1), Double(s.azi1),
+                                      GeoRoute::GeodesicStandard);
+    }
+
     // The point at along (in the unit) from the start, longitude unrolled
-    // or reduced to [-180, 180).
-    Point At(const Start& s, Extended along, bool unroll) const {
+    // or reduced to [-180, 180); on line, the start's LineFrom, when given.
+    Point At(const Start& s, Extended along, bool unroll,
+             const GeoRoute::GeodesicLine* line = nullptr) const {
         const double s12 = static_cast<double>(along) * metres_;
+        if (line) {
+            const GeoRoute::Geodesic g = line->Position(s12, unroll);
+            return {g.lat2, g.lon2, g.azi2, 0};
+        }
         if (o_.rhumb || o_.command == GeodesyCommand::RhumbDirect) {
             const GeoRoute::Rhumb r = GeoRoute::RhumbDirect(
                 o_.ellipsoid, Double(s.lat1), Double(s.lon1), Double(s.azi1), s12, unroll);
@@ -313,7 +327,7 @@ private:
     }
 
     Extended Sphere(const Positions& p) const {
-        return GeoRoute::GeodesicInverse(sphere_, Double(p.lat1), Double(p.lon1), Double(p.lat2),
+        return GeoRoute::GeodesicInverse(o_.sphere, Double(p.lat1), Double(p.lon1), Double(p.lat2),
                                          Double(p.lon2))
             .s12;
     }
@@ -351,7 +365,6 @@ private:
 
     const GeodesyOptions& o_;
     double metres_;
-    GeoRoute::Ellipsoid sphere_;
 };
 
 // ---- Routes -------------------------------------------------------------------------
@@ -443,6 +456,7 @@ public:
     RouteText(std::shared_ptr<const GeodesyOptions> o, std::shared_ptr<const Standard> standard,
               long line, const Start& s)
         : o_(std::move(o)), standard_(std::move(standard)), line_(line), s_(s) {
+        if (!o_->classic) geodesic_ = standard_->LineFrom(s_);
         // The end first: a route that cannot be made fails before any text.
         At(o_->steps);
         if (o_->style.format == OutputFormat::GeoJson) multi_ = CountParts() > 1;
@@ -478,7 +492,8 @@ private:
     Point At(int i) const {
         if (i == 0) return {s_.lat1, s_.lon1, s_.azi1, 0};
         return o_->classic ? ClassicPoint(*o_, s_, Along(i))
-                           : standard_->At(s_, Along(i), IsMap() || o_->unroll);
+                           : standard_->At(s_, Along(i), IsMap() || o_->unroll,
+                                           geodesic_ ? &*geodesic_ : nullptr);
     }
 
     int CountParts() const {
@@ -552,6 +567,7 @@ private:
     std::shared_ptr<const Standard> standard_;
     long line_;
     Start s_;
+    std::optional<GeoRoute::GeodesicLine> geodesic_; // Standard::LineFrom
     bool multi_ = false;
     AntimeridianCut cut_;
     int part_ = -1; // the GeoJSON part being written

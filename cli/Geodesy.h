@@ -48,9 +48,9 @@ struct GeodesyOptions {
     bool classic = false; // the window's routines, constants and unit factors
     GeodesicMethod method = GeodesicMethod::Karney;
     GeoRoute::Ellipsoid ellipsoid = GeoRoute::WGS84();
-    double radius = MeanEarthRadius; // sphere, metres
-    bool unroll = false;             // longitudes out as the line sweeps them, not reduced
-    bool full = false;               // inverse, direct: GeodSolve -f's twelve columns
+    GeoRoute::Ellipsoid sphere{MeanEarthRadius, 0}; // the sphere of the sphere command
+    bool unroll = false; // longitudes out as the line sweeps them, not reduced
+    bool full = false;   // inverse, direct: GeodSolve -f's twelve columns
 };
 
 // The short names of the units as --unit takes them: mi, km, nmi, m.

@@ -157,6 +157,7 @@ LineCommand::LineCommand(CLI::App& app)
         ->type_name("ANGLE");
     auto* to = command_->add_option("--to", to_, "The second point: the geodesic through both")
                    ->expected(2)
+                   ->allow_extra_args(false)
                    ->type_name("LAT2 LON2");
     command_->add_flag("--arc,-a", options_.arc, "Arcs a12 in degrees, not distances");
     command_->add_flag("--full,-f", options_.full, "GeodSolve -f's twelve columns");
@@ -169,6 +170,7 @@ LineCommand::LineCommand(CLI::App& app)
         ->excludes(to);
     command_->add_option("-e", ellipsoid_, "The ellipsoid: equatorial radius A (m), flattening F")
         ->expected(2)
+        ->allow_extra_args(false)
         ->type_name("A F");
     command_->add_option("--unit,-u", unit_, "Unit of distances: m (default), km, mi, nmi")
         ->check(CLI::IsMember({"mi", "km", "nmi", "m"}))

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <memory>
 #include <mutex>
 
 namespace GeomarkCli {
@@ -170,8 +169,8 @@ std::vector<std::string> LargeAnswerList(PrimeQuestion question, const Number& n
 }
 
 // The answer as a list of numbers (one for the single-valued questions).
-std::vector<std::string> AnswerList(TPrimes& primes, PrimeQuestion question, const Number& number,
-                                    long line) {
+std::vector<std::string> AnswerList(const TPrimes& primes, PrimeQuestion question,
+                                    const Number& number, long line) {
     if (!number.isInt64) return LargeAnswerList(question, number, line);
     const Int64 n = number.value;
     std::vector<std::string> list;
@@ -199,14 +198,12 @@ std::vector<std::string> AnswerList(TPrimes& primes, PrimeQuestion question, con
         break;
     case PrimeQuestion::Factors:
         if (n == 0) break; // coreutils factor's "0:" (the table's list is the factor 0)
-        primes.GetFactors(n);
-        for (MathsLib::Integer i = 1; i <= primes.nbrfactors; ++i)
-            list.push_back(std::to_string(primes.Factors[i]));
+        for (const Int64 factor : primes.FactorList(n))
+            list.push_back(std::to_string(factor));
         break;
     case PrimeQuestion::Divisors:
-        primes.GetDivisors(n);
-        for (MathsLib::Integer i = 1; i <= primes.nbrdivisors; ++i)
-            list.push_back(std::to_string(primes.Divisors[i]));
+        for (const Int64 divisor : primes.DivisorList(n))
+            list.push_back(std::to_string(divisor));
         if (n == std::numeric_limits<Int64>::min()) list.push_back(TwoToThe63);
         break;
     }
@@ -242,9 +239,8 @@ std::string AnswerText(const PrimeOptions& options, const std::string& n,
 } // namespace
 
 LineWorker MakePrimeWorker(const PrimeOptions& options) {
-    // Each thread's own copy: the factor and divisor calls write the table's
-    // result fields.
-    auto primes = std::make_shared<TPrimes>(*MathsLib::GlobalPrimes);
+    // Every thread reads the one table: its const methods write nothing.
+    const TPrimes* primes = MathsLib::GlobalPrimes.get();
     return [options, primes](long number, std::string_view line, LineOutcome& outcome) {
         const auto fields = SplitFields(line);
         for (std::string_view field : fields) {

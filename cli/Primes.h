@@ -4,8 +4,8 @@
 // MathsLib's prime table, larger ones of BigIntegers' Baillie-PSW test and
 // factor search.
 //
-// Invariants: the prime table is built only when a prime command runs; each
-// worker asks its own copy of the table, whose result fields it overwrites.
+// Invariants: the prime table is built only when a prime command runs; every
+// worker reads the one table through its const methods, which write nothing.
 #pragma once
 
 #include "Batch.h"

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 #if defined(_WIN32)
 #include <windows.h>
 
@@ -188,6 +189,7 @@ Examples:
 struct GeodesyArguments {
     GeodesyOptions options;
     std::vector<std::string> ellipsoid; // -e A F
+    std::optional<double> radius;       // sphere --radius R
     std::string unit = "m";
     bool csv = false, json = false, geojson = false, gpx = false;
     std::vector<std::string> fields;
@@ -218,7 +220,7 @@ void AddModelOptions(CLI::App& command, GeodesyCommand which, GeodesyArguments& 
                           which == GeodesyCommand::Route;
     if (which == GeodesyCommand::Sphere) {
         command
-            .add_option("--radius,-r", o.radius,
+            .add_option("--radius,-r", a.radius,
                         "Radius of the sphere in metres (default 6371008.8)")
             ->check(CLI::PositiveNumber)
             ->type_name("R")
@@ -353,6 +355,13 @@ int RunGeodesy(GeodesyArguments& a) {
             throw CLI::ValidationError("--ellipsoid", e.what());
         }
     }
+    if (a.radius) {
+        try {
+            o.sphere = GeoRoute::Ellipsoid(*a.radius, 0);
+        } catch (const std::invalid_argument& e) {
+            throw CLI::ValidationError("--radius", e.what());
+        }
+    }
     if (o.full && o.method == GeodesicMethod::Vincenty)
         throw CLI::ValidationError("--full", "the reduced length, scales and area need --method "
                                              "geodesic");
@@ -440,11 +449,8 @@ int RunPrime(const PrimeArguments& a) {
     Lines lines = OpenLines(a.numbers, 1, a.input);
     MathsLib::Initialize();
     std::cout << PrimeHeader(o);
-    // The divisor list is written through the unit's one DivisorCounter: one
-    // thread at a time.
-    const int jobs = o.question == PrimeQuestion::Divisors ? 1 : a.jobs;
     const long failures = RunBatch(
-        *lines.source, [&o] { return MakePrimeWorker(o); }, {jobs, ""}, std::cout, std::cerr);
+        *lines.source, [&o] { return MakePrimeWorker(o); }, {a.jobs, ""}, std::cout, std::cerr);
     MathsLib::Finalize();
     return Status(failures);
 }
@@ -454,6 +460,7 @@ struct IntArguments {
     std::string division = "trunc";
     bool commas = false;
     std::string input;
+    int jobs = DefaultJobs();
 };
 
 const char* const IntFooter = R"(
@@ -474,9 +481,10 @@ variables with the values an expression has pending no more than 100000000 in
 all (some 160 MB).
 Statements: "x = EXPR" sets the variable x (and writes nothing); ";" separates
 statements on a line; "#" begins a comment; "last" is the previous result
-written (bc's name). Variables hold for the rest of the run: lines are
-answered one after the other, in input order, on one thread. A line that fails
-writes nothing and changes no variable. Nesting is bounded: more than 5000
+written (bc's name). Variables hold for the rest of the run: the lines that
+use or set a variable or last are answered one after the other, in input
+order; the others go to --jobs threads. A line that fails writes nothing and
+changes no variable. Nesting is bounded: more than 5000
 open parentheses, calls, signs or pending operators at once are refused.
 Without EXPR arguments, each line of the input is one line of statements (blank
 lines are skipped). An expression that begins with a minus sign follows --,
@@ -500,7 +508,7 @@ CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
     command->add_option("--division", a.division, "trunc (default), floor or euclid")
         ->check(CLI::IsMember({"trunc", "floor", "euclid"}))
         ->type_name("RULE");
-    AddBatchOptions(*command, expressions, a.input, nullptr);
+    AddBatchOptions(*command, expressions, a.input, &a.jobs);
     return command;
 }
 
@@ -512,16 +520,47 @@ int RunInt(const IntArguments& a) {
                                           : DivisionConvention::Truncate;
     Lines lines = OpenLines(a.expressions, 1, a.input);
     BigIntegers::Initialize();
-    Calculator calculator(o);
-    const WorkerFactory worker = [&calculator] {
+    Calculator calculator(o); // the run's: its variables and last
+    BatchOptions batch{1, ""};
+    WorkerFactory worker = [&calculator] {
         return [&calculator](long, std::string_view line, LineOutcome& outcome) {
             outcome.output = calculator.Run(line);
         };
     };
-    // One job, so that the lines run in input order (each sees the variables
-    // of the lines before it), and because the big-integer unit's scratch
-    // pool serves one thread.
-    const long failures = RunBatch(*lines.source, worker, {1, ""}, std::cout, std::cerr);
+    // The line that wrote the last value, when a worker answered it apart:
+    // the run's calculator takes its last by running it again (it touches
+    // no state) before a line that touches state.
+    std::string lastWriter;
+    if (a.jobs > 1) {
+        batch.jobs = a.jobs;
+        // A line that touches no state goes to a job's own calculator; the
+        // others wait for the in-order pass, which runs them in the run's.
+        worker = [&o] {
+            auto own = std::make_shared<Calculator>(o);
+            return [own](long, std::string_view line, LineOutcome& outcome) {
+                if (Calculator::TouchesState(line))
+                    outcome.deferred = true;
+                else
+                    outcome.output = own->Run(line);
+            };
+        };
+        batch.inOrder = [&calculator, &lastWriter](long, std::string_view line,
+                                                   LineOutcome& outcome) {
+            if (!Calculator::TouchesState(line)) {
+                if (!outcome.output.empty()) lastWriter = line;
+                return;
+            }
+            if (!lastWriter.empty()) {
+                try {
+                    calculator.Run(std::exchange(lastWriter, {}));
+                } catch (const LineError&) {
+                    // Beyond the run's held digits: last stays the one before.
+                }
+            }
+            outcome.output = calculator.Run(line);
+        };
+    }
+    const long failures = RunBatch(*lines.source, worker, batch, std::cout, std::cerr);
     BigIntegers::Finalize();
     return Status(failures);
 }

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <chrono>
@@ -98,14 +99,26 @@ std::int32_t SignOf(std::int64_t v) {
 // Unit state and the scratch pool
 // ============================================================================
 
-std::int32_t CurrentBase = WorkingBase;
-std::int32_t CurrentDigitsPerWord = DecimalLength(WorkingBase) - 1;
-std::deque<TInteger> ScratchPads;
-std::int32_t ScratchPadsInUse = 0;
-std::mt19937 RandomGenerator;
 namespace {
-// The seed of AssignRandomPrime when fixed, else the clock's.
-std::optional<std::uint32_t> RandomPrimeSeed;
+
+// The clock's low 32 bits mixed with a count of the threads that asked, so
+// that threads started in the same tick draw apart.
+std::uint32_t ClockSeed() {
+    static std::atomic<std::uint32_t> threadsSeeded{0};
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks) ^ (threadsSeeded.fetch_add(1) * 0x9E3779B9u);
+}
+
+} // namespace
+
+thread_local std::int32_t CurrentBase = WorkingBase;
+thread_local std::int32_t CurrentDigitsPerWord = DecimalLength(WorkingBase) - 1;
+thread_local std::deque<TInteger> ScratchPads;
+thread_local std::int32_t ScratchPadsInUse = 0;
+thread_local std::mt19937 RandomGenerator{ClockSeed()};
+namespace {
+// The seed of AssignRandomPrime on this thread when fixed, else the clock's.
+thread_local std::optional<std::uint32_t> RandomPrimeSeed;
 } // namespace
 
 void SetRandomPrimeSeed(std::optional<std::uint32_t> seed) {
@@ -686,8 +699,7 @@ bool TInteger::ConvertToInt64(std::int64_t& N) const {
 void Initialize() {
     ScalarKernelsForced();
     SetDigitBase(WorkingBase);
-    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    RandomGenerator.seed(static_cast<std::uint32_t>(ticks));
+    RandomGenerator.seed(ClockSeed());
 }
 
 void Finalize() {
@@ -1400,8 +1412,7 @@ void TInteger::RandomOfSize(std::int32_t size) {
 bool TInteger::AssignRandomPrime(std::int32_t BitLength, std::string_view seed,
                                  bool mustMatchBitLength) {
     Assign(std::int64_t{0});
-    RandomGenerator.seed(RandomPrimeSeed.value_or(static_cast<std::uint32_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count())));
+    RandomGenerator.seed(RandomPrimeSeed.value_or(ClockSeed()));
     const std::int64_t range = SeedRange(seed.substr(0, SeedCharacters));
     TScratchPad E;
     E->Assign(std::string_view(NinesLedDigits(BitLength / 8 + 1)));

@@ -9,8 +9,15 @@
 //
 // The unit keeps one digit base for new values (CurrentBase, 100000 after
 // start-up) and a stack of reusable temporaries, the scratch pads, through
-// which all arithmetic obtains its working values. The unit-wide state has no
-// lock: it is used from one thread at a time.
+// which all arithmetic obtains its working values.
+//
+// Threads: every routine may run on several threads at once. The base, the
+// scratch pool and the random generator are per thread (thread_local): a
+// thread starts at WorkingBase with an empty pool, which grows as its
+// operations nest, and with a generator seeded from the clock; SetDigitBase,
+// SetRandomPrimeSeed and seeding RandomGenerator act on the calling thread
+// alone. A TInteger is a plain value: any number of threads may read one,
+// and one that a thread changes must not be used by another at that time.
 //
 // A value keeps the base it was made at, so that it still reads correctly
 // after SetDigitBase chose another. Every operation converts operands of
@@ -55,12 +62,13 @@ constexpr std::int32_t InitialScratchPads = 20;
 // ---- Start-up and shutdown --------------------------------------------------
 
 // Start-up of the unit, run once before the window is created:
-// SetDigitBase(WorkingBase) and the random generator seeded from the clock.
+// SetDigitBase(WorkingBase) and the random generator seeded from the clock,
+// both on the calling thread (other threads need no start-up).
 // GEOMARK_SCALAR_KERNELS=1 in the environment at that time makes the unit
 // use its scalar digit kernels instead of the AVX2 and FMA ones.
 void Initialize();
 // Shutdown of the unit, run once after the window is closed: releases the
-// scratch pool.
+// calling thread's scratch pool (another thread's goes with the thread).
 void Finalize();
 
 class TInteger {
@@ -420,21 +428,23 @@ private:
     bool PassesWitness(std::int64_t a, const TInteger& d, std::int64_t s) const;
 };
 
-// ---- Unit-wide state --------------------------------------------------------
+// ---- Unit state, one per thread ------------------------------------------------
 
-// Base given to every newly created or Int64-assigned value.
-extern std::int32_t CurrentBase;
+// Base given to every newly created or Int64-assigned value on this thread.
+extern thread_local std::int32_t CurrentBase;
 // Decimal digits per digit at CurrentBase.
-extern std::int32_t CurrentDigitsPerWord;
-// The pool of temporaries; entries keep their place while the pool grows.
-extern std::deque<TInteger> ScratchPads;
+extern thread_local std::int32_t CurrentDigitsPerWord;
+// This thread's pool of temporaries; entries keep their place while the pool
+// grows.
+extern thread_local std::deque<TInteger> ScratchPads;
 // Number of pool entries handed out, also the index of the next one.
-extern std::int32_t ScratchPadsInUse;
-// The unit's pseudo-random generator, seeded from the clock at start-up.
-extern std::mt19937 RandomGenerator;
+extern thread_local std::int32_t ScratchPadsInUse;
+// This thread's pseudo-random generator, seeded from the clock (mixed with
+// a count of threads) when the thread first uses it and again at start-up.
+extern thread_local std::mt19937 RandomGenerator;
 // Fixes the seed that AssignRandomPrime gives the generator on every later
-// call, in place of the clock, so that its primes can be reproduced (by tests
-// and fuzzers); std::nullopt goes back to the clock.
+// call on this thread, in place of the clock, so that its primes can be
+// reproduced (by tests and fuzzers); std::nullopt goes back to the clock.
 void SetRandomPrimeSeed(std::optional<std::uint32_t> seed);
 
 // Chooses the base for new values from b (clamped to 10..10^6): 10 raised to

@@ -97,6 +97,7 @@ int TakeMarker(std::string& copy) {
 std::vector<std::string> SplitFields(std::string copy) {
     copy += ',';
     std::vector<std::string> fields;
+    fields.reserve(3);
     std::string_view rest = copy;
     while (!rest.empty()) {
         std::size_t end = 0, length = 0;
@@ -117,14 +118,16 @@ bool ReadField(std::string_view field, Extended& value) {
     std::size_t i = field.find_first_not_of(' ');
     if (i == std::string_view::npos) return false;
     std::string number;
+    number.reserve(field.size() + 1);
     if (field[i] == '+' || field[i] == '-') number += field[i++];
     if (i == field.size()) return false;
     number += '0'; // the mantissa may have no digits of its own
     auto copyDigits = [&] {
-        std::size_t count = 0;
-        for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, ++count)
-            number += field[i];
-        return count;
+        const std::size_t start = i;
+        while (i < field.size() && field[i] >= '0' && field[i] <= '9')
+            ++i;
+        number.append(field, start, i - start);
+        return i - start;
     };
     copyDigits();
     if (i < field.size() && field[i] == '.') {
@@ -242,7 +245,7 @@ Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lo
 namespace MathsLib {
 
 std::unique_ptr<TPrimes> GlobalPrimes;
-Int64 DivisorCounter = 0;
+thread_local Int64 DivisorCounter = 0;
 
 namespace {
 
@@ -404,6 +407,40 @@ bool IsPrimeByMillerRabin(UInt64 n) {
                              : IsStrongProbablePrimeToAll(n, SinclairBases);
 }
 
+// ---- Divisibility by the small primes without a division ----
+//
+// For an odd p, n is a multiple of p exactly when n p^-1 mod 2^64 <= (2^64 - 1) / p:
+// multiplying by the inverse maps the multiples of p onto 0, 1, ..., (2^64 - 1) / p
+// and every other n above them (Granlund and Montgomery, 1994). A product and a
+// comparison per prime take the place of a 64-bit division.
+
+struct OddDivisorTest {
+    UInt64 inverse; // p^-1 modulo 2^64
+    UInt64 limit;   // (2^64 - 1) / p
+};
+
+// p^-1 modulo 2^64 for an odd p by Newton's steps x := x (2 - p x): p is its own
+// inverse to 3 bits, and each step doubles the bits (3, 6, 12, 24, 48, 96).
+constexpr UInt64 InverseModTwoTo64(UInt64 p) {
+    UInt64 x = p;
+    for (int step = 0; step < 5; ++step)
+        x *= 2 - p * x;
+    return x;
+}
+
+// The tests of the 53 odd primes up to SmallFactorLimit.
+constexpr auto SmallOddPrimeTests = [] {
+    std::array<OddDivisorTest, 53> tests{};
+    std::size_t count = 0;
+    for (UInt64 p = 3; p <= static_cast<UInt64>(SmallFactorLimit); p += 2) {
+        bool prime = true;
+        for (UInt64 d = 3; d * d <= p; d += 2)
+            prime = prime && p % d != 0;
+        if (prime) tests.at(count++) = {InverseModTwoTo64(p), ~UInt64{0} / p};
+    }
+    return count == tests.size() ? tests : throw "not 53 odd primes up to the limit";
+}();
+
 // Products of this many differences share one gcd in Brent's cycle search.
 constexpr UInt64 RhoBatch = 128;
 
@@ -564,9 +601,10 @@ bool TPrimes::FindPrimeIndex(Int64 value, Integer& index) const {
 }
 
 bool TPrimes::HasSmallFactor(Int64 n) const {
-    for (Integer i = 1; Prime[i] <= SmallFactorLimit; ++i)
-        if (n % Prime[i] == 0) return true;
-    return false;
+    const auto u = static_cast<UInt64>(n);
+    return u % 2 == 0 ||
+           std::any_of(SmallOddPrimeTests.begin(), SmallOddPrimeTests.end(),
+                       [u](const OddDivisorTest& test) { return u * test.inverse <= test.limit; });
 }
 
 bool TPrimes::IsPrime(Int64 n) const {
@@ -654,6 +692,41 @@ void TPrimes::SplitIntoPrimes(Int64 n, std::vector<Int64>& primes) const {
     const auto divisor = static_cast<Int64>(RhoDivisor(static_cast<UInt64>(n)));
     SplitIntoPrimes(divisor, primes);
     SplitIntoPrimes(n / divisor, primes);
+}
+
+std::vector<Int64> TPrimes::FactorList(Int64 n) const {
+    std::vector<Int64> factors;
+    Factorise(n, [&factors](Int64 f) { factors.push_back(f); });
+    return factors;
+}
+
+std::vector<TPoint64> TPrimes::PrimePowerList(Int64 n) const {
+    std::vector<TPoint64> powers;
+    Factorise(n, [&powers](Int64 f) {
+        if (!powers.empty() && powers.back().x == f)
+            ++powers.back().y;
+        else
+            powers.push_back({f, 1});
+    });
+    return powers;
+}
+
+std::vector<Int64> TPrimes::DivisorList(Int64 n) const {
+    if (n == 0) return {};
+    if (n == Int64Min) n /= 2; // the same divisors but 2^63, which has no Int64 value
+    std::vector<Int64> divisors{1};
+    for (const TPoint64& power : PrimePowerList(n)) {
+        if (power.x == -1) continue;
+        const std::size_t before = divisors.size();
+        Int64 p = 1;
+        for (Int64 i = 1; i <= power.y; ++i) {
+            p *= power.x;
+            for (std::size_t k = 0; k < before; ++k)
+                divisors.push_back(divisors[k] * p);
+        }
+    }
+    std::sort(divisors.begin(), divisors.end());
+    return divisors;
 }
 
 void TPrimes::GetFactors(Int64 n) {

@@ -135,6 +135,12 @@ struct TPoint64 {
 // primes, factors and divisors. The table never changes after construction;
 // every factor or divisor call overwrites the result fields it fills.
 //
+// Threads: the const methods read the table alone, so any number of threads
+// may call them on one instance (GlobalPrimes once Initialize has run); the
+// Get... methods that fill the result fields write the instance, so each
+// thread that calls them uses an instance of its own (or FactorList,
+// PrimePowerList and DivisorList, which return their results instead).
+//
 // Conventions beyond the positive numbers:
 // - Primality: numbers below 2, negative ones included, are not prime.
 // - Factor lists hold the prime factors of |n| in ascending order, each as often
@@ -171,6 +177,16 @@ public:
     // Whether n is prime; any Int64 (false below 2). Up to 1000003 a table
     // search, beyond it Miller-Rabin after the table primes up to 256.
     bool IsPrime(Int64 n) const;
+    // The factor list of n (see the conventions above), what GetFactors
+    // stores: 360 gives 2, 2, 2, 3, 3, 5; -6 gives -1, 2, 3; 1 none; 0 the
+    // single 0. Writes nothing.
+    std::vector<Int64> FactorList(Int64 n) const;
+    // The factor list of n as (prime, exponent) pairs, what
+    // GetCanonicalFactors stores, from index 0. Writes nothing.
+    std::vector<TPoint64> PrimePowerList(Int64 n) const;
+    // The positive divisors of |n| in ascending order, what GetDivisors
+    // stores, from index 0 (INT64_MIN: those of 2^62). Writes nothing.
+    std::vector<Int64> DivisorList(Int64 n) const;
     // Fills Factors[1..nbrfactors] with the factor list of n (see the
     // conventions above): GetFactors(360) gives 2, 2, 2, 3, 3, 5; GetFactors(-6)
     // gives -1, 2, 3; INT64_MIN gives -1 and 63 factors 2.
@@ -230,12 +246,13 @@ private:
 // Integer; a count of 0 or less gives 1.
 Int64 Int64Power(Int64 base, Int64 exponent);
 
-// The unit's prime table: created by Initialize, destroyed by Finalize.
+// The unit's prime table: created by Initialize, destroyed by Finalize, both
+// before and after any other thread uses it.
 extern std::unique_ptr<TPrimes> GlobalPrimes;
 
 // Running count of the divisors GenerateDivisors has stored during the last
-// GetDivisors.
-extern Int64 DivisorCounter;
+// GetDivisors on this thread (one counter per thread).
+extern thread_local Int64 DivisorCounter;
 
 } // namespace MathsLib
 GEOMARK_API_END

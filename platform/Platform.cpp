@@ -333,24 +333,28 @@ bool ReadDecimal(std::string_view text, std::string_view decimalMark, Extended& 
     text = TrimControls(text);
     // Rewrite the number with a full stop, checking the grammar as we go.
     std::string plain;
+    plain.reserve(text.size() + 1);
     std::size_t i = 0;
+    // Appends the run of digits at i to plain; returns its length.
+    const auto copyDigits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        plain.append(text, start, i - start);
+        return i - start;
+    };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
-    std::size_t digits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits)
-        plain += text[i];
+    std::size_t digits = copyDigits();
     if (!decimalMark.empty() && text.substr(i, decimalMark.size()) == decimalMark) {
         plain += '.';
-        for (i += decimalMark.size(); i < text.size() && IsDigit(text[i]); ++i, ++digits)
-            plain += text[i];
+        i += decimalMark.size();
+        digits += copyDigits();
     }
     if (digits == 0) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         plain += text[i++];
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
-        std::size_t exponentDigits = 0;
-        for (; i < text.size() && IsDigit(text[i]); ++i, ++exponentDigits)
-            plain += text[i];
-        if (exponentDigits == 0) return false;
+        if (copyDigits() == 0) return false;
     }
     if (i != text.size()) return false;
     const Extended result = ReadPlainNumber(plain);

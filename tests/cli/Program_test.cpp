@@ -74,6 +74,7 @@ TEST(Program, CommandLinesThatCannotRunEndWithStatusTwo) {
         {"inverse", "--full", "--method", "vincenty"},
         {"inverse", "--method", "andoyer"},
         {"sphere", "--radius", "-1"},
+        {"sphere", "--radius", "1e200"}, // a radius the sphere cannot hold ended in a crash
         {"sphere", "--classic", "--radius", "6371000"},
         {"rhumb", "--full"},
         {"prime", "sieve", "10"},
@@ -124,10 +125,18 @@ TEST(Program, HelpAndManualStateEveryModelAndConstant) {
 }
 
 // -e took every argument after it ("At Most 2 required but received 6").
-TEST(Program, EllipsoidOptionTakesTwoValuesBeforeTheFields) {
+TEST(Program, TwoValueOptionsTakeTwoValuesBeforeTheFields) {
     const Outcome wgs84 = RunCli({"inverse", "-e", "6378137", "298.257223563", "0", "0", "1", "1"});
     EXPECT_EQ(wgs84.status, 0) << wgs84.err;
     EXPECT_EQ(wgs84.out, RunCli({"inverse", "0", "0", "1", "1"}).out);
+    // line's -e and --to took them too.
+    const Outcome line =
+        RunCli({"line", "-e", "6378137", "298.257223563", "0", "0", "45"}, "1000\n");
+    EXPECT_EQ(line.status, 0) << line.err;
+    EXPECT_EQ(line.out, RunCli({"line", "0", "0", "45"}, "1000\n").out);
+    const Outcome to = RunCli({"line", "--to", "1", "1", "0", "0"}, "1000\n");
+    EXPECT_EQ(to.status, 0) << to.err;
+    EXPECT_EQ(to.out, RunCli({"line", "0", "0", "--to", "1", "1"}, "1000\n").out);
     const Outcome sphere = RunCli({"inverse", "-e", "6371008.8", "0", "0", "0", "0", "90"});
     EXPECT_EQ(sphere.OutLines(), Texts{"90.00000000 90.00000000 10007557.221 270.00000000"});
 }
@@ -166,6 +175,38 @@ TEST(Program, AnswersKeepTheInputOrderAtAnyNumberOfJobs) {
     EXPECT_GE(one.ErrLines().size(), 41u);
     EXPECT_TRUE(one.out == several.out && one.out == many.out);
     EXPECT_TRUE(one.err == several.err && one.err == many.err);
+}
+
+// The commands whose threads share the maths units, at 2 and 8 jobs (the
+// race check of the ThreadSanitizer build).
+TEST(Program, RoutesAndPrimesAreTheSameAtTwoAndEightJobs) {
+    std::mt19937_64 random(Seed);
+    std::uniform_real_distribution<double> lat(-80, 80), lon(-180, 180), azi(0, 360),
+        distance(1, 15000);
+    std::string starts, numbers;
+    for (int i = 0; i < 3000; ++i) {
+        starts += std::to_string(lat(random)) + ";" + std::to_string(lon(random)) + ";" +
+                  std::to_string(azi(random)) + ";" + std::to_string(distance(random)) + "\n";
+        numbers += std::to_string(random() >> (random() % 64)) + "\n";
+    }
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"route", "--steps", "4"},
+          std::vector<std::string>{"route", "--steps", "3", "--rhumb"},
+          std::vector<std::string>{"prime", "factors"}, std::vector<std::string>{"prime", "next"},
+          std::vector<std::string>{"prime", "divisors"}}) {
+        const std::string& input = command[0] == "route" ? starts : numbers;
+        std::vector<std::string> two = command, eight = command, one = command;
+        one.insert(one.end(), {"--jobs", "1"});
+        two.insert(two.end(), {"--jobs", "2"});
+        eight.insert(eight.end(), {"--jobs", "8"});
+        const Outcome alone = RunCli(one, input);
+        for (const auto& args : {two, eight}) {
+            const Outcome run = RunCli(args, input);
+            EXPECT_EQ(run.status, alone.status) << args[0];
+            EXPECT_TRUE(run.out == alone.out) << args[0];
+            EXPECT_TRUE(run.err == alone.err) << args[0];
+        }
+    }
 }
 
 TEST(Program, EdgeInputsNeverPrintNanOrInf) {
@@ -310,6 +351,39 @@ TEST(Program, DivisorsAreTheSameAtAnyNumberOfJobs) {
     EXPECT_EQ(many.status, 0) << many.err;
     EXPECT_TRUE(one.out == many.out);
     EXPECT_EQ(many.OutLines().at(1), "14414: 1 2 7207 14414");
+}
+
+// int answered every line on one thread, whatever --jobs said: the
+// big-integer scratch pool served one thread. Lines that use or set a
+// variable or last must still see the lines before them.
+TEST(Program, ExpressionsAreTheSameAtAnyNumberOfJobs) {
+    std::string input = "x = 7\n";
+    for (int n = 1; n <= 3000; ++n) {
+        const std::string k = std::to_string(n);
+        switch (n % 7) {
+        case 0:
+            input += "x = x * 3 + " + k + "; x % 1000003\n"; // reads and sets a variable
+            break;
+        case 3:
+            input += "last + " + k + "\n"; // reads the value of the line before
+            break;
+        case 5:
+            input += k + " / (" + k + " % 5 - " + k + " % 5)\n"; // fails: divides by 0
+            break;
+        default:
+            input += "modpow(" + k + ", 10^30 + " + k + ", 2^127 - 1) * 3^" +
+                     std::to_string(n % 300) + " / (" + k + "! % 97 + 1); " + k + "^3\n";
+        }
+    }
+    const Outcome one = RunCli({"int", "--jobs", "1"}, input);
+    for (const char* jobs : {"2", "8"}) {
+        const Outcome many = RunCli({"int", "--jobs", jobs}, input);
+        EXPECT_EQ(many.status, one.status) << jobs;
+        EXPECT_TRUE(many.out == one.out) << jobs;
+        EXPECT_EQ(many.err, one.err) << jobs;
+    }
+    EXPECT_EQ(one.status, 1);
+    EXPECT_GT(one.OutLines().size(), 4000u);
 }
 
 #if !defined(_WIN32)

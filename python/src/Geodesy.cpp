@@ -1,0 +1,331 @@
+// SPDX-License-Identifier: MIT
+// geomark for Python, geodesy layer: the GeoRoute and MathsLib routines over
+// flat arrays.
+//
+// Notation as in GeoRoute: lat1, lon1 the start, lat2, lon2 the second or end
+// position, azi1, azi2 the azimuths of travel at either end, s12 the
+// distance; angles in degrees.
+//
+// Rule for values without an answer: an element whose inputs are not all
+// finite, whose latitude lies beyond ±90°, or where the routine has no
+// answer (Vincenty's iteration does not converge, a rhumb line would pass a
+// pole) gives nan in every output of that element; the other elements are
+// computed as usual. Nothing is shown and nothing is raised for it.
+//
+// Units: classic=True keeps the window's own factors (0.0006212 miles per
+// metre and so on, GeoRoute.h), classic=False the exact ones (the statute
+// mile 1609.344 m, the nautical mile 1852 m); code is the window's unit
+// (0 miles, 1 kilometres, 2 nautical miles, 3 metres) and metresPerUnit the
+// exact factor of the same unit.
+#include "Arrays.h"
+#include "Messages.h"
+
+#include "GeoRoute.h"
+#include "MathsLib.h"
+#include "Platform.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+
+namespace GeomarkPython {
+
+namespace {
+
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double QuarterTurn = 90;
+constexpr double HalfTurn = 180;
+constexpr double FullTurn = 360;
+constexpr double MetresPerKilometre = 1000;
+// The window's unit that GeoRoute reads as metres (any value outside 0 to 2).
+constexpr int WindowMetres = 3;
+
+struct Unit {
+    int code = WindowMetres;  // the window's unit
+    double metresPerUnit = 1; // the exact factor
+};
+
+bool IsLatitude(double lat) {
+    return std::fabs(lat) <= QuarterTurn;
+}
+
+// An azimuth of [0, 360) as (-180, 180], GeographicLib's range.
+double Signed(double azi) {
+    return azi > HalfTurn ? azi - FullTurn : azi;
+}
+
+// f(in, out) for every element of the flat inputs, with out set to nan for
+// an element that has a non-finite input, a latitude beyond ±90° at one of
+// the positions latitudes names, or that f faults on.
+template <std::size_t In, std::size_t Out, typename F>
+std::array<py::array_t<double>, Out> Map(const std::array<Doubles, In>& inputs,
+                                         std::initializer_list<std::size_t> latitudes, int jobs,
+                                         const F& f) {
+    std::size_t n = static_cast<std::size_t>(inputs[0].size());
+    for (const Doubles& a : inputs)
+        if (static_cast<std::size_t>(a.size()) != n)
+            throw py::value_error("operands must be flat arrays of one length");
+    std::array<const double*, In> in;
+    for (std::size_t k = 0; k < In; ++k)
+        in[k] = inputs[k].data();
+    std::array<py::array_t<double>, Out> outputs;
+    std::array<double*, Out> out;
+    for (std::size_t k = 0; k < Out; ++k) {
+        outputs[k] = NewArray<double>(n);
+        out[k] = outputs[k].mutable_data();
+    }
+    const std::vector<std::size_t> lats(latitudes);
+    ParallelFor(n, jobs, [&](std::size_t begin, std::size_t end) {
+        ShownMessages dropped; // "No convergence" and the like: the nan says it
+        std::array<double, In> x;
+        std::array<double, Out> y;
+        for (std::size_t i = begin; i < end; ++i) {
+            bool defined = true;
+            for (std::size_t k = 0; k < In; ++k) {
+                x[k] = in[k][i];
+                defined = defined && std::isfinite(x[k]);
+            }
+            for (std::size_t k : lats)
+                defined = defined && IsLatitude(x[k]);
+            if (defined) {
+                try {
+                    defined = f(x, y);
+                } catch (const Platform::FloatFault&) {
+                    defined = false;
+                }
+            }
+            for (std::size_t k = 0; k < Out; ++k)
+                out[k][i] = defined ? y[k] : Nan;
+        }
+    });
+    return outputs;
+}
+
+using In4 = std::array<double, 4>;
+
+py::array_t<double> SphereDistance(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2,
+                                   bool classic, Unit unit, double radius, int jobs) {
+    if (!classic && !(std::isfinite(radius) && radius > 0))
+        throw py::value_error("radius must be a finite number of metres above 0");
+    return Map<4, 1>(
+        {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 1>& y) {
+            if (classic) {
+                const int code = unit.code == WindowMetres ? 1 : unit.code;
+                const Extended s = MathsLib::SphereDistance(x[0], x[1], x[2], x[3], code);
+                y[0] = static_cast<double>(unit.code == WindowMetres ? s * MetresPerKilometre : s);
+                return true;
+            }
+            // The haversine: exact for coincident points, and
+            // for antipodes to the rounding of the clamp.
+            const double phi1 = x[0] * M_PI / HalfTurn, phi2 = x[2] * M_PI / HalfTurn;
+            const double dphi = phi2 - phi1;
+            const double dlambda = std::remainder(x[3] - x[1], FullTurn) * M_PI / HalfTurn;
+            const double h = std::pow(std::sin(dphi / 2), 2) +
+                             std::cos(phi1) * std::cos(phi2) * std::pow(std::sin(dlambda / 2), 2);
+            y[0] = 2 * radius * std::asin(std::sqrt(std::min(1.0, h))) / unit.metresPerUnit;
+            return true;
+        })[0];
+}
+
+py::array_t<double> AndoyerDistance(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2,
+                                    Unit unit, int jobs) {
+    return Map<4, 1>(
+        {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 1>& y) {
+            const int code = unit.code == WindowMetres ? 1 : unit.code;
+            const Extended s = GeoRoute::EllipsoidDistance(x[0], x[1], x[2], x[3], code);
+            y[0] = static_cast<double>(unit.code == WindowMetres ? s * MetresPerKilometre : s);
+            return true;
+        })[0];
+}
+
+py::tuple VincentyInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, bool classic,
+                          Unit unit, int jobs) {
+    const auto out = Map<4, 3>(
+        {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 3>& y) {
+            Extended azi1 = 0, azi2 = 0;
+            const Extended s12 = GeoRoute::VincentyInverse(x[0], x[1], x[2], x[3], azi1, azi2,
+                                                           classic ? unit.code : WindowMetres);
+            if (s12 == GeoRoute::NoConvergence) return false;
+            y[0] = classic ? double(azi1) : Signed(double(azi1));
+            y[1] = classic ? double(azi2) : Signed(double(azi2));
+            y[2] = classic ? double(s12) : double(s12) / unit.metresPerUnit;
+            return true;
+        });
+    return py::make_tuple(out[0], out[1], out[2]);
+}
+
+py::tuple VincentyDirect(Doubles lat1, Doubles lon1, Doubles azi1, Doubles s12, bool classic,
+                         Unit unit, int jobs) {
+    const auto out =
+        Map<4, 3>({lat1, lon1, azi1, s12}, {0}, jobs, [&](const In4& x, std::array<double, 3>& y) {
+            if (x[3] < 0) return false; // the routine goes forwards only
+            Extended lat2 = 0, lon2 = 0, back = 0;
+            GeoRoute::VincentyDirect(x[0], x[1], x[2], x[3] * unit.metresPerUnit, WindowMetres,
+                                     lat2, lon2, back);
+            y[0] = double(lat2);
+            y[1] = classic ? double(lon2) : std::remainder(double(lon2), FullTurn);
+            // The window shows the azimuth back to the start; the azimuth of
+            // travel at the end is half a turn from it.
+            y[2] = classic ? double(back) : Signed(double(back) - HalfTurn);
+            return true;
+        });
+    return py::make_tuple(out[0], out[1], out[2]);
+}
+
+py::tuple SphereRhumbInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, Unit unit,
+                             int jobs) {
+    const auto out = Map<4, 2>(
+        {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 2>& y) {
+            Extended bearing = 0;
+            y[1] = double(GeoRoute::RhumbLineDistance(x[0], x[1], x[2], x[3], unit.code, bearing));
+            y[0] = double(bearing);
+            return true;
+        });
+    return py::make_tuple(out[0], out[1]);
+}
+
+py::tuple SphereRhumbDirect(Doubles lat1, Doubles lon1, Doubles azi12, Doubles s12, Unit unit,
+                            int jobs) {
+    const auto out =
+        Map<4, 2>({lat1, lon1, azi12, s12}, {0}, jobs, [&](const In4& x, std::array<double, 2>& y) {
+            if (x[3] < 0) return false;
+            Extended lat2 = 0, lon2 = 0;
+            GeoRoute::RhumbLineDestination(x[0], x[1], x[2], x[3] * unit.metresPerUnit,
+                                           WindowMetres, lat2, lon2);
+            y[0] = double(lat2);
+            y[1] = double(lon2);
+            return true;
+        });
+    return py::make_tuple(out[0], out[1]);
+}
+
+// ---- The ellipsoid: Karney's geodesic and the rhumb line ----------------------
+
+using Outputs8 = std::array<double, 8>;
+
+py::tuple Tuple(const std::array<py::array_t<double>, 8>& out, bool full) {
+    if (!full) return py::make_tuple(out[0], out[1], out[2]);
+    return py::make_tuple(out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]);
+}
+
+// (azi1, azi2, s12) or, full, (azi1, azi2, s12, a12, m12, M12, M21, S12).
+py::tuple GeodesicInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, double a,
+                          double f, double metresPerUnit, bool full, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const unsigned outputs = full ? GeoRoute::GeodesicAll : GeoRoute::GeodesicStandard;
+    return Tuple(
+        Map<4, 8>(
+            {lat1, lon1, lat2, lon2}, {0, 2}, jobs,
+            [&](const In4& x, Outputs8& y) {
+                const GeoRoute::Geodesic g =
+                    GeoRoute::GeodesicInverse(e, x[0], x[1], x[2], x[3], outputs);
+                y = {g.azi1, g.azi2, g.s12 / metresPerUnit, g.a12, g.m12 / metresPerUnit, g.M12,
+                     g.M21,  g.S12};
+                return true;
+            }),
+        full);
+}
+
+// (lat2, lon2, azi2) or, full, (lat2, lon2, azi2, a12, m12, M12, M21, S12).
+py::tuple GeodesicDirect(Doubles lat1, Doubles lon1, Doubles azi1, Doubles s12, double a, double f,
+                         double metresPerUnit, bool full, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const unsigned outputs = full ? GeoRoute::GeodesicAll : GeoRoute::GeodesicStandard;
+    return Tuple(Map<4, 8>({lat1, lon1, azi1, s12}, {0}, jobs,
+                           [&](const In4& x, Outputs8& y) {
+                               const GeoRoute::Geodesic g = GeoRoute::GeodesicDirect(
+                                   e, x[0], x[1], x[2], x[3] * metresPerUnit, outputs);
+                               y = {g.lat2, g.lon2, g.azi2, g.a12, g.m12 / metresPerUnit,
+                                    g.M12,  g.M21,  g.S12};
+                               return true;
+                           }),
+                 full);
+}
+
+py::tuple RhumbInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, double a, double f,
+                       double metresPerUnit, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const auto out = Map<4, 2>(
+        {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 2>& y) {
+            const GeoRoute::Rhumb r = GeoRoute::RhumbInverse(e, x[0], x[1], x[2], x[3]);
+            y = {r.azi12, r.s12 / metresPerUnit};
+            return true;
+        });
+    return py::make_tuple(out[0], out[1]);
+}
+
+py::tuple RhumbDirect(Doubles lat1, Doubles lon1, Doubles azi12, Doubles s12, double a, double f,
+                      double metresPerUnit, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const auto out =
+        Map<4, 2>({lat1, lon1, azi12, s12}, {0}, jobs, [&](const In4& x, std::array<double, 2>& y) {
+            const GeoRoute::Rhumb r =
+                GeoRoute::RhumbDirect(e, x[0], x[1], x[2], x[3] * metresPerUnit);
+            y = {r.lat2, r.lon2};
+            return true;
+        });
+    return py::make_tuple(out[0], out[1]);
+}
+
+// (perimeter, area) of one polygon; (nan, nan) when a vertex is not finite or
+// has a latitude beyond ±90°.
+template <typename Area>
+py::tuple PolygonArea(Doubles lats, Doubles lons, double a, double f, const Area& area) {
+    const GeoRoute::Ellipsoid e(a, f);
+    const std::size_t n = static_cast<std::size_t>(lats.size());
+    if (static_cast<std::size_t>(lons.size()) != n)
+        throw py::value_error("lats and lons must have one length");
+    GeoRoute::PolygonArea result{Nan, Nan, n};
+    {
+        py::gil_scoped_release unlocked;
+        bool defined = true;
+        for (std::size_t i = 0; i < n; ++i)
+            defined = defined && std::isfinite(lons.data()[i]) && IsLatitude(lats.data()[i]);
+        if (defined) {
+            try {
+                result = area(e, std::span<const double>(lats.data(), n),
+                              std::span<const double>(lons.data(), n));
+            } catch (const Platform::FloatFault&) {
+            }
+        }
+    }
+    return py::make_tuple(result.perimeter, result.area);
+}
+
+} // namespace
+
+void BindGeodesy(py::module_& m) {
+    m.def("_geodesic_inverse", &GeodesicInverse, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
+          py::arg("lon2"), py::arg("a"), py::arg("f"), py::arg("metres_per_unit"), py::arg("full"),
+          py::arg("jobs"));
+    m.def("_geodesic_direct", &GeodesicDirect, py::arg("lat1"), py::arg("lon1"), py::arg("azi1"),
+          py::arg("s12"), py::arg("a"), py::arg("f"), py::arg("metres_per_unit"), py::arg("full"),
+          py::arg("jobs"));
+    m.def("_rhumb_inverse", &RhumbInverse, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
+          py::arg("lon2"), py::arg("a"), py::arg("f"), py::arg("metres_per_unit"), py::arg("jobs"));
+    m.def("_rhumb_direct", &RhumbDirect, py::arg("lat1"), py::arg("lon1"), py::arg("azi12"),
+          py::arg("s12"), py::arg("a"), py::arg("f"), py::arg("metres_per_unit"), py::arg("jobs"));
+    m.def("_geodesic_polygon_area", [](Doubles lats, Doubles lons, double a, double f) {
+        return PolygonArea(lats, lons, a, f, GeoRoute::GeodesicPolygonArea);
+    });
+    m.def("_rhumb_polygon_area", [](Doubles lats, Doubles lons, double a, double f) {
+        return PolygonArea(lats, lons, a, f, GeoRoute::RhumbPolygonArea);
+    });
+    py::class_<Unit>(m, "_Unit")
+        .def(py::init<int, double>(), py::arg("code"), py::arg("metres_per_unit"));
+    m.def("_sphere_distance", &SphereDistance, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
+          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("radius"), py::arg("jobs"));
+    m.def("_andoyer_distance", &AndoyerDistance, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
+          py::arg("lon2"), py::arg("unit"), py::arg("jobs"));
+    m.def("_vincenty_inverse", &VincentyInverse, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
+          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("jobs"));
+    m.def("_vincenty_direct", &VincentyDirect, py::arg("lat1"), py::arg("lon1"), py::arg("azi1"),
+          py::arg("s12"), py::arg("classic"), py::arg("unit"), py::arg("jobs"));
+    m.def("_sphere_rhumb_inverse", &SphereRhumbInverse, py::arg("lat1"), py::arg("lon1"),
+          py::arg("lat2"), py::arg("lon2"), py::arg("unit"), py::arg("jobs"));
+    m.def("_sphere_rhumb_direct", &SphereRhumbDirect, py::arg("lat1"), py::arg("lon1"),
+          py::arg("azi12"), py::arg("s12"), py::arg("unit"), py::arg("jobs"));
+}
+
+} // namespace GeomarkPython
