@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The peers of the TInteger benchmarks: TInteger, GMP (the limit) and
-// Boost.Multiprecision cpp_int (the C++ peer), each behind the same small
-// interface, and the timed runs that take a peer, on operands read from the
-// same decimal text.
+// The peers of the TInteger benchmarks: TInteger, GMP (the limit),
+// Boost.Multiprecision cpp_int (the C++ peer) and, where it is installed,
+// FLINT's fmpz (the second peer of the huge products), each behind the same
+// small interface, and the timed runs that take a peer, on operands read from
+// the same decimal text.
 #pragma once
 
 #include "BigIntegers.h"
@@ -10,6 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <gmp.h>
+#if defined(GEOMARK_HAVE_FLINT)
+#include <flint/fmpz.h>
+#endif
 
 #include <cstdint>
 #include <initializer_list>
@@ -152,6 +156,31 @@ struct CppIntPeer {
     }
 };
 
+#if defined(GEOMARK_HAVE_FLINT)
+class TFmpz {
+public:
+    TFmpz() { fmpz_init(value_); }
+    ~TFmpz() { fmpz_clear(value_); }
+    TFmpz(const TFmpz&) = delete;
+    TFmpz& operator=(const TFmpz&) = delete;
+    fmpz* get() { return value_; }
+    const fmpz* get() const { return value_; }
+
+private:
+    fmpz_t value_;
+};
+
+struct FlintPeer {
+    using Value = TFmpz;
+    static void Start() {}
+    static void Load(Value& r, const std::string& text) { fmpz_set_str(r.get(), text.c_str(), 10); }
+    static void FastMult(Value& r, const Value& a, const Value& b) {
+        fmpz_mul(r.get(), a.get(), b.get());
+    }
+    static void FastSquare(Value& r, const Value& a) { fmpz_mul(r.get(), a.get(), a.get()); }
+};
+#endif
+
 template <class Peer>
 using TProduct = void (*)(typename Peer::Value&, const typename Peer::Value&,
                           const typename Peer::Value&);
@@ -166,6 +195,22 @@ void Product(benchmark::State& state) {
     typename Peer::Value a, b, r;
     Peer::Load(a, DecimalText(n, 1));
     Peer::Load(b, DecimalText(n, 2));
+    for (auto _ : state) {
+        product(r, a, b);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// Times product(r, a, b) for an operand of state.range(0) digits by one of a
+// seventeenth as many (a million by 58,823: past the 16:1 ratio at which
+// Karatsuba gives way).
+template <class Peer, TProduct<Peer> product>
+void UnbalancedProduct(benchmark::State& state) {
+    Peer::Start();
+    const auto n = static_cast<std::size_t>(state.range(0));
+    typename Peer::Value a, b, r;
+    Peer::Load(a, DecimalText(n, 1));
+    Peer::Load(b, DecimalText(n / 17, 2));
     for (auto _ : state) {
         product(r, a, b);
         benchmark::DoNotOptimize(r);
@@ -258,6 +303,15 @@ inline bool RegisterRows(const std::string& operation, std::initializer_list<Run
                 ->Arg(n)
                 ->Unit(unit);
     }
+    return true;
+}
+
+// Registers one row per size for a single peer of the given name.
+inline bool RegisterPeerRows(const std::string& operation, const std::string& peer, Run run,
+                             std::initializer_list<std::int64_t> digits,
+                             benchmark::TimeUnit unit = benchmark::kMicrosecond) {
+    for (std::int64_t n : digits)
+        benchmark::RegisterBenchmark((operation + "/" + peer).c_str(), run)->Arg(n)->Unit(unit);
     return true;
 }
 

@@ -8,22 +8,23 @@
 // Geodesic::Direct call, and with its double sincos and atan2 about two
 // thirds: the serial double arithmetic of the passes comes on top.
 #include "GeoRoute.h"
+#include "GeoRouteBenchLines.h"
 
 #include <benchmark/benchmark.h>
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>
 
-#include <cmath>
-#include <numbers>
-#include <random>
 #include <vector>
 
 namespace {
 
+using GeoRouteBench::Keep;
+using GeoRouteBench::Line;
+using GeoRouteBench::OverLines;
+
 constexpr double VincentyA = 6378137, VincentyB = 6356752.314;
 constexpr double RhumbRadius = 6378135;
-constexpr int Metres = 5; // a DistanceUnit outside 0 to 2
-constexpr std::size_t Lines = 4096;
+constexpr int Metres = 5;      // a DistanceUnit outside 0 to 2
 constexpr double MaxArc = 179; // degrees: nearly antipodal lines are left out
 
 const GeographicLib::Geodesic& VincentyEllipsoid() {
@@ -36,53 +37,18 @@ const GeographicLib::Rhumb& RhumbSphere() {
     return rhumb;
 }
 
-// A random line both ways: two points, and the azimuth and distance at the
-// first that lead to the second.
-struct Line {
-    double lat1, lon1, lat2, lon2, azimuth, s12;
-};
-
+// Lines of up to MaxArc, the same on every run.
 const std::vector<Line>& RandomLines() {
-    static const std::vector<Line> lines = [] {
-        std::mt19937_64 engine(2026);
-        std::uniform_real_distribution<double> unit(-1, 1);
-        std::vector<Line> result;
-        while (result.size() < Lines) {
-            Line l;
-            l.lat1 = std::asin(unit(engine)) * 180 / std::numbers::pi;
-            l.lon1 = 180 * unit(engine);
-            l.lat2 = std::asin(unit(engine)) * 180 / std::numbers::pi;
-            l.lon2 = 180 * unit(engine);
-            double azi2;
-            const double a12 =
-                VincentyEllipsoid().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azimuth, azi2);
-            if (a12 <= MaxArc) result.push_back(l);
-        }
-        return result;
-    }();
+    static const std::vector<Line> lines = GeoRouteBench::RandomLines(2026, [](Line& l) {
+        double azi2;
+        return VincentyEllipsoid().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi1, azi2) <=
+               MaxArc;
+    });
     return lines;
 }
 
-// Runs call(line) once per iteration over the random lines.
-template <class Call>
-void OverLines(benchmark::State& state, Call call) {
-    const std::vector<Line>& lines = RandomLines();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        call(lines[i]);
-        i = (i + 1) % lines.size();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-// Keeps the compiler from dropping the results.
-template <class... T>
-void Keep(T&... values) {
-    (benchmark::DoNotOptimize(values), ...);
-}
-
 void VincentyInverse(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         Extended initial, final;
         Extended s =
             GeoRoute::VincentyInverse(l.lat1, l.lon1, l.lat2, l.lon2, initial, final, Metres);
@@ -91,7 +57,7 @@ void VincentyInverse(benchmark::State& state) {
 }
 
 void GeographicLibInverse(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         double s12, azi1, azi2;
         VincentyEllipsoid().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
         Keep(s12, azi1, azi2);
@@ -99,23 +65,23 @@ void GeographicLibInverse(benchmark::State& state) {
 }
 
 void VincentyDirect(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         Extended lat2, lon2, back;
-        GeoRoute::VincentyDirect(l.lat1, l.lon1, l.azimuth, l.s12, Metres, lat2, lon2, back);
+        GeoRoute::VincentyDirect(l.lat1, l.lon1, l.azi1, l.s12, Metres, lat2, lon2, back);
         Keep(lat2, lon2, back);
     });
 }
 
 void GeographicLibDirect(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         double lat2, lon2, azi2;
-        VincentyEllipsoid().Direct(l.lat1, l.lon1, l.azimuth, l.s12, lat2, lon2, azi2);
+        VincentyEllipsoid().Direct(l.lat1, l.lon1, l.azi1, l.s12, lat2, lon2, azi2);
         Keep(lat2, lon2, azi2);
     });
 }
 
 void RhumbLineDistance(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         Extended bearing;
         Extended s = GeoRoute::RhumbLineDistance(l.lat1, l.lon1, l.lat2, l.lon2, Metres, bearing);
         Keep(s, bearing);
@@ -123,7 +89,7 @@ void RhumbLineDistance(benchmark::State& state) {
 }
 
 void GeographicLibRhumbInverse(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         double s12, azi12;
         RhumbSphere().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi12);
         Keep(s12, azi12);

@@ -11,6 +11,7 @@
 // radius about 500 km, its radius jittered), per polygon, beside
 // GeographicLib's PolygonArea.
 #include "GeoRoute.h"
+#include "GeoRouteBenchLines.h"
 
 #include <benchmark/benchmark.h>
 #include <GeographicLib/Geodesic.hpp>
@@ -25,28 +26,19 @@
 namespace {
 
 using GeographicLib::Geodesic;
+using GeoRouteBench::Keep;
+using GeoRouteBench::Line;
+using GeoRouteBench::OverLines;
 
-constexpr std::size_t Lines = 4096;
-
-struct Line {
-    double lat1, lon1, lat2, lon2, azi1, s12;
-};
+// Fills l.azi1 and l.s12 from its points, by GeographicLib; keeps every line.
+bool SolveInverse(Line& l) {
+    double azi2;
+    Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi1, azi2);
+    return true;
+}
 
 const std::vector<Line>& RandomLines() {
-    static const std::vector<Line> lines = [] {
-        std::mt19937_64 engine(2013);
-        std::uniform_real_distribution<double> unit(-1, 1);
-        std::vector<Line> result(Lines);
-        for (Line& l : result) {
-            l.lat1 = std::asin(unit(engine)) * 180 / std::numbers::pi;
-            l.lon1 = 180 * unit(engine);
-            l.lat2 = std::asin(unit(engine)) * 180 / std::numbers::pi;
-            l.lon2 = 180 * unit(engine);
-            double azi2;
-            Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi1, azi2);
-        }
-        return result;
-    }();
+    static const std::vector<Line> lines = GeoRouteBench::RandomLines(2013, SolveInverse);
     return lines;
 }
 
@@ -54,79 +46,53 @@ const std::vector<Line>& RandomLines() {
 // where Newton's method starts from the astroid.
 const std::vector<Line>& NearlyAntipodalLines() {
     static const std::vector<Line> lines = [] {
-        std::mt19937_64 engine(2015);
-        std::uniform_real_distribution<double> unit(-1, 1);
-        std::vector<Line> result(Lines);
+        GeoRouteBench::SpherePoints points(2015);
+        std::vector<Line> result(GeoRouteBench::Lines);
         for (Line& l : result) {
-            l.lat1 = std::asin(unit(engine)) * 180 / std::numbers::pi;
-            l.lon1 = 180 * unit(engine);
-            const double d = std::pow(10.0, 3 * (unit(engine) - 1));
-            const double theta = std::numbers::pi * unit(engine);
+            points.Next(l.lat1, l.lon1);
+            const double d = std::pow(10.0, 3 * (points.Unit() - 1));
+            const double theta = std::numbers::pi * points.Unit();
             l.lat2 = std::clamp(-l.lat1 + d * std::sin(theta), -90.0, 90.0);
             l.lon2 = l.lon1 + 180 + d * std::cos(theta);
-            double azi2;
-            Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi1, azi2);
+            SolveInverse(l);
         }
         return result;
     }();
     return lines;
 }
 
-template <class Call>
-void OverLines(benchmark::State& state, Call call, const std::vector<Line>& lines = RandomLines()) {
-    std::size_t i = 0;
-    for (auto _ : state) {
-        call(lines[i]);
-        i = (i + 1) % lines.size();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+// GeoRoute's and GeographicLib's inverse problem, standard outputs: the
+// calls of the random and the nearly antipodal rows.
+constexpr auto GeoRouteInverseCall = [](const Line& l) {
+    GeoRoute::Geodesic g =
+        GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2, l.lon2);
+    Keep(g.s12, g.azi1, g.azi2);
+};
 
-template <class... T>
-void Keep(T&... values) {
-    (benchmark::DoNotOptimize(values), ...);
-}
+constexpr auto GeographicLibInverseCall = [](const Line& l) {
+    double s12, azi1, azi2;
+    Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
+    Keep(s12, azi1, azi2);
+};
 
 void GeodesicInverse(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
-        GeoRoute::Geodesic g =
-            GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2, l.lon2);
-        Keep(g.s12, g.azi1, g.azi2);
-    });
+    OverLines(state, RandomLines(), GeoRouteInverseCall);
 }
 
 void GeographicLibInverse(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
-        double s12, azi1, azi2;
-        Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
-        Keep(s12, azi1, azi2);
-    });
+    OverLines(state, RandomLines(), GeographicLibInverseCall);
 }
 
 void GeodesicInverseNearlyAntipodal(benchmark::State& state) {
-    OverLines(
-        state,
-        [](const Line& l) {
-            GeoRoute::Geodesic g =
-                GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2, l.lon2);
-            Keep(g.s12, g.azi1, g.azi2);
-        },
-        NearlyAntipodalLines());
+    OverLines(state, NearlyAntipodalLines(), GeoRouteInverseCall);
 }
 
 void GeographicLibInverseNearlyAntipodal(benchmark::State& state) {
-    OverLines(
-        state,
-        [](const Line& l) {
-            double s12, azi1, azi2;
-            Geodesic::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi1, azi2);
-            Keep(s12, azi1, azi2);
-        },
-        NearlyAntipodalLines());
+    OverLines(state, NearlyAntipodalLines(), GeographicLibInverseCall);
 }
 
 void GeodesicInverseAll(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         GeoRoute::Geodesic g = GeoRoute::GeodesicInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2,
                                                          l.lon2, GeoRoute::GeodesicAll);
         Keep(g.s12, g.azi1, g.azi2, g.m12, g.M12, g.M21, g.S12);
@@ -134,7 +100,7 @@ void GeodesicInverseAll(benchmark::State& state) {
 }
 
 void GeographicLibInverseAll(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         double s12, azi1, azi2, m12, M12, M21, S12;
         double a12 = Geodesic::WGS84().GenInverse(l.lat1, l.lon1, l.lat2, l.lon2, Geodesic::ALL,
                                                   s12, azi1, azi2, m12, M12, M21, S12);
@@ -143,7 +109,7 @@ void GeographicLibInverseAll(benchmark::State& state) {
 }
 
 void GeodesicDirect(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         GeoRoute::Geodesic g =
             GeoRoute::GeodesicDirect(GeoRoute::WGS84(), l.lat1, l.lon1, l.azi1, l.s12);
         Keep(g.lat2, g.lon2, g.azi2);
@@ -151,7 +117,7 @@ void GeodesicDirect(benchmark::State& state) {
 }
 
 void GeographicLibDirect(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         double lat2, lon2, azi2;
         Geodesic::WGS84().Direct(l.lat1, l.lon1, l.azi1, l.s12, lat2, lon2, azi2);
         Keep(lat2, lon2, azi2);
@@ -159,7 +125,7 @@ void GeographicLibDirect(benchmark::State& state) {
 }
 
 void GeodesicDirectAll(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         GeoRoute::Geodesic g = GeoRoute::GeodesicDirect(GeoRoute::WGS84(), l.lat1, l.lon1, l.azi1,
                                                         l.s12, GeoRoute::GeodesicAll);
         Keep(g.lat2, g.lon2, g.azi2, g.m12, g.M12, g.M21, g.S12);
@@ -167,7 +133,7 @@ void GeodesicDirectAll(benchmark::State& state) {
 }
 
 void GeographicLibDirectAll(benchmark::State& state) {
-    OverLines(state, [](const Line& l) {
+    OverLines(state, RandomLines(), [](const Line& l) {
         double lat2, lon2, azi2, s12, m12, M12, M21, S12;
         double a12 =
             Geodesic::WGS84().GenDirect(l.lat1, l.lon1, l.azi1, false, l.s12, Geodesic::ALL, lat2,

@@ -8,139 +8,81 @@
 // at least as fast per vertex as their peers. The rows without S12 and of
 // the direct problem are for information.
 #include "GeoRoute.h"
+#include "GeoRouteBenchLines.h"
 
 #include <benchmark/benchmark.h>
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/PolygonArea.hpp>
 #include <GeographicLib/Rhumb.hpp>
 
-#include <cmath>
-#include <numbers>
-#include <random>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t Lines = 4096;
-
-struct Line {
-    double lat1, lon1, lat2, lon2, azi12, s12;
-};
+using GeoRouteBench::Keep;
+using GeoRouteBench::Line;
+using GeoRouteBench::OverLines;
 
 // Points uniform on the sphere's area, and the azimuth and distance between
 // them.
 const std::vector<Line>& RandomLines() {
-    static const std::vector<Line> lines = [] {
-        std::mt19937_64 engine(2027);
-        std::uniform_real_distribution<double> unit(-1, 1);
-        std::vector<Line> result(Lines);
-        for (Line& l : result) {
-            l.lat1 = std::asin(unit(engine)) * 180 / std::numbers::pi;
-            l.lon1 = 180 * unit(engine);
-            l.lat2 = std::asin(unit(engine)) * 180 / std::numbers::pi;
-            l.lon2 = 180 * unit(engine);
-            GeographicLib::Rhumb::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi12);
-        }
-        return result;
-    }();
+    static const std::vector<Line> lines = GeoRouteBench::RandomLines(2027, [](Line& l) {
+        GeographicLib::Rhumb::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, l.s12, l.azi1);
+        return true;
+    });
     return lines;
 }
 
 void BM_RhumbInverse(benchmark::State& state) {
-    const auto& lines = RandomLines();
-    const GeoRoute::Ellipsoid& e = GeoRoute::WGS84();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Line& l = lines[i++ % Lines];
-        benchmark::DoNotOptimize(GeoRoute::RhumbInverse(e, l.lat1, l.lon1, l.lat2, l.lon2));
-    }
+    OverLines(state, RandomLines(), [](const Line& l) {
+        GeoRoute::Rhumb r =
+            GeoRoute::RhumbInverse(GeoRoute::WGS84(), l.lat1, l.lon1, l.lat2, l.lon2);
+        Keep(r);
+    });
 }
 BENCHMARK(BM_RhumbInverse);
 
 void BM_GeographicLibRhumbInverseWithArea(benchmark::State& state) {
-    const auto& lines = RandomLines();
-    const GeographicLib::Rhumb& rhumb = GeographicLib::Rhumb::WGS84();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Line& l = lines[i++ % Lines];
+    OverLines(state, RandomLines(), [](const Line& l) {
         double s12, azi12, S12;
-        rhumb.Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi12, S12);
-        benchmark::DoNotOptimize(s12 + azi12 + S12);
-    }
+        GeographicLib::Rhumb::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi12, S12);
+        Keep(s12, azi12, S12);
+    });
 }
 BENCHMARK(BM_GeographicLibRhumbInverseWithArea);
 
 void BM_GeographicLibRhumbInverse(benchmark::State& state) {
-    const auto& lines = RandomLines();
-    const GeographicLib::Rhumb& rhumb = GeographicLib::Rhumb::WGS84();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Line& l = lines[i++ % Lines];
+    OverLines(state, RandomLines(), [](const Line& l) {
         double s12, azi12;
-        rhumb.Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi12);
-        benchmark::DoNotOptimize(s12 + azi12);
-    }
+        GeographicLib::Rhumb::WGS84().Inverse(l.lat1, l.lon1, l.lat2, l.lon2, s12, azi12);
+        Keep(s12, azi12);
+    });
 }
 BENCHMARK(BM_GeographicLibRhumbInverse);
 
 void BM_RhumbDirect(benchmark::State& state) {
-    const auto& lines = RandomLines();
-    const GeoRoute::Ellipsoid& e = GeoRoute::WGS84();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Line& l = lines[i++ % Lines];
-        benchmark::DoNotOptimize(GeoRoute::RhumbDirect(e, l.lat1, l.lon1, l.azi12, l.s12));
-    }
+    OverLines(state, RandomLines(), [](const Line& l) {
+        GeoRoute::Rhumb r = GeoRoute::RhumbDirect(GeoRoute::WGS84(), l.lat1, l.lon1, l.azi1, l.s12);
+        Keep(r);
+    });
 }
 BENCHMARK(BM_RhumbDirect);
 
 void BM_GeographicLibRhumbDirectWithArea(benchmark::State& state) {
-    const auto& lines = RandomLines();
-    const GeographicLib::Rhumb& rhumb = GeographicLib::Rhumb::WGS84();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Line& l = lines[i++ % Lines];
+    OverLines(state, RandomLines(), [](const Line& l) {
         double lat2, lon2, S12;
-        rhumb.Direct(l.lat1, l.lon1, l.azi12, l.s12, lat2, lon2, S12);
-        benchmark::DoNotOptimize(lat2 + lon2 + S12);
-    }
+        GeographicLib::Rhumb::WGS84().Direct(l.lat1, l.lon1, l.azi1, l.s12, lat2, lon2, S12);
+        Keep(lat2, lon2, S12);
+    });
 }
 BENCHMARK(BM_GeographicLibRhumbDirectWithArea);
 
-// A polygon of 64 random vertices per iteration: time per vertex is the
-// row's time / 64.
+// Polygons of 64 vertices, one per iteration: time per vertex is the row's
+// time / 64. Rhumb edges: the first points of the random lines. Geodesic
+// edges: those, uniform on the area, and a polygon of a country's size
+// (the same 64 within 3 degrees of a centre).
 constexpr std::size_t PolygonVertices = 64;
 
-void BM_RhumbPolygonArea(benchmark::State& state) {
-    const auto& lines = RandomLines();
-    std::vector<double> lats, lons;
-    for (std::size_t i = 0; i < PolygonVertices; ++i) {
-        lats.push_back(lines[i].lat1);
-        lons.push_back(lines[i].lon1);
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(RhumbPolygonArea(GeoRoute::WGS84(), lats, lons));
-    state.SetItemsProcessed(state.iterations() * PolygonVertices);
-}
-BENCHMARK(BM_RhumbPolygonArea);
-
-void BM_GeographicLibPolygonAreaRhumb(benchmark::State& state) {
-    const auto& lines = RandomLines();
-    GeographicLib::PolygonAreaRhumb polygon(GeographicLib::Rhumb::WGS84());
-    for (auto _ : state) {
-        polygon.Clear();
-        for (std::size_t i = 0; i < PolygonVertices; ++i)
-            polygon.AddPoint(lines[i].lat1, lines[i].lon1);
-        double perimeter, area;
-        benchmark::DoNotOptimize(polygon.Compute(false, true, perimeter, area));
-        benchmark::DoNotOptimize(area);
-    }
-    state.SetItemsProcessed(state.iterations() * PolygonVertices);
-}
-BENCHMARK(BM_GeographicLibPolygonAreaRhumb);
-
-// Geodesic edges: a polygon of 64 vertices, uniform on the area, and one of
-// a country's size (64 vertices within 3 degrees of a centre).
 std::vector<double> Coordinates(bool latitudes, bool small) {
     const auto& lines = RandomLines();
     std::vector<double> values;
@@ -151,19 +93,20 @@ std::vector<double> Coordinates(bool latitudes, bool small) {
     return values;
 }
 
-void BM_GeodesicPolygonArea(benchmark::State& state) {
-    const bool small = state.range(0) != 0;
+// Times area(lats, lons), GeoRoute's polygon area of the vertices.
+template <class Area>
+void GeoRoutePolygonRows(benchmark::State& state, bool small, Area area) {
     const std::vector<double> lats = Coordinates(true, small), lons = Coordinates(false, small);
     for (auto _ : state)
-        benchmark::DoNotOptimize(GeodesicPolygonArea(GeoRoute::WGS84(), lats, lons));
+        benchmark::DoNotOptimize(area(GeoRoute::WGS84(), lats, lons));
     state.SetItemsProcessed(state.iterations() * PolygonVertices);
 }
-BENCHMARK(BM_GeodesicPolygonArea)->Arg(0)->Arg(1);
 
-void BM_GeographicLibPolygonArea(benchmark::State& state) {
-    const bool small = state.range(0) != 0;
+// Times GeographicLib's polygon (PolygonArea or PolygonAreaRhumb) over the
+// same vertices.
+template <class Polygon>
+void GeographicLibPolygonRows(benchmark::State& state, bool small, Polygon polygon) {
     const std::vector<double> lats = Coordinates(true, small), lons = Coordinates(false, small);
-    GeographicLib::PolygonArea polygon(GeographicLib::Geodesic::WGS84());
     for (auto _ : state) {
         polygon.Clear();
         for (std::size_t i = 0; i < PolygonVertices; ++i)
@@ -173,6 +116,27 @@ void BM_GeographicLibPolygonArea(benchmark::State& state) {
         benchmark::DoNotOptimize(area);
     }
     state.SetItemsProcessed(state.iterations() * PolygonVertices);
+}
+
+void BM_RhumbPolygonArea(benchmark::State& state) {
+    GeoRoutePolygonRows(state, false, GeoRoute::RhumbPolygonArea);
+}
+BENCHMARK(BM_RhumbPolygonArea);
+
+void BM_GeographicLibPolygonAreaRhumb(benchmark::State& state) {
+    GeographicLibPolygonRows(state, false,
+                             GeographicLib::PolygonAreaRhumb(GeographicLib::Rhumb::WGS84()));
+}
+BENCHMARK(BM_GeographicLibPolygonAreaRhumb);
+
+void BM_GeodesicPolygonArea(benchmark::State& state) {
+    GeoRoutePolygonRows(state, state.range(0) != 0, GeoRoute::GeodesicPolygonArea);
+}
+BENCHMARK(BM_GeodesicPolygonArea)->Arg(0)->Arg(1);
+
+void BM_GeographicLibPolygonArea(benchmark::State& state) {
+    GeographicLibPolygonRows(state, state.range(0) != 0,
+                             GeographicLib::PolygonArea(GeographicLib::Geodesic::WGS84()));
 }
 BENCHMARK(BM_GeographicLibPolygonArea)->Arg(0)->Arg(1);
 

@@ -10,6 +10,10 @@
 //                     FMA twins in BigIntegersAvx2.cpp);
 //   division        - short division, block quotients, settling, TLongDivisor
 //                     (BigIntegersDivision.h);
+//   transform       - products of long digit runs by number-theoretic
+//                     transforms (BigIntegersTransform.h), beside the others;
+//                     the cut-offs between the products are those of
+//                     BigIntegersThresholds.h;
 //   unit state      - CurrentBase, the scratch pool, SetDigitBase;
 //   representation  - Create, TrimDigits, signs, DigitCount;
 //   signed values   - Assign, Add, Subtract, Compare, Mult, Square, FastMult,
@@ -27,6 +31,8 @@
 #include "BigIntegersDigits.h"
 #include "BigIntegersDivision.h"
 #include "BigIntegersRadix.h"
+#include "BigIntegersThresholds.h"
+#include "BigIntegersTransform.h"
 
 #include <algorithm>
 #include <array>
@@ -52,11 +58,6 @@ constexpr std::uint64_t SingleDigitMultiplierLimit = 2147483647;
 // never exceeds the multiplier, which has at most 10 decimal digits.
 constexpr std::int32_t SingleDigitCarryDecimals = 11;
 
-// FastMult takes Karatsuba's path only when both operands have at least 300
-// digits and the longer is at most about 16 times the shorter; below that the
-// schoolbook product is faster.
-constexpr std::size_t KaratsubaMinDigits = 300;
-constexpr std::size_t KaratsubaMaxRatio = 16;
 // Work area of FastMult per digit of the working size: three products of the
 // current level (3n) and the differences of the halves (n at offset 5n).
 constexpr std::size_t FastMultWorkPerDigit = 6;
@@ -460,12 +461,48 @@ void TInteger::Square() {
     TakeDigitsOf(*p);
 }
 
-// Karatsuba works on copies padded with high zeros to the working size, so
-// I2 is never changed and x.FastMult(x) squares.
+namespace {
+
+// Whether every digit of d is below base (and not negative): the transform
+// takes such digits only.
+bool PlainDigits(const TDigits& d, TDigit base) {
+    return std::all_of(d.begin(), d.end(), [base](TDigit v) { return v >= 0 && v < base; });
+}
+
+// The digits of x × y (x squared when y is x) by the transform layer, for
+// plain digits within its longest transform; nothing otherwise.
+std::optional<TDigits> TransformedProduct(const TDigits& x, const TDigits& y, TDigit base) {
+    if (!PlainDigits(x, base) || (&y != &x && !PlainDigits(y, base))) return std::nullopt;
+    TDigits w(x.size() + y.size());
+    if (!TransformProduct(x.data(), x.size(), y.data(), y.size(), w.data(), base))
+        return std::nullopt;
+    return w;
+}
+
+} // namespace
+
+void TInteger::TakeTransformedProduct(TDigits& w, std::int32_t productSign) {
+    fDigits.swap(w);
+    Sign = productSign;
+    TrimDigits();
+}
+
+// The transform takes long operands of any shape, and a long one against a
+// short one of KaratsubaMinDigits or more; Karatsuba works on copies padded
+// with high zeros to the working size, so I2 is never changed and
+// x.FastMult(x) squares.
 void TInteger::FastMult(const TInteger& I2) {
     if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::FastMult, I2);
     const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
     const std::size_t lo = std::min(L1, L2), hi = std::max(L1, L2);
+    if (lo >= KaratsubaMinDigits && (hi >= TransformMinDigits || hi / KaratsubaMaxRatio > lo)) {
+        const TDigits& y = &I2 == this ? fDigits : I2.fDigits;
+        if (auto w = TransformedProduct(fDigits, y, Base)) {
+            Platform::ProcessMessages();
+            TakeTransformedProduct(*w, Sign * I2.Sign);
+            return;
+        }
+    }
     if (lo < KaratsubaMinDigits || hi / KaratsubaMaxRatio > lo) {
         Mult(I2);
         return;
@@ -488,6 +525,12 @@ void TInteger::FastMult(const TInteger& I2) {
 
 void TInteger::FastSquare() {
     TakeCurrentBase();
+    if (fDigits.size() >= TransformSquareMinDigits) {
+        if (auto w = TransformedProduct(fDigits, fDigits, Base)) {
+            TakeTransformedProduct(*w, Sign * Sign);
+            return;
+        }
+    }
     const std::size_t N = KaratsubaSize(fDigits.size());
     SetDigitCount(N);
     TDigits W(std::max(FastSquareWorkPerTwoDigits * (N / 2), 2 * N + 1), 0);
@@ -989,17 +1032,37 @@ void TInteger::Pow(std::int64_t exponent) {
     }
     const std::int32_t s = Sign < 0 && exponent % 2 == 0 ? 1 : Sign;
     AbsoluteValue();
+    // The products of long values by the transform and the squares by
+    // FastSquare, neither letting messages through; short ones by the
+    // schoolbook method.
+    const auto multiply = [](TInteger& a, const TInteger& b) {
+        const std::size_t lo = std::min(a.fDigits.size(), b.fDigits.size());
+        const std::size_t hi = std::max(a.fDigits.size(), b.fDigits.size());
+        if (lo >= KaratsubaMinDigits && hi >= TransformMinDigits) {
+            if (auto w = TransformedProduct(a.fDigits, b.fDigits, a.Base)) {
+                a.TakeTransformedProduct(*w, a.Sign * b.Sign);
+                return;
+            }
+        }
+        a.Mult(b);
+    };
+    const auto square = [](TInteger& a) {
+        if (a.fDigits.size() >= KaratsubaMinDigits)
+            a.FastSquare();
+        else
+            a.Square();
+    };
     TScratchPad acc(1);
     if (exponent == 1) {
         acc->Assign(*this);
     } else {
         do {
-            if (exponent % 2 != 0) acc->Mult(*this);
+            if (exponent % 2 != 0) multiply(*acc, *this);
             exponent /= 2;
             Platform::ProcessMessages();
-            Square();
+            square(*this);
         } while (exponent != 1);
-        acc->Mult(*this);
+        multiply(*acc, *this);
     }
     Assign(*acc);
     Sign = s;

@@ -156,18 +156,23 @@ public:
     // Self := Self × Self by the schoolbook method: time grows with the square
     // of the length.
     void Square();
-    // Self := Self × I2, by Karatsuba's method for balanced operands of 300
-    // digits or more (time grows with the 1.585th power of the length),
-    // otherwise by Mult. I2 may be Self. Lets the front end process pending
-    // messages once. Exact at every length that memory allows: the halves'
-    // differences stay normalised digits, and a level of the recursion whose
-    // unreduced slots could leave 64 bits normalises its products first.
-    // Works in about 6 slots per digit of the longer operand.
+    // Self := Self × I2. Long operands (a few thousand digits, or a long one
+    // against one of 300 digits or more) take a number-theoretic transform:
+    // time grows a little faster than the length (n log n), and a long
+    // operand against a short one in time proportional to the long one's
+    // length; balanced operands of 300 digits or more below that take
+    // Karatsuba's method (time grows with the 1.585th power of the length),
+    // shorter ones Mult. I2 may be Self. Lets the front end process pending
+    // messages once on the first two paths. Exact at every length that
+    // memory allows. The transform works in about 5 words per coefficient of
+    // 15 decimal digits of the product beside the operands (a 10^7-digit
+    // product: 2.5 times the operands' own storage), Karatsuba in about 6
+    // slots per digit of the longer operand.
     void FastMult(const TInteger& I2);
-    // Self := Self × Self by Karatsuba's method at every size (up to 128
-    // digits that is the schoolbook square, with a little more work): time
-    // grows with the 1.585th power of the length. Exact at every length, like
-    // FastMult, in about 5.5 slots per digit.
+    // Self := Self × Self, by the transform of FastMult from some 6000 digits
+    // on (one forward transform), otherwise by Karatsuba's method (up to 128
+    // digits that is the schoolbook square, with a little more work). Exact
+    // at every length.
     void FastSquare();
 
     // ---- Division ------------------------------------------------------------
@@ -309,9 +314,8 @@ public:
     // already multiplied by 16 for the rejected position. Up to 256 digits,
     // one product and one sum per run of seven digits (time growing with the
     // square of the length); longer texts by halves, value = hi × 16^k + lo
-    // with the powers 16^k squared once per call: time grows with the
-    // 1.585th power of the length, that of about two FastMults of the
-    // value's length (10^7 digits: some 10 s).
+    // with the powers 16^k squared once per call: time grows as that of
+    // about two FastMults of the value's length.
     bool AssignHex(std::string_view HexStr);
     // Upper-case hexadecimal text of Self without leading zeros ("0" for
     // zero). A negative value gives "-" and the digits of its magnitude (a
@@ -321,9 +325,8 @@ public:
     // (time growing with the square of the length); longer values by halves,
     // the quotient and remainder by 16^k from a reciprocal of each power
     // computed once per call by Newton's method, and two products and a small
-    // correction per division: time grows with the 1.585th power of the
-    // length, that of about six FastMults of the value's length (10^7
-    // digits: some 30 s).
+    // correction per division: time grows as that of about six FastMults of
+    // the value's length.
     std::string ConvertToHexString() const;
 
     // ---- Operator forms ------------------------------------------------------
@@ -406,6 +409,9 @@ private:
     void ScaleBySmallMultiplier(TDigit m);
     // Self := the normalised product in W[0..slots) with productSign.
     void TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign);
+    // Self := the product digits w (normalised, high zeros allowed) with
+    // productSign, by taking over w's array.
+    void TakeTransformedProduct(TDigits& w, std::int32_t productSign);
     // Self := product, a value whose digits are of Self's base, by taking over
     // its digit array (product gets Self's old one).
     void TakeDigitsOf(TInteger& product);

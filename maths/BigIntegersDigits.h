@@ -23,6 +23,7 @@
 #pragma once
 
 #include "BigIntegers.h"
+#include "BigIntegersThresholds.h"
 
 #include <algorithm>
 #include <array>
@@ -38,12 +39,6 @@ namespace BigIntegers {
 // slot can take another product of two digits (below 10^12) and a carry
 // without leaving 64 bits.
 constexpr TDigit SlotLimit = TDigit(1) << 48;
-
-// The Karatsuba recursion hands halves of 128 digits or fewer to the base
-// case, so that its products have 65 to 128 digits: a 10^7-digit square whose
-// halving stopped at 100 had products of 62 digits and took a fifth longer,
-// the small products' cost per digit squared falling up to some 128 digits.
-constexpr std::size_t KaratsubaBaseCase = 128;
 
 // Whether the environment held GEOMARK_SCALAR_KERNELS=1 when the unit started:
 // then the kernels written for AVX2 and FMA give way to their scalar twins,

@@ -4,6 +4,7 @@
 // --every waypoints, polygons separated by blank lines, the exit status of
 // bad vertices and bad GeoJSON, and the conventions the help states.
 #include "CliRun.h"
+#include "RowNumbers.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
@@ -12,24 +13,16 @@
 #include <cmath>
 #include <numbers>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+using CliTest::Numbers;
 using CliTest::Outcome;
 using CliTest::RunCli;
 
 namespace {
 
 constexpr double Degree = std::numbers::pi / 180;
-
-std::vector<double> Numbers(const std::string& row) {
-    std::istringstream in(row);
-    std::vector<double> values;
-    for (double x; in >> x;)
-        values.push_back(x);
-    return values;
-}
 
 TEST(LineProgram, AgreesWithGeodesicLineToThirtyNanometres) {
     std::mt19937_64 engine(24);

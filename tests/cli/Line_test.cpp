@@ -3,6 +3,7 @@
 // GeodesicLine (GeodSolve -L, -I and -f's figures) on fixed-seed samples to
 // 30 nm, arcs, units, the waypoints of --every, and the reading of spacings.
 #include "Line.h"
+#include "RowNumbers.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace GeomarkCli;
+using CliTest::Numbers;
 
 namespace {
 
@@ -23,14 +25,6 @@ constexpr double Degree = std::numbers::pi / 180;
 constexpr double Nanometres = 1e-9;
 constexpr double PositionTolerance = 30 * Nanometres;
 constexpr int Precision = 9; // angles with 14 decimals (1e-14 degree is about 1 nm)
-
-std::vector<double> Numbers(const std::string& row) {
-    std::istringstream in(row);
-    std::vector<double> values;
-    for (double x; in >> x;)
-        values.push_back(x);
-    return values;
-}
 
 // Metres between two positions a hair apart.
 double Apart(double lat1, double lon1, double lat2, double lon2) {

@@ -501,12 +501,13 @@ TInteger Digits(std::size_t n, std::uint64_t seed) {
 TEST_F(BigIntegersCore, FastMultAgreesWithMultOnEveryPath) {
     struct Case {
         std::size_t lengthA, lengthB;
-        bool karatsuba;
+        bool fastPath; // Karatsuba or the transform, which process messages once
     };
     const Case cases[] = {
         {299, 1000, false}, // shorter operand below 300 digits
-        {300, 5000, false}, // 5000 div 16 = 312 exceeds 300
-        {320, 5000, true},  // 5000 div 16 = 312 within 320
+        {299, 6000, false},
+        {300, 5000, true},  // 5000 div 16 = 312 exceeds 300: the transform in pieces
+        {320, 3999, true},  // 3999 below the transform's 4000: Karatsuba
         {1000, 1000, true}, // a working size of 125 × 2^3, no padding
         {513, 300, true},   // working size 520 = 65 × 2^3 for 513 digits
         {1, 1, false},
@@ -524,7 +525,7 @@ TEST_F(BigIntegersCore, FastMultAgreesWithMultOnEveryPath) {
         a.FastMult(b);
         EXPECT_EQ(Text(a), Text(expected)) << c.lengthA << " x " << c.lengthB;
         EXPECT_EQ(b.fDigits, bDigits) << "the argument is unchanged";
-        EXPECT_EQ(processed, c.karatsuba ? 1 : 0) << c.lengthA << " x " << c.lengthB;
+        EXPECT_EQ(processed, c.fastPath ? 1 : 0) << c.lengthA << " x " << c.lengthB;
     }
     Platform::SetPendingMessagesHook(previous);
 }

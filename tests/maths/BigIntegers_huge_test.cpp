@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// TInteger at scale against GMP: products and squares of one to ten million
-// decimal digits, random and structured, in both operand orders and across
+// TInteger at scale against GMP: products and squares of one to a hundred
+// million decimal digits, random and structured, in both operand orders and across
 // FastMult's 16:1 length rule, at the working base and at the smallest and
 // largest bases; a long division of 4 million by 2 million digits; the
 // square root of a million digits; decimal and hexadecimal text of ten
@@ -123,6 +123,18 @@ INSTANTIATE_TEST_SUITE_P(Digits, BigIntegersHugeSizes,
                          ::testing::Values(Million, 3 * Million / 2, 2 * Million, 5 * Million,
                                            10 * Million));
 
+// The transform product at the largest length CI affords: a product and a
+// square of a hundred million digits (coefficient transforms of 2^24).
+TEST_F(BigIntegersHuge, HundredMillionDigitsMatchGmp) {
+    const std::string a = Operand(100 * Million, TKind::Random, Seed + 20);
+    CheckSquare(a, "1e8 random");
+    const std::string b = Operand(100 * Million - 5, TKind::ZeroRun, Seed + 21);
+    const mpz_class expected = mpz_class(a) * mpz_class(b);
+    TInteger p = FromText(a);
+    p.FastMult(FromText(b));
+    ExpectValue(p, expected, "1e8 by 1e8 - 5 with a run of zeros");
+}
+
 // Regression: a million nines squared and multiplied overflowed the slots.
 TEST_F(BigIntegersHuge, StructuredProductsAndSquaresMatchGmp) {
     for (const std::int64_t digits : {Million, 2 * Million}) {
@@ -140,10 +152,12 @@ TEST_F(BigIntegersHuge, StructuredProductsAndSquaresMatchGmp) {
 }
 
 // Lengths on both sides of the 16:1 rule (200000 digits of the working base
-// against 12500 and 12499): Karatsuba's zero-padded path and Mult's.
+// against 12500 and 12499), and a million digits against 58,823, which took
+// the schoolbook product (ratio 17) before the transform took such shapes in
+// pieces.
 TEST_F(BigIntegersHuge, UnequalLengthsAcrossTheRatioRule) {
     const std::string a = Operand(Million, TKind::Random, Seed);
-    for (const std::int64_t shortDigits : {62500, 62495, 62499}) {
+    for (const std::int64_t shortDigits : {62500, 62495, 62499, 58823}) {
         const std::string b = Operand(shortDigits, TKind::Random, Seed + 2);
         CheckProduct(a, b, "1e6 by " + std::to_string(shortDigits), true);
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 using BigIntegerOracle::FromText;
 using BigIntegerOracle::Scaled;
 using BigIntegerOracle::Text;
@@ -66,6 +68,21 @@ TEST_F(PowersTest, PowLetsMessagesThroughOncePerHalving) {
     mpz_class expected;
     mpz_ui_pow_ui(expected.get_mpz_t(), 3, 1024);
     EXPECT_EQ(Text(x), expected.get_str());
+}
+
+// Powers of hundreds of thousands of digits, whose squares and products take
+// Karatsuba and the transform: still one message pass per halving.
+TEST_F(PowersTest, LongPowersMatchGmpWithOneMessagePassPerHalving) {
+    const std::pair<long, std::uint64_t> cases[] = {{7, 100000}, {3, 1u << 20}, {99999, 77777}};
+    for (const auto& [base, exponent] : cases) {
+        PendingMessageCounter counter;
+        TInteger x(base);
+        x.Pow(static_cast<std::int64_t>(exponent));
+        EXPECT_EQ(counter.Count(), std::bit_width(exponent) - 1) << base << " ^ " << exponent;
+        mpz_class expected;
+        mpz_ui_pow_ui(expected.get_mpz_t(), static_cast<unsigned long>(base), exponent);
+        EXPECT_EQ(Text(x), expected.get_str()) << base << " ^ " << exponent;
+    }
 }
 
 TEST_F(PowersTest, Factorial) {
