@@ -143,9 +143,16 @@ void ModPow_cpp_int(benchmark::State& state) {
     }
 }
 
-BENCHMARK(ModPow_TInteger)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(ModPow_GMP)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(ModPow_cpp_int)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+// Bits of the operands: around MontgomeryPowMinDigits (6 decimal digits)
+// and the two sizes of the public-key kind.
+void ModPowSizes(benchmark::internal::Benchmark* b) {
+    for (const int bits : {16, 24, 32, 48, 64, 128, 1024, 2048})
+        b->Arg(bits);
+}
+
+BENCHMARK(ModPow_TInteger)->Apply(ModPowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ModPow_GMP)->Apply(ModPowSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ModPow_cpp_int)->Apply(ModPowSizes)->Unit(benchmark::kMicrosecond);
 
 // ---- Square root of a 10,000-digit value ----------------------------------------
 
@@ -280,5 +287,76 @@ BENCHMARK(IsProbablyPrime_TInteger)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsProbablyPrime_GMP)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsProbablyPrime_GMP_powm)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsProbablyPrime_cpp_int)->Unit(benchmark::kMillisecond);
+
+// ---- Gcd and InvMod: around the Lehmer cut-offs and up to 10^5 digits ----------
+
+// Decimal digits of both operands: around LehmerGcdMinDigits and
+// LehmerInvModMinDigits (10 and 5) and the long sizes.
+void GcdSizes(benchmark::internal::Benchmark* b) {
+    for (const int digits : {5, 10, 20, 30, 40, 60, 100, 1000, 10000, 100000})
+        b->Arg(digits);
+}
+
+struct GcdOperands {
+    mpz_class a, b;
+    explicit GcdOperands(unsigned long digits)
+        : a(DecimalOperand(digits)), b(DecimalOperand(digits)) {}
+};
+
+void Gcd_TInteger(benchmark::State& state) {
+    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+    const TInteger a = ToTInteger(ops.a), b = ToTInteger(ops.b);
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(a);
+        x.Gcd(b);
+        benchmark::DoNotOptimize(x.fDigits.data());
+    }
+}
+
+void Gcd_GMP(benchmark::State& state) {
+    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_gcd(x.get_mpz_t(), ops.a.get_mpz_t(), ops.b.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+// An odd modulus m and a value a prime to it (the first from a random one
+// up), so that the inverse exists.
+struct InvModOperands {
+    mpz_class a, m;
+    explicit InvModOperands(unsigned long digits)
+        : a(DecimalOperand(digits)), m(DecimalOperand(digits) | 1) {
+        while (gcd(a, m) != 1)
+            ++a;
+    }
+};
+
+void InvMod_TInteger(benchmark::State& state) {
+    const InvModOperands ops(static_cast<unsigned long>(state.range(0)));
+    const TInteger a = ToTInteger(ops.a), m = ToTInteger(ops.m);
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(a);
+        x.InvMod(m);
+        benchmark::DoNotOptimize(x.fDigits.data());
+    }
+}
+
+void InvMod_GMP(benchmark::State& state) {
+    const InvModOperands ops(static_cast<unsigned long>(state.range(0)));
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_invert(x.get_mpz_t(), ops.a.get_mpz_t(), ops.m.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+BENCHMARK(Gcd_TInteger)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gcd_GMP)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InvMod_TInteger)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InvMod_GMP)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
 
 } // namespace

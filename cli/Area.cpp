@@ -6,13 +6,14 @@
 // ring with its holes (GeoJSON).
 #include "Area.h"
 
+#include "Io.h"
+
 #include "Batch.h"
 #include "Geodesy.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
@@ -134,6 +135,7 @@ std::string ParseMessage(const std::exception& e) {
 // One polygon being read from vertex lines.
 struct PendingPolygon {
     std::vector<double> lats, lons;
+    std::string comment; // the comments of its lines
     long firstLine = 0;
     bool failed = false;
 
@@ -141,6 +143,7 @@ struct PendingPolygon {
     void Clear() {
         lats.clear();
         lons.clear();
+        comment.clear();
         failed = false;
         firstLine = 0;
     }
@@ -175,8 +178,12 @@ one; the area is signed in (-A/2, A/2], A the area of the whole ellipsoid
 antimeridian needs no care. GeoJSON rings are measured whatever their
 orientation, each as the smaller of the two regions it bounds.
 Model: WGS84 (or -e A F), Karney's geodesic, or the ellipsoidal rhumb line.
-A bad vertex line fails its polygon (an error line, no row); a bad feature
-fails alone.
+A bad vertex line, or one longer than --max-line, fails its polygon (an
+error line, no row); a bad feature fails alone. With --comment ('#' by
+default) a vertex line's comment is cut off before it is read, a line of only
+a comment ends no polygon, and the comments of a polygon's lines follow its
+row (a "comment" member with --json; none in CSV). A GeoJSON document is read
+whole: --max-line and --comment do not apply to it.
 
 Examples:
   printf '0 0\n0 90\n90 0\n' | geomark-cli area     (an eighth of the ellipsoid,
@@ -243,9 +250,10 @@ std::string AreaRow(const MeasuredArea& measured, const TextStyle& style, const 
 }
 
 long RunPolygonArea(std::istream& in, const AreaOptions& options, std::ostream& out,
-                    std::ostream& err) {
-    LineSource source(in);
+                    std::ostream& err, const std::string& comment, std::size_t maxLine) {
+    LineSource source(in, maxLine);
     if (options.style.format == OutputFormat::Csv) out << CsvHeader(AreaColumns(false));
+    const CommentPassing passing = PassingOf(options.style.format);
     PendingPolygon polygon;
     long number = 0, polygons = 0, failures = 0;
     std::string line;
@@ -256,8 +264,9 @@ long RunPolygonArea(std::istream& in, const AreaOptions& options, std::ostream& 
             ++failures;
         } else {
             try {
-                out << AreaRow(MeasurePolygon(options, polygon.lats, polygon.lons), options.style,
-                               "polygon", polygons);
+                out << WithComment(AreaRow(MeasurePolygon(options, polygon.lats, polygon.lons),
+                                           options.style, "polygon", polygons),
+                                   polygon.comment, passing);
             } catch (const std::exception& e) {
                 err << "geomark-cli: line " << polygon.firstLine << ": " << e.what() << '\n';
                 ++failures;
@@ -265,25 +274,37 @@ long RunPolygonArea(std::istream& in, const AreaOptions& options, std::ostream& 
         }
         polygon.Clear();
     };
+    const auto fail = [&](const std::string& message) {
+        err << "geomark-cli: line " << number << ": " << message << " (the polygon is left out)\n";
+        polygon.failed = true;
+    };
     while (source.Next(line)) {
         ++number;
+        if (source.Overflow() > 0) {
+            if (polygon.Empty()) polygon.firstLine = number;
+            if (!polygon.failed) fail(RefusedLineMessage(source.Endless(), maxLine));
+            continue;
+        }
+        const std::string lineComment = CutComment(line, comment);
         if (SplitFields(line).empty()) {
-            finish();
+            // A line of only a comment is no blank line: the polygon goes on.
+            if (lineComment.empty()) finish();
             continue;
         }
         if (polygon.Empty()) polygon.firstLine = number;
+        if (!lineComment.empty())
+            polygon.comment += (polygon.comment.empty() ? "" : " ") + lineComment;
         if (polygon.failed) continue;
         ShownMessages shown;
         try {
             ReadVertex(line, polygon);
         } catch (const std::exception& e) {
-            err << "geomark-cli: line " << number << ": " << shown.With(e.what())
-                << " (the polygon is left out)\n";
-            polygon.failed = true;
+            fail(shown.With(e.what()));
         }
     }
     finish();
     out.flush();
+    if (!source.Error().empty()) throw ReadError(source.Error());
     return failures;
 }
 
@@ -339,9 +360,7 @@ AreaCommand::AreaCommand(CLI::App& app)
         ->type_name("P");
     auto* csv = command_->add_flag("--csv", csv_, "Comma-separated values");
     command_->add_flag("--json", json_, "One JSON object per polygon")->excludes(csv);
-    command_->add_option("--input,-i", input_, "Read FILE, not standard input")
-        ->check(CLI::ExistingFile)
-        ->type_name("FILE");
+    AddBatchOptions(*command_, nullptr, batch_, false);
 }
 
 int AreaCommand::Run() {
@@ -350,14 +369,13 @@ int AreaCommand::Run() {
         options_.style.format = csv_    ? OutputFormat::Csv
                                 : json_ ? OutputFormat::Json
                                         : OutputFormat::Plain;
-        std::ifstream file;
-        if (!input_.empty()) {
-            file.open(input_, std::ios::binary);
-            if (!file) throw CLI::FileError::Missing(input_);
-        }
-        std::istream& in = input_.empty() ? std::cin : file;
-        const long failures = geojson_ ? RunGeoJsonArea(in, options_, std::cout, std::cerr)
-                                       : RunPolygonArea(in, options_, std::cout, std::cerr);
+        Input input(batch_.input);
+        Output output(batch_.output);
+        const long failures =
+            geojson_ ? RunGeoJsonArea(input.Stream(), options_, output.Stream(), std::cerr)
+                     : RunPolygonArea(input.Stream(), options_, output.Stream(), std::cerr,
+                                      batch_.comment, batch_.maxLine);
+        output.Finish();
         return failures == 0 ? 0 : 1;
     });
 }

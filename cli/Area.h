@@ -15,6 +15,7 @@
 // standard output and one error line; the others are answered in order.
 #pragma once
 
+#include "Arguments.h"
 #include "Output.h"
 
 #include "GeoRoute.h"
@@ -72,9 +73,15 @@ std::vector<std::string> AreaColumns(bool named);
 
 // Reads polygons from in (vertex lines, a blank line ends a polygon) and
 // writes their rows to out, errors to err as "geomark-cli: line N: ...".
-// Returns the number of polygons that failed.
+// With a comment delimiter, a line's comment is cut off before its vertex is
+// read (a line of only a comment is skipped, it ends no polygon) and the
+// comments of a polygon's lines follow its row, joined by a blank, as
+// RunBatch passes them (PassingOf the format). A line longer than maxLine
+// fails its polygon. Returns the number of polygons that failed; throws
+// ReadError, once every polygon before is written, when reading failed.
 long RunPolygonArea(std::istream& in, const AreaOptions& options, std::ostream& out,
-                    std::ostream& err);
+                    std::ostream& err, const std::string& comment = "",
+                    std::size_t maxLine = DefaultMaxLine);
 
 // Reads one GeoJSON document from in and writes a row per feature, errors to
 // err as "geomark-cli: feature N: ..." (or one line when the document
@@ -95,8 +102,8 @@ private:
     CLI::App* command_;
     AreaOptions options_;
     std::vector<std::string> ellipsoid_;
-    std::string input_;
     bool geojson_ = false, csv_ = false, json_ = false;
+    BatchArguments batch_{{}, {}, DefaultMaxLine, "#"};
 };
 
 } // namespace GeomarkCli

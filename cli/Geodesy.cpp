@@ -90,7 +90,7 @@ Extended ReadAngle(std::string_view text, const char* box, Reading reading) {
 Extended ReadLatitude(std::string_view text, const char* box, Reading reading) {
     const Extended lat = ReadAngle(text, box, reading);
     if (std::fabs(lat) > QuarterTurnDegrees)
-        throw LineError("Latitude beyond 90 degrees in string " + std::string(text) +
+        throw LineError("Latitude beyond 90 degrees in string " + Platform::Excerpt(text) +
                         "; Format error in " + box);
     return lat;
 }

@@ -6,8 +6,9 @@
 // point 2 asked for; lat3, lon3 the second point of --to, s13 its distance.
 #include "Line.h"
 
+#include "Io.h"
+
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
@@ -74,6 +75,8 @@ Output: lat2 lon2 azi2 for each distance, as GeodSolve -L; with --every
 s12 lat2 lon2 azi2; with --full GeodSolve -f's twelve columns lat1 lon1 azi1
 lat2 lon2 azi2 s12 a12 m12 M12 M21 S12. Azimuths in [0, 360), longitudes in
 [-180, 180) unless --unroll. Model: Karney's geodesic on WGS84 (or -e A F).
+A distance line's comment (--comment, '#' by default) follows its row, as
+for the other commands.
 
 Examples:
   seq 0 1000000 5000000 | geomark-cli line 40:40:11N 73:56:38W 53.3267
@@ -184,13 +187,7 @@ LineCommand::LineCommand(CLI::App& app)
         ->type_name("P");
     auto* csv = command_->add_flag("--csv", csv_, "Comma-separated values with a header line");
     command_->add_flag("--json", json_, "One JSON object per point")->excludes(csv);
-    command_->add_option("--input,-i", input_, "Read the distances from FILE")
-        ->check(CLI::ExistingFile)
-        ->excludes(every)
-        ->type_name("FILE");
-    command_->add_option("--jobs,-j", jobs_, "Threads answering lines (default: all cores)")
-        ->check(CLI::Range(1, 1024))
-        ->type_name("N");
+    AddBatchOptions(*command_, every, batch_, true);
 }
 
 int LineCommand::Run() {
@@ -221,28 +218,28 @@ int LineCommand::Run() {
                     : GeoRoute::GeodesicLine(ellipsoid, lat1, lon1,
                                              static_cast<double>(ReadAngle(start_[2], "Azimuth")),
                                              outputs);
+        Output output(batch_.output);
         if (options_.style.format == OutputFormat::Csv) {
             std::vector<std::string> names;
             for (const Cell& cell : LineCells(line, 0, options_, !every_.empty()))
                 names.push_back(cell.name);
-            std::cout << CsvHeader(names);
+            output.Stream() << CsvHeader(names);
         }
+        long failures = 0;
         if (!every_.empty()) {
             const double every = ReadSpacing(every_, options_.arc);
             const double total = through ? (options_.arc ? line.Arc() : line.Distance())
                                          : ReadSpacing(length_, options_.arc);
-            WriteEvery(line, every, total, options_, std::cout);
-            return std::cout ? 0 : 1;
+            WriteEvery(line, every, total, options_, output.Stream());
+        } else {
+            Input input(batch_.input);
+            LineSource source(input.Stream(), batch_.maxLine);
+            failures = RunBatch(
+                source, [&] { return MakeLineWorker(line, options_); },
+                Batch(batch_, batch_.jobs, PassingOf(options_.style.format)), output.Stream(),
+                std::cerr);
         }
-        std::ifstream file;
-        if (!input_.empty()) {
-            file.open(input_, std::ios::binary);
-            if (!file) throw CLI::FileError::Missing(input_);
-        }
-        LineSource source(input_.empty() ? std::cin : file);
-        const long failures = RunBatch(
-            source, [&] { return MakeLineWorker(line, options_); }, {jobs_, ""}, std::cout,
-            std::cerr);
+        output.Finish();
         return failures == 0 ? 0 : 1;
     });
 }

@@ -11,6 +11,7 @@
 // computed, so its memory does not grow with the count of points.
 #pragma once
 
+#include "Arguments.h"
 #include "Batch.h"
 #include "Geodesy.h"
 #include "Output.h"
@@ -68,9 +69,9 @@ private:
     CLI::App* command_;
     LineOptions options_;
     std::vector<std::string> start_, to_, ellipsoid_;
-    std::string unit_ = "m", every_, length_, input_;
+    std::string unit_ = "m", every_, length_;
     bool csv_ = false, json_ = false;
-    int jobs_ = DefaultJobs();
+    BatchArguments batch_{{}, {}, DefaultMaxLine, "#"};
 };
 
 } // namespace GeomarkCli

@@ -6,11 +6,13 @@
 // Invariants: no unit starts before its command needs it (the prime table
 // is built by the prime command only, the big-integer pool by int only);
 // the exit status is 0 when every line was answered, 1 when a line failed,
-// 2 for a command line that cannot run.
+// 2 for a command line that cannot run and for a failed read or write.
 #include "Area.h"
+#include "Arguments.h"
 #include "Batch.h"
 #include "Expression.h"
 #include "Geodesy.h"
+#include "Io.h"
 #include "Line.h"
 #include "Primes.h"
 
@@ -43,7 +45,9 @@ constexpr int ExitUsage = 2;
 const char* const Description =
     "geomark-cli: Geomark's geodesy, primes and big integers from the command line.";
 
-const char* const MainFooter = R"(
+// The main help's footer, in the parts that the man page gives sections of
+// their own.
+const char* const InputOutputText = R"(
 Input: one problem per line, from the arguments, standard input or --input FILE.
 Angles are read as the window reads them: 40:40:11N, 73 56 38 W, E144°57´46.8,
 -73.94. Since such an angle may hold blanks and commas, fields are separated
@@ -53,7 +57,9 @@ so blanks separate fields only where no field holds one:
   40 40 11 N<TAB>73 56 38 W<TAB>...           tabs
   40:40:11N 73:56:38W 47:22:00N 8:32:00E      blanks (no blank inside a field)
 Given as arguments, an argument that holds a tab or a semicolon is one whole
-problem; other arguments are one field each.
+problem, and so is one that splits at blanks into a problem's fields, none of
+them a lone hemisphere letter ('40:40:11N 73:56:38W 47:22N 8:32E'); other
+arguments are one field each ('40 40 11 N').
 
 Output: plain columns in GeodSolve's order, separated by one blank (a tab with
 --dms), or --csv, or --json (one object per line); numbers with a full stop.
@@ -61,10 +67,26 @@ A line that fails writes nothing to standard output and one line to standard
 error: "geomark-cli: line N: " and the message the window would show. The run
 goes on; answers keep the order of the input at any --jobs.
 
-Exit status: 0 every line answered; 1 at least one line failed; 2 the command
-line is wrong or the input file cannot be read.
+A line longer than --max-line bytes (default 1048576) is refused with a
+message naming it and the run goes on. With a comment delimiter (--comment;
+'#' by default for every command but int), the text from the delimiter on is
+cut off a line before it is read and written after the line's answer; a line
+that holds only a comment is skipped as a blank one is. Memory is bounded per
+job: lines are read in blocks, and a round holds at most 4 MiB of input and
+about 4 MiB of answers per job beyond the answers of a batch of 8 lines.
 
-Examples:
+)";
+
+const char* const ExitStatusText =
+    R"(Exit status: 0 every line answered; 1 at least one line failed; 2 the command
+line is wrong, the input cannot be read (a read error: "geomark-cli: read
+error: ..."), or the output cannot be written or closed ("geomark-cli: write
+error: ...", as on a full disk; a closed pipe ends the program silently, by
+SIGPIPE, unless that signal is ignored, when it is a write error too).
+
+)";
+
+const char* const ExamplesText = R"(Examples:
   geomark-cli inverse --unit mi '40:40:11N;73:56:38W;47:22:00N;8:32 :00E'
   echo '40:40:1;73:56:38W;53.3267;3937.945' | geomark-cli direct --unit mi --dms
   geomark-cli route --steps 10 --geojson 40:40:1 73:56:38W 53.3267 6337000 > route.json
@@ -193,22 +215,8 @@ struct GeodesyArguments {
     std::string unit = "m";
     bool csv = false, json = false, geojson = false, gpx = false;
     std::vector<std::string> fields;
-    std::string input;
-    int jobs = DefaultJobs();
+    BatchArguments batch{{}, {}, DefaultMaxLine, "#"};
 };
-
-// --input, which problems given as arguments exclude, and --jobs where the
-// command has it.
-void AddBatchOptions(CLI::App& command, CLI::Option* problems, std::string& input, int* jobs) {
-    command.add_option("--input,-i", input, "Read the lines from FILE, not standard input")
-        ->check(CLI::ExistingFile)
-        ->excludes(problems)
-        ->type_name("FILE");
-    if (jobs)
-        command.add_option("--jobs,-j", *jobs, "Threads answering lines (default: all cores)")
-            ->check(CLI::Range(1, 1024))
-            ->type_name("N");
-}
 
 // --classic, -e, --method, --radius, --unroll and --full where the command
 // has them.
@@ -290,13 +298,28 @@ CLI::App* AddGeodesyCommand(CLI::App& app, const Command& entry, GeodesyArgument
         gpx->excludes(csv)->excludes(json)->excludes(geojson);
     }
     AddModelOptions(*command, entry.command, a);
-    AddBatchOptions(*command, fields, a.input, &a.jobs);
+    AddBatchOptions(*command, fields, a.batch, true);
     return command;
 }
 
-// The problems given as arguments: an argument that holds a tab or a
-// semicolon is a whole line; other arguments are single fields, perLine to a
-// line.
+// True for a lone hemisphere letter, which is a part of an angle, never a
+// whole field of a problem.
+bool IsHemisphere(std::string_view field) {
+    return field.size() == 1 && std::string_view("NSEWnsew").find(field[0]) != std::string::npos;
+}
+
+// True when argument is a whole problem of perLine fields: it holds a tab
+// or a semicolon, or it splits at blanks into perLine fields that are not
+// the parts of one angle (those have a hemisphere letter of their own).
+bool IsWholeProblem(const std::string& argument, std::size_t perLine) {
+    if (argument.find_first_of("\t;") != std::string::npos) return true;
+    const auto fields = SplitFields(argument);
+    return perLine > 1 && fields.size() == perLine &&
+           std::none_of(fields.begin(), fields.end(), IsHemisphere);
+}
+
+// The problems given as arguments: a whole problem is a line; other
+// arguments are single fields, perLine to a line.
 std::vector<std::string> ArgumentLines(const std::vector<std::string>& arguments,
                                        std::size_t perLine) {
     std::vector<std::string> problems, fields;
@@ -304,11 +327,11 @@ std::vector<std::string> ArgumentLines(const std::vector<std::string>& arguments
         return CLI::ValidationError("fields", "a problem's fields are split between arguments");
     };
     for (const std::string& argument : arguments) {
-        if (argument.find_first_of("\t;") != std::string::npos) {
-            if (!fields.empty()) throw misplaced();
+        if (fields.empty() && IsWholeProblem(argument, perLine)) {
             problems.push_back(argument);
             continue;
         }
+        if (argument.find_first_of("\t;") != std::string::npos) throw misplaced();
         fields.push_back(argument);
         if (fields.size() < perLine) continue;
         std::string line;
@@ -323,21 +346,18 @@ std::vector<std::string> ArgumentLines(const std::vector<std::string>& arguments
 
 // The lines of the run: the arguments, or the input file, or standard input.
 struct Lines {
-    std::unique_ptr<std::ifstream> file;
+    std::unique_ptr<Input> input;
     std::unique_ptr<LineSource> source;
 };
 
 Lines OpenLines(const std::vector<std::string>& arguments, std::size_t perLine,
-                const std::string& input) {
+                const BatchArguments& a) {
     Lines lines;
     if (!arguments.empty()) {
         lines.source = std::make_unique<LineSource>(ArgumentLines(arguments, perLine));
-    } else if (!input.empty()) {
-        lines.file = std::make_unique<std::ifstream>(input);
-        if (!*lines.file) throw CLI::FileError::Missing(input);
-        lines.source = std::make_unique<LineSource>(*lines.file);
     } else {
-        lines.source = std::make_unique<LineSource>(std::cin);
+        lines.input = std::make_unique<Input>(a.input);
+        lines.source = std::make_unique<LineSource>(lines.input->Stream(), a.maxLine);
     }
     return lines;
 }
@@ -374,17 +394,20 @@ int RunGeodesy(GeodesyArguments& a) {
                      : a.geojson ? OutputFormat::GeoJson
                      : a.gpx     ? OutputFormat::Gpx
                                  : OutputFormat::Plain;
-    Lines lines = OpenLines(a.fields, 4, a.input);
-    std::cout << DocumentHeader(o);
-    BatchOptions batch{a.jobs, AnswerSeparator(o)};
+    Lines lines = OpenLines(a.fields, 4, a.batch);
+    Output output(a.batch.output);
+    output.Stream() << DocumentHeader(o);
+    BatchOptions batch = Batch(a.batch, a.batch.jobs, PassingOf(o.style.format));
+    batch.separator = AnswerSeparator(o);
     // A round's answers stay in memory until it is written: a route's rows
     // count for as many lines, up to the one piece a long route holds (the
     // rest is made while it is written).
     if (o.command == GeodesyCommand::Route)
         batch.linesPerJob = std::max<std::size_t>(1, batch.linesPerJob / o.steps);
     const long failures = RunBatch(
-        *lines.source, [&o] { return MakeGeodesyWorker(o); }, batch, std::cout, std::cerr);
-    std::cout << DocumentFooter(o) << std::flush;
+        *lines.source, [&o] { return MakeGeodesyWorker(o); }, batch, output.Stream(), std::cerr);
+    output.Stream() << DocumentFooter(o);
+    output.Finish();
     return Status(failures);
 }
 
@@ -392,8 +415,7 @@ struct PrimeArguments {
     std::string question;
     std::vector<std::string> numbers;
     bool csv = false, json = false;
-    std::string input;
-    int jobs = DefaultJobs();
+    BatchArguments batch{{}, {}, DefaultMaxLine, "#"};
 };
 
 const char* const PrimeFooter = R"(
@@ -433,7 +455,7 @@ CLI::App* AddPrimeCommand(CLI::App& app, PrimeArguments& a) {
         command->add_option("numbers", a.numbers, "The numbers N asked about")->type_name("N");
     auto* csv = command->add_flag("--csv", a.csv, "Comma-separated values with a header line");
     command->add_flag("--json", a.json, "One JSON object per number")->excludes(csv);
-    AddBatchOptions(*command, numbers, a.input, &a.jobs);
+    AddBatchOptions(*command, numbers, a.batch, true);
     return command;
 }
 
@@ -446,12 +468,15 @@ int RunPrime(const PrimeArguments& a) {
     for (const auto& [name, question] : questions)
         if (a.question == name) o.question = question;
     o.format = a.csv ? OutputFormat::Csv : a.json ? OutputFormat::Json : OutputFormat::Plain;
-    Lines lines = OpenLines(a.numbers, 1, a.input);
+    Lines lines = OpenLines(a.numbers, 1, a.batch);
+    Output output(a.batch.output);
     MathsLib::Initialize();
-    std::cout << PrimeHeader(o);
+    output.Stream() << PrimeHeader(o);
     const long failures = RunBatch(
-        *lines.source, [&o] { return MakePrimeWorker(o); }, {a.jobs, ""}, std::cout, std::cerr);
+        *lines.source, [&o] { return MakePrimeWorker(o); },
+        Batch(a.batch, a.batch.jobs, PassingOf(o.format)), output.Stream(), std::cerr);
     MathsLib::Finalize();
+    output.Finish();
     return Status(failures);
 }
 
@@ -459,8 +484,7 @@ struct IntArguments {
     std::vector<std::string> expressions;
     std::string division = "trunc";
     bool commas = false;
-    std::string input;
-    int jobs = DefaultJobs();
+    BatchArguments batch;
 };
 
 const char* const IntFooter = R"(
@@ -508,7 +532,7 @@ CLI::App* AddIntCommand(CLI::App& app, IntArguments& a) {
     command->add_option("--division", a.division, "trunc (default), floor or euclid")
         ->check(CLI::IsMember({"trunc", "floor", "euclid"}))
         ->type_name("RULE");
-    AddBatchOptions(*command, expressions, a.input, &a.jobs);
+    AddBatchOptions(*command, expressions, a.batch, true);
     return command;
 }
 
@@ -518,10 +542,11 @@ int RunInt(const IntArguments& a) {
     o.division = a.division == "floor"    ? DivisionConvention::Floor
                  : a.division == "euclid" ? DivisionConvention::Euclid
                                           : DivisionConvention::Truncate;
-    Lines lines = OpenLines(a.expressions, 1, a.input);
+    Lines lines = OpenLines(a.expressions, 1, a.batch);
+    Output output(a.batch.output);
     BigIntegers::Initialize();
     Calculator calculator(o); // the run's: its variables and last
-    BatchOptions batch{1, ""};
+    BatchOptions batch = Batch(a.batch, 1, CommentPassing::Append);
     WorkerFactory worker = [&calculator] {
         return [&calculator](long, std::string_view line, LineOutcome& outcome) {
             outcome.output = calculator.Run(line);
@@ -531,8 +556,8 @@ int RunInt(const IntArguments& a) {
     // the run's calculator takes its last by running it again (it touches
     // no state) before a line that touches state.
     std::string lastWriter;
-    if (a.jobs > 1) {
-        batch.jobs = a.jobs;
+    if (a.batch.jobs > 1) {
+        batch.jobs = a.batch.jobs;
         // A line that touches no state goes to a job's own calculator; the
         // others wait for the in-order pass, which runs them in the run's.
         worker = [&o] {
@@ -560,21 +585,29 @@ int RunInt(const IntArguments& a) {
             outcome.output = calculator.Run(line);
         };
     }
-    const long failures = RunBatch(*lines.source, worker, batch, std::cout, std::cerr);
+    const long failures = RunBatch(*lines.source, worker, batch, output.Stream(), std::cerr);
     BigIntegers::Finalize();
+    output.Finish();
     return Status(failures);
 }
 
 // ---- Man page ------------------------------------------------------------------
+
+// One character of text in roff: a backslash and a minus sign (options,
+// negative numbers) escaped, so that both copy as typed.
+std::string RoffText(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\\' ? std::string("\\e") : c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+}
 
 // text as roff lines, kept as they are (no filling).
 std::string Verbatim(const std::string& text) {
     std::istringstream in(text);
     std::string out = ".nf\n", line;
     while (std::getline(in, line)) {
-        std::string escaped;
-        for (char c : line)
-            escaped += c == '\\' ? std::string("\\e") : std::string(1, c);
+        std::string escaped = RoffText(line);
         if (!escaped.empty() && (escaped[0] == '.' || escaped[0] == '\''))
             escaped = "\\&" + escaped;
         out += escaped + "\n";
@@ -582,19 +615,50 @@ std::string Verbatim(const std::string& text) {
     return out + ".fi\n";
 }
 
+// text without its first line (a title that the man page makes a section).
+std::string WithoutTitle(const std::string& text) {
+    const std::size_t end = text.find('\n');
+    return end == std::string::npos ? "" : text.substr(end + 1);
+}
+
+std::vector<CLI::App*> Commands(CLI::App& app) {
+    return app.get_subcommands([](CLI::App*) { return true; });
+}
+
+// One synopsis line: the command, its options, and its arguments by name.
+std::string Synopsis(CLI::App& command) {
+    std::string line = ".B geomark\\-cli " + RoffText(command.get_name()) + "\n[\\fIOPTIONS\\fR]";
+    for (const CLI::Option* positional :
+         command.get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+        // The type name without the choices a check adds after a colon.
+        const std::string type = positional->get_type_name();
+        const std::string name = "\\fI" + RoffText(type.substr(0, type.find(':'))) + "\\fR";
+        line += positional->get_required() ? " " + name : " [" + name + "...]";
+    }
+    return line + "\n.br\n";
+}
+
+// The manual page: the help texts, each in its section, and the models.
 std::string ManPage(CLI::App& app) {
     std::string page =
-        ".TH GEOMARK-CLI 1 \"\" \"geomark-cli " GEOMARK_VERSION "\" \"User Commands\"\n"
-        ".SH NAME\ngeomark-cli \\- Geomark's geodesy, primes and big integers "
+        ".TH GEOMARK\\-CLI 1 \"\" \"geomark\\-cli " GEOMARK_VERSION "\" \"User Commands\"\n"
+        ".SH NAME\ngeomark\\-cli \\- Geomark's geodesy, primes and big integers "
         "from the command line\n"
-        ".SH DESCRIPTION\n";
-    page += Verbatim(app.help());
-    page += ".SH MODELS\n" + Verbatim(GeodesyModels());
-    page += ".SH COMMANDS\n";
-    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
-        page += ".SS " + command->get_name() + "\n";
+        ".SH SYNOPSIS\n"
+        ".B geomark\\-cli\n[\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR | "
+        "\\fB\\-\\-man\\fR]\n.br\n";
+    for (CLI::App* command : Commands(app))
+        page += Synopsis(*command);
+    page += ".SH DESCRIPTION\n" + RoffText(Description) + "\n" + Verbatim(InputOutputText);
+    for (CLI::App* command : Commands(app)) {
+        page += ".SS " + command->get_name() + "\n" + RoffText(command->get_description()) + "\n";
         page += Verbatim(command->help());
     }
+    page += ".SH MODELS\n" + Verbatim(GeodesyModels());
+    page += ".SH \"EXIT STATUS\"\n" + Verbatim(ExitStatusText);
+    page += ".SH EXAMPLES\n" + Verbatim(WithoutTitle(ExamplesText));
+    page += ".SH \"SEE ALSO\"\n.BR GeodSolve (1),\n.BR RhumbSolve (1),\n.BR geod (1),\n"
+            ".BR factor (1),\n.BR bc (1)\n";
     return page;
 }
 
@@ -639,23 +703,22 @@ private:
 };
 #endif
 
-} // namespace
+// The failure message of a command line that cannot run: CLI11's, after the
+// program's name, quoting an argument as an excerpt.
+std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
+    std::string text =
+        "geomark-cli: " + Platform::Excerpt(e.what(), Platform::MessageLength) + "\n";
+    if (app->get_help_ptr())
+        text += "Run with " + app->get_help_ptr()->get_name() + " for more information.\n";
+    return text;
+}
 
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-#if defined(_WIN32)
-    const Utf8Console console;
-    std::vector<std::string> utf8 = Utf8Arguments();
-    std::vector<char*> pointers;
-    for (std::string& argument : utf8)
-        pointers.push_back(argument.data());
-    if (!pointers.empty()) {
-        argc = static_cast<int>(pointers.size());
-        argv = pointers.data();
-    }
-#endif
+// The program up to its exit status; its output is flushed by main.
+int Run(int argc, char** argv) {
     CLI::App app{Description, "geomark-cli"};
-    app.footer(MainFooter + std::string("\nMODELS\n") + GeodesyModels());
+    app.footer(std::string(InputOutputText) + ExitStatusText + ExamplesText + "\nMODELS\n" +
+               GeodesyModels());
+    app.failure_message(FailureMessage);
     app.set_version_flag("--version", "geomark-cli " GEOMARK_VERSION);
     app.require_subcommand(0, 1);
     bool man = false;
@@ -690,5 +753,40 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : ExitUsage;
+    } catch (const ReadError& e) {
+        std::cerr << "geomark-cli: " << Platform::Excerpt(e.what(), Platform::MessageLength)
+                  << '\n';
+        return ExitUsage;
+    } catch (const WriteError& e) {
+        std::cerr << "geomark-cli: " << Platform::Excerpt(e.what(), Platform::MessageLength)
+                  << '\n';
+        return ExitUsage;
     }
+}
+
+} // namespace
+
+// Every write is checked: a run whose output could not be written or
+// closed ends with a write error and status 2, whatever it had done.
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+#if defined(_WIN32)
+    const Utf8Console console;
+    std::vector<std::string> utf8 = Utf8Arguments();
+    std::vector<char*> pointers;
+    for (std::string& argument : utf8)
+        pointers.push_back(argument.data());
+    if (!pointers.empty()) {
+        argc = static_cast<int>(pointers.size());
+        argv = pointers.data();
+    }
+#endif
+    CheckStandardOutput();
+    const int status = Run(argc, argv);
+    std::string reason;
+    if (CloseStandardOutput(reason)) return status;
+    // A run that ended with status 2 has said why (a write error among
+    // the reasons).
+    if (status != ExitUsage) std::cerr << "geomark-cli: write error: " << reason << '\n';
+    return ExitUsage;
 }

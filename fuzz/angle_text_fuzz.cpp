@@ -51,8 +51,8 @@ void CheckParse(const std::string& text, bool accepted, Extended angle,
     const bool named = shown.starts_with("Invalid character in degrees field in string ") ||
                        shown.starts_with("Invalid character in minutes field in string ") ||
                        shown.starts_with("Invalid character in seconds field in string ");
-    Require(named && shown.ends_with(" field in string " + text),
-            "the message names the field and quotes the text",
+    Require(named && shown.ends_with(" field in string " + Platform::Excerpt(text)),
+            "the message names the field and quotes the text as an excerpt",
             input + " shown \"" + Printable(shown) + "\"");
 }
 

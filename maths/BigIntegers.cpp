@@ -21,7 +21,9 @@
 //   decimal text    - Assign from text, ConvertToDecimalString, ConvertToInt64;
 //   start-up and shutdown;
 //   division, powers, number theory, primality, random values, hexadecimal
-//   text and the operator forms.
+//   text and the operator forms; ModPow, Gcd and InvMod hand long operands
+//   to the number-theory layer on limbs (BigIntegersNumberTheory.h), which
+//   reads and builds TIntegers through their public methods alone.
 //
 // Invariants kept: every public operation leaves its results normalised
 // (BigIntegers.h) and at CurrentBase; the scratch pads go back in the
@@ -30,6 +32,7 @@
 
 #include "BigIntegersDigits.h"
 #include "BigIntegersDivision.h"
+#include "BigIntegersNumberTheory.h"
 #include "BigIntegersRadix.h"
 #include "BigIntegersThresholds.h"
 #include "BigIntegersTransform.h"
@@ -1095,6 +1098,13 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
         return;
     }
     if (I2.IsNegative() || m.IsZero()) return;
+    if (m.IsOdd() && m.DigitCount() >= MontgomeryPowMinDigits) {
+        const bool negative = IsNegative() && I2.IsOdd();
+        TInteger power = NumberTheory::MontgomeryModPow(*this, I2, m);
+        TakeDigitsOf(power);
+        if (negative) ChangeSign();
+        return;
+    }
     // The exponent's bits, lowest first, as halving it would give them.
     const std::vector<bool> e = I2.BinaryDigits();
     TScratchPad acc(1);
@@ -1179,6 +1189,12 @@ void TInteger::NRoot(std::int64_t Root) {
 
 void TInteger::Gcd(const TInteger& I2) {
     TakeCurrentBase();
+    if (NumberTheory::HasLehmer() && !IsZero() && !I2.IsZero() &&
+        std::max(DigitCount(), I2.DigitCount()) >= LehmerGcdMinDigits) {
+        TInteger g = NumberTheory::LehmerGcd(*this, I2);
+        TakeDigitsOf(g);
+        return;
+    }
     TScratchPad G0(*this);
     TScratchPad G1(I2);
     TInteger* a = &*G0;
@@ -1205,6 +1221,11 @@ void TInteger::InvMod(const TInteger& I2) {
     TakeCurrentBase();
     if (IsZero() || I2.IsZero()) {
         AssignZero();
+        return;
+    }
+    if (NumberTheory::HasLehmer() && I2.DigitCount() >= LehmerInvModMinDigits) {
+        TInteger inverse = NumberTheory::LehmerInverse(*this, I2);
+        TakeDigitsOf(inverse);
         return;
     }
     TScratchPad r(1), q(0), s1(1), s0(0), t(0), a(*this), m(I2);

@@ -230,10 +230,13 @@ public:
     // Self := Self ^ I2, reduced by m (truncated remainder, so the result has
     // the sign of the power) after every product. I2 = 0 gives 1 whatever m
     // is; a negative I2 or a zero m leaves Self unchanged. I2 or m may be Self.
-    // Time grows with the exponent's bit count times the square of m's length
-    // (a square, a product and their reductions per bit); reading the
-    // exponent's bits, one pass over its digits per 42 to 58 bits, adds time
-    // growing with the square of its length.
+    // Time grows with the exponent's bit count times the square of m's length.
+    // An odd m of 6 decimal digits or more takes Montgomery's reduction on
+    // 64-bit limbs with sliding windows (a square per bit and a product per
+    // window of up to 7 bits); shorter and even moduli take a square, a
+    // product and their long divisions per bit, and reading the exponent's
+    // bits, one pass over its digits per 42 to 58 bits, adds time growing
+    // with the square of its length.
     void ModPow(const TInteger& I2, const TInteger& m);
     // Self := NRoot(2).
     void Sqroot();
@@ -247,14 +250,17 @@ public:
     // by them), hardly with Root.
     void NRoot(std::int64_t Root);
     // Self := the greatest common divisor of Self and I2, not negative; 0
-    // when either is 0. I2 may be Self. Euclid's remainders: time grows with
-    // the square of the longer length.
+    // when either is 0. I2 may be Self. Time grows with the square of the
+    // longer length: Euclid's remainders below 10 decimal digits, Lehmer's
+    // method on 64-bit limbs from there on (where the compiler has 128-bit
+    // integers: 64-bit GCC and Clang; elsewhere Euclid's remainders).
     void Gcd(const TInteger& I2);
     void Gcd(std::int64_t I2);
     // Self := x with Self × x ≡ 1 modulo |I2|, of Self's sign (1 to |I2| - 1
     // for a positive Self, -(|I2| - 1) to -1 for a negative one); 0 when Self
     // or I2 is 0 or when they have a common factor. The sign of I2 plays no
-    // part. Extended Euclid: time grows with the square of the longer length.
+    // part. Extended Euclid, by Lehmer's method as Gcd from a modulus of 5
+    // digits on: time grows with the square of the longer length.
     void InvMod(const TInteger& I2);
     // True when Self is odd (zero is even).
     bool IsOdd() const;

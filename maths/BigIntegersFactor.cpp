@@ -776,6 +776,10 @@ void SplitIntoPrimes(const TLimbs& n, std::vector<TLimbs>& primes,
     SplitIntoPrimes(ExactQuotient(n, d), primes, progress);
 }
 
+} // namespace
+
+namespace Montgomery {
+
 TLimbs LimbsFromHex(std::string_view hex) {
     TLimbs limbs;
     for (std::size_t end = hex.size(); end > 0;) {
@@ -799,7 +803,7 @@ std::string LimbsToHex(const TLimbs& n) {
     return hex.empty() ? "0" : hex;
 }
 
-} // namespace
+} // namespace Montgomery
 
 // ---- Public routines ----------------------------------------------------------
 

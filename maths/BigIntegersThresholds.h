@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// BigIntegers, internal: the measured cut-offs between the product
-// algorithms, each named once. Not installed. Each states the measurement
-// that set it; the timings themselves are the benchmarks' (bench/), since
-// they change with the machine.
+// BigIntegers, internal: the measured cut-offs between the algorithms of
+// the products and of ModPow, Gcd and InvMod, each named once. Not installed. Each states the
+// measurement that set it; the timings themselves are the benchmarks' (bench/), since they change
+// with the machine.
 #pragma once
 
 #include <cstddef>
@@ -35,5 +35,24 @@ constexpr std::size_t KaratsubaBaseCase = 128;
 // TransformSquareCrossover and TransformShortCrossover).
 constexpr std::size_t TransformMinDigits = 4000;
 constexpr std::size_t TransformSquareMinDigits = 6000;
+
+// ModPow takes Montgomery's reduction on limbs (BigIntegersNumberTheory.h)
+// for odd moduli of MontgomeryPowMinDigits decimal digits or more (at least
+// 2, so that the modulus is at least 3); below, and for even moduli, the
+// square-and-multiply with long divisions in the digit base.
+// Measured: bigintegers_ops_bench --benchmark_filter=ModPow_TInteger (rows of
+// 16 to 48 bits), with the cut-off at 2 and before the Montgomery path.
+constexpr int MontgomeryPowMinDigits = 6;
+static_assert(MontgomeryPowMinDigits >= 2);
+
+// Gcd takes Lehmer's steps on limbs (BigIntegersNumberTheory.h) when the
+// longer operand has LehmerGcdMinDigits decimal digits or more, InvMod when
+// the modulus has LehmerInvModMinDigits (at least 2: a modulus of at least
+// 10); below, Euclid's remainders in the digit base.
+// Measured: bigintegers_ops_bench --benchmark_filter='(Gcd|InvMod)_TInteger'
+// (rows of 5 to 40 digits), with the cut-offs at 2 and before Lehmer's path.
+constexpr int LehmerGcdMinDigits = 10;
+constexpr int LehmerInvModMinDigits = 5;
+static_assert(LehmerInvModMinDigits >= 2);
 
 } // namespace BigIntegers

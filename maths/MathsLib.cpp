@@ -142,9 +142,11 @@ bool ReadField(std::string_view field, Extended& value) {
     return i == field.size() && Platform::ReadDecimal(number, ".", value);
 }
 
+// The message quotes the text as given, cut to an excerpt when it is long or
+// holds control bytes, so that a pasted page makes a box that fits the screen.
 void ShowFieldError(std::size_t field, const std::string& text) {
     Platform::ShowMessage(std::string("Invalid character in ") + FieldNames[field] +
-                          " field in string " + text);
+                          " field in string " + Platform::Excerpt(text));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <clocale>
@@ -43,14 +44,39 @@ Services& Installed() {
 // ---- Messages ---------------------------------------------------------------
 
 void ShowMessage(const std::string& text) {
+    // The program's own messages stand as they are (a carriage return may
+    // break one into lines); only one too long for a box is cut.
+    const std::string shown = text.size() <= MessageLength ? text : Excerpt(text, MessageLength);
     if (Installed().sink)
-        Installed().sink(text);
+        Installed().sink(shown);
     else
-        std::cerr << text << '\n';
+        std::cerr << shown << '\n';
 }
 
 MessageSink SetMessageSink(MessageSink sink) {
     return std::exchange(Installed().sink, std::move(sink));
+}
+
+// ---- Collected messages -----------------------------------------------------
+
+namespace {
+
+// The innermost collector living on the calling thread, if any.
+thread_local std::vector<std::string>* collected = nullptr;
+
+} // namespace
+
+MessageCollector::MessageCollector() : outer_(std::exchange(collected, &messages_)) {
+}
+
+MessageCollector::~MessageCollector() {
+    collected = outer_;
+}
+
+bool CollectMessage(const std::string& text) {
+    if (!collected) return false;
+    collected->push_back(text);
+    return true;
 }
 
 // ---- Pending messages -------------------------------------------------------
@@ -174,6 +200,89 @@ std::size_t CodePointCount(std::string_view text) {
         i = next - i == length ? next : i + 1;
     }
     return count;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence that begins text[i] (no
+// overlong form, no surrogate, nothing above U+10FFFF), or 0.
+std::size_t SequenceLength(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = i + 2; k < i + length; ++k)
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+void AppendEscaped(std::string& out, unsigned char c) {
+    static const char hex[] = "0123456789ABCDEF";
+    if (c == '\t') {
+        out += "\\t";
+    } else if (c == '\n') {
+        out += "\\n";
+    } else if (c == '\r') {
+        out += "\\r";
+    } else {
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+}
+
+} // namespace
+
+std::string Excerpt(std::string_view text, std::size_t limit) {
+    const auto plain = [](char c) { return c >= 0x20 && c < 0x7F; };
+    if (text.size() <= limit && std::all_of(text.begin(), text.end(), plain))
+        return std::string(text);
+    std::string out, piece;
+    std::size_t i = 0;
+    for (std::size_t shown = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = SequenceLength(text, i);
+        // C1 controls (U+0080 to U+009F) are two bytes C2 80 to C2 9F.
+        const bool c1 =
+            length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        piece.clear();
+        std::size_t used = 0; // bytes of text
+        if (length == 0 || lead < 0x20 || lead == 0x7F) {
+            AppendEscaped(piece, lead);
+            used = 1;
+        } else if (c1) {
+            AppendEscaped(piece, lead);
+            AppendEscaped(piece, static_cast<unsigned char>(text[i + 1]));
+            used = 2;
+        } else {
+            piece.assign(text, i, length);
+            used = length;
+        }
+        // An escape counts for the characters it shows.
+        const std::size_t width =
+            length == 0 || lead < 0x20 || lead == 0x7F || c1 ? piece.size() : 1;
+        if (shown + width > limit) break;
+        out += piece;
+        shown += width;
+        i += used;
+    }
+    if (i < text.size()) out += "\u2026 (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 // ---- Format function --------------------------------------------------------

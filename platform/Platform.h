@@ -18,6 +18,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 // The 80-bit x87 extended-precision format (64-bit significand).
 using Extended = long double;
@@ -30,12 +31,41 @@ namespace Platform {
 using MessageSink = std::function<void(const std::string& text)>;
 
 // Shows text in a modal box with one button; returns when it is dismissed.
+// A text longer than MessageLength bytes reaches the sink as
+// Excerpt(text, MessageLength), so that a box never grows past the screen.
 void ShowMessage(const std::string& text);
 
 // Installs the sink that ShowMessage calls and returns the previous one. An
 // empty sink restores the default, which writes the text and a newline to
 // standard error.
 MessageSink SetMessageSink(MessageSink sink);
+
+// ---- Collected messages -----------------------------------------------------
+
+// While it lives, the messages a sink hands to CollectMessage on this thread
+// are kept here, in order, so that a caller can carry what the maths units
+// showed into its own failure (a command line's error, a Python exception).
+// Collectors nest: the innermost living one on the thread collects.
+class MessageCollector {
+public:
+    MessageCollector();
+    ~MessageCollector();
+    MessageCollector(const MessageCollector&) = delete;
+    MessageCollector& operator=(const MessageCollector&) = delete;
+
+    // The messages collected so far, in order; Clear forgets them.
+    const std::vector<std::string>& Messages() const { return messages_; }
+    void Clear() { messages_.clear(); }
+
+private:
+    std::vector<std::string> messages_;
+    std::vector<std::string>* outer_;
+};
+
+// Keeps text in the calling thread's innermost MessageCollector and returns
+// true; false (text not kept) when none lives on the thread. For a message
+// sink: the text it does not collect is its to show.
+bool CollectMessage(const std::string& text);
 
 // ---- Pending messages -------------------------------------------------------
 
@@ -166,6 +196,20 @@ public:
 // Number of code points in UTF-8 text; each byte that does not start a
 // well-formed sequence counts as one.
 std::size_t CodePointCount(std::string_view text);
+
+// The longest excerpt, in characters, that a message quotes of a text the
+// user gave, and the longest message a box or an error line shows.
+inline constexpr std::size_t ExcerptLength = 80;
+inline constexpr std::size_t MessageLength = 400;
+
+// text as a message may quote it: the same text when it has at most limit
+// characters and every byte is printable, else what of it fits in limit
+// characters shown, each control byte written \t, \n, \r or \xHH and each
+// byte of no well-formed UTF-8 sequence (and each C1 control) as \xHH,
+// followed, when text does not fit, by "…" and its length, as
+// "… (1048576 bytes)". An excerpt shows at most limit characters and the
+// length.
+std::string Excerpt(std::string_view text, std::size_t limit = ExcerptLength);
 
 } // namespace Platform
 GEOMARK_API_END

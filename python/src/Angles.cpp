@@ -60,7 +60,7 @@ double ReadAngle(const std::string& text, AngleKind kind, ShownMessages& shown,
     Extended angle = 0;
     shown.Clear();
     if (!MathsLib::ParseAngle(text, angle)) {
-        message = shown.Texts().empty() ? "Empty angle text" : shown.Texts().front();
+        message = shown.Messages().empty() ? "Empty angle text" : shown.Messages().front();
         return Nan;
     }
     if (kind == AngleKind::Latitude && std::fabs(angle) > QuarterTurn) {

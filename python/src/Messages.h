@@ -5,8 +5,7 @@
 // terminal.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "Platform.h"
 
 namespace GeomarkPython {
 
@@ -14,20 +13,6 @@ namespace GeomarkPython {
 void InstallMessageSink();
 
 // Collects the messages shown on the calling thread while it lives.
-class ShownMessages {
-public:
-    ShownMessages();
-    ~ShownMessages();
-    ShownMessages(const ShownMessages&) = delete;
-    ShownMessages& operator=(const ShownMessages&) = delete;
-
-    // The messages shown so far, in order; Clear forgets them.
-    const std::vector<std::string>& Texts() const { return texts_; }
-    void Clear() { texts_.clear(); }
-
-private:
-    std::vector<std::string> texts_;
-    std::vector<std::string>* previous_;
-};
+using ShownMessages = Platform::MessageCollector;
 
 } // namespace GeomarkPython

@@ -12,24 +12,8 @@
 
 namespace GeomarkPython {
 
-namespace {
-
-// The collector of the calling thread's messages, if one is alive.
-thread_local std::vector<std::string>* collector = nullptr;
-
-} // namespace
-
 void InstallMessageSink() {
-    Platform::SetMessageSink([](const std::string& text) {
-        if (collector) collector->push_back(text);
-    });
-}
-
-ShownMessages::ShownMessages() : previous_(std::exchange(collector, &texts_)) {
-}
-
-ShownMessages::~ShownMessages() {
-    collector = previous_;
+    Platform::SetMessageSink([](const std::string& text) { Platform::CollectMessage(text); });
 }
 
 } // namespace GeomarkPython

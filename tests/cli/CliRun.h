@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #if defined(_WIN32)
 #include <windows.h>
@@ -44,13 +45,18 @@ inline std::string ReadFile(const std::string& path) {
 }
 
 // Runs GEOMARK_CLI with args (plain ASCII words, quoted here) and input.
-inline Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+// redirect, when given, takes the place of the redirections of standard
+// input and output, with {in} and {out} for the files written and read back
+// ("< {in} > /dev/full", "<&- > {out}"; POSIX only).
+inline Outcome RunCli(const std::vector<std::string>& args, const std::string& input = "",
+                      const std::string& redirect = "") {
     static int counter = 0;
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string base = std::string("cli-") + test->test_suite_name() + "-" + test->name() +
                              "-" + std::to_string(++counter);
     std::ofstream(base + ".in", std::ios::binary) << input;
 #if defined(_WIN32)
+    (void)redirect;
     // cmd.exe reads a slash as a switch, and drops the first and the last
     // quote of a command line that begins with one: the whole line goes in
     // one more pair of quotes.
@@ -64,7 +70,11 @@ inline Outcome RunCli(const std::vector<std::string>& args, const std::string& i
     std::string command = "'" GEOMARK_CLI "'";
     for (const std::string& arg : args)
         command += " '" + arg + "'";
-    command += " < " + base + ".in > " + base + ".out 2> " + base + ".err";
+    std::string redirections = redirect.empty() ? "< {in} > {out}" : redirect;
+    for (const auto& [name, path] : {std::pair{"{in}", base + ".in"}, {"{out}", base + ".out"}})
+        for (std::size_t at; (at = redirections.find(name)) != std::string::npos;)
+            redirections.replace(at, std::string(name).size(), path);
+    command += " " + redirections + " 2> " + base + ".err";
 #endif
     Outcome run;
 #if defined(_WIN32)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
 #include <string>
@@ -104,6 +105,123 @@ TEST(AreaProgram, TheHelpStatesTheConventions) {
     const std::string help = RunCli({"area", "--help"}).out;
     for (const char* words : {"counter-clockwise", "(-A/2, A/2]", "--rhumb", "blank line"})
         EXPECT_NE(help.find(words), std::string::npos) << words;
+}
+
+// line and area lacked the options every other command has (--output,
+// --comment, --max-line): each row is one run and what it writes.
+struct ConventionCase {
+    std::vector<std::string> args;
+    std::string input, out, err; // err: a part of the error stream ("" for none)
+    int status;
+};
+
+void ExpectConventions(const std::vector<ConventionCase>& cases) {
+    for (const ConventionCase& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args)
+            shown += arg + " ";
+        const Outcome run = RunCli(c.args, c.input);
+        EXPECT_EQ(run.status, c.status) << shown << run.err;
+        EXPECT_EQ(run.out, c.out) << shown;
+        if (c.err.empty())
+            EXPECT_EQ(run.err, "") << shown;
+        else
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << shown << run.err;
+    }
+}
+
+// Every option these conventions add is listed in the command's help.
+void ExpectConventionOptions(const char* command) {
+    const std::string help = RunCli({command, "--help"}).out;
+    for (const char* option : {"--input", "--output", "--max-line", "--comment"})
+        EXPECT_NE(help.find(option), std::string::npos) << command << " " << option;
+}
+
+TEST(LineProgram, SharesTheConventionsOfEveryCommand) {
+    const std::string row1 = "0.00000000 0.00898315 90.00000000",
+                      row2 = "0.00000000 0.01796631 90.00000000";
+    ExpectConventions({
+        {{"line", "0", "0", "90"},
+         "1000 # x\n# only\n2000\n",
+         row1 + " # x\n" + row2 + "\n",
+         "",
+         0},
+        {{"line", "--json", "0", "0", "90"},
+         "1000 # x\n",
+         "{\"line\":1,\"lat2\":0.00000000,\"lon2\":0.00898315,\"azi2\":90.00000000,"
+         "\"comment\":\"# x\"}\n",
+         "",
+         0},
+        {{"line", "--csv", "--comment", "//", "0", "0", "90"},
+         "1000 // x\n",
+         "lat2,lon2,azi2\n0.00000000,0.00898315,90.00000000\n",
+         "",
+         0},
+        {{"line", "--comment", "", "0", "0", "90"},
+         "1000 # x\n",
+         "",
+         "line 1: Expected 1 field",
+         1},
+        {{"line", "--max-line", "8", "0", "0", "90"},
+         "1000000000000\n2000\n",
+         row2 + "\n",
+         "line 1: Line longer than 8 bytes (--max-line)",
+         1},
+        {{"line", "-i", "-", "0", "0", "90"}, "1000\n", row1 + "\n", "", 0},
+        {{"line", "-i", "no-such-file", "0", "0", "90"}, "", "", "read error: no-such-file", 2},
+    });
+    const std::string path = "cli-line-output.txt";
+    std::remove(path.c_str());
+    const Outcome run = RunCli({"line", "-o", path, "0", "0", "--to", "0", "1", "--every", "50km"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(CliTest::Outcome::Lines(CliTest::ReadFile(path)).size(), 4u); // 0, 50, 100 km, end
+    ExpectConventionOptions("line");
+}
+
+TEST(AreaProgram, SharesTheConventionsOfEveryCommand) {
+    const std::string triangle = "0 0\n0 1\n1 0\n", row = "3 378793.448 6154854787";
+    ExpectConventions({
+        // A line of only a comment ends no polygon; the polygon's comments follow its row.
+        {{"area", "-p", "3"},
+         "0 0 # a\n0 1\n# mid\n1 0 # b\n\n" + triangle,
+         row + " # a # b\n" + row + "\n",
+         "",
+         0},
+        {{"area", "-p", "3", "--json"},
+         "0 0 # a\n0 1\n1 0\n",
+         "{\"polygon\":1,\"vertices\":3,\"perimeter\":378793.448,\"area\":6154854787,"
+         "\"comment\":\"# a\"}\n",
+         "",
+         0},
+        {{"area", "-p", "3", "--csv"},
+         "0 0 # a\n0 1\n1 0\n",
+         "vertices,perimeter,area\n3,378793.448,6154854787\n",
+         "",
+         0},
+        {{"area", "--comment", ""},
+         "0 0 # a\n0 1\n1 0\n",
+         "",
+         "line 1: Expected 2 fields (lat lon), found 4",
+         1},
+        // A refused line fails its polygon, not the ones after it.
+        {{"area", "-p", "3", "--max-line", "8"},
+         "0 0\n0 1 1234567890\n1 0\n\n" + triangle,
+         row + "\n",
+         "line 2: Line longer than 8 bytes (--max-line)",
+         1},
+        {{"area", "-p", "3", "-i", "-"}, triangle, row + "\n", "", 0},
+        {{"area", "-i", "no-such-file"}, "", "", "read error: no-such-file", 2},
+    });
+    const std::string path = "cli-area-output.txt";
+    const Outcome run = RunCli({"area", "-p", "3", "--output", path}, triangle);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(CliTest::ReadFile(path), row + "\n");
+    // A failed read leaves the file as it was.
+    EXPECT_EQ(RunCli({"area", "-o", path}, "", "< . > {out}").status, 2);
+    EXPECT_EQ(CliTest::ReadFile(path), row + "\n");
+    ExpectConventionOptions("area");
 }
 
 } // namespace

@@ -37,6 +37,14 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// text as the man page writes it: each minus sign escaped.
+std::string RoffText(const std::string& text) {
+    std::string roff;
+    for (char c : text)
+        roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    return roff;
+}
+
 } // namespace
 
 TEST(Program, ExitStatusSaysWhetherAnyLineFailedAndTheRunGoesOn) {
@@ -94,7 +102,7 @@ TEST(Program, HelpVersionAndManualComeFromOneText) {
     commands.insert(commands.end(), {"prime", "int"});
     const Outcome man = RunCli({"--man"});
     EXPECT_EQ(man.status, 0);
-    EXPECT_EQ(man.out.rfind(".TH GEOMARK-CLI 1", 0), 0u);
+    EXPECT_EQ(man.out.rfind(".TH GEOMARK\\-CLI 1", 0), 0u);
     for (const std::string& command : commands) {
         const Outcome help = RunCli({command, "--help"});
         EXPECT_EQ(help.status, 0) << command;
@@ -120,7 +128,7 @@ TEST(Program, HelpAndManualStateEveryModelAndConstant) {
           "--classic", "6356752.314 m", "0.0006212", "0.0005398", "6378135", "0.00062137",
           "0.00053996", "6378.135", "0.8689724", "1.1515", "6370693.486", "0.8684"}) {
         EXPECT_NE(help.out.find(constant), std::string::npos) << constant;
-        EXPECT_NE(man.out.find(constant), std::string::npos) << constant;
+        EXPECT_NE(man.out.find(RoffText(constant)), std::string::npos) << constant;
     }
 }
 

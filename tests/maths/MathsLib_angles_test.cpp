@@ -76,12 +76,17 @@ const Rejected RejectedTexts[] = {
     {"47;30", "Invalid character in degrees field in string 47;30"},
     {"1e99999", "Invalid character in degrees field in string 1e99999"}, // beyond Extended
     {"47\u00A030", "Invalid character in degrees field in string 47\u00A030"},
-    {"47\xC2", "Invalid character in degrees field in string 47\xC2"},
+    // Bytes of no UTF-8 character and control bytes are quoted escaped, and
+    // a long text as an excerpt, so that no box outgrows the screen.
+    {"47\xC2", "Invalid character in degrees field in string 47\\xC2"},
     {"\xB0"
      "47",
-     "Invalid character in degrees field in string \xB0"
+     "Invalid character in degrees field in string \\xB0"
      "47"},
     {"4\u20AC7", "Invalid character in degrees field in string 4\u20AC7"},
+    {"4\x1B[2J", "Invalid character in degrees field in string 4\\x1B[2J"},
+    {std::string(100, '4') + "x",
+     "Invalid character in degrees field in string " + std::string(80, '4') + "\u2026 (101 bytes)"},
 };
 
 } // namespace

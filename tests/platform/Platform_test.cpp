@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -34,6 +37,25 @@ TEST(Messages, RecorderSeesMessagesInOrderAndRestoresTheSink) {
     testing::internal::CaptureStderr();
     Platform::ShowMessage("to standard error");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "to standard error\n");
+}
+
+TEST(MessageCollector, TheInnermostOnTheThreadCollects) {
+    EXPECT_FALSE(Platform::CollectMessage("nobody collects"));
+    Platform::MessageCollector outer;
+    EXPECT_TRUE(Platform::CollectMessage("one"));
+    {
+        Platform::MessageCollector inner;
+        EXPECT_TRUE(Platform::CollectMessage("two"));
+        // Another thread has no collector of its own: nothing is kept there.
+        bool collectedThere = true;
+        std::thread([&] { collectedThere = Platform::CollectMessage("elsewhere"); }).join();
+        EXPECT_FALSE(collectedThere);
+        EXPECT_EQ(inner.Messages(), std::vector<std::string>{"two"});
+        inner.Clear();
+        EXPECT_TRUE(inner.Messages().empty());
+    }
+    EXPECT_TRUE(Platform::CollectMessage("three"));
+    EXPECT_EQ(outer.Messages(), (std::vector<std::string>{"one", "three"}));
 }
 
 TEST(PendingMessages, HookRunsOnlyWhileInstalled) {
@@ -235,4 +257,52 @@ TEST(Text, CodePointCount) {
     EXPECT_EQ(Platform::CodePointCount("\xC2"), 1u);         // truncated sequence
     EXPECT_EQ(Platform::CodePointCount("\xE2\x82\xAC"), 1u); // euro sign
     EXPECT_EQ(Platform::CodePointCount("\xFF\xC2x"), 3u);
+}
+
+// Messages quote what the user gave through Excerpt: printable text as it
+// stands, control bytes and bytes of no UTF-8 character escaped, a long text
+// cut to its first characters and its length.
+TEST(Text, ExcerptEscapesAndCuts) {
+    const struct {
+        std::string text, excerpt;
+    } cases[] = {
+        {"", ""},
+        {"40:40:11N", "40:40:11N"},
+        {"47\u00B0 22\u00B4 \\ <b>", "47\u00B0 22\u00B4 \\ <b>"},
+        {"a\tb\nc\rd\x1B[2J\x7F", "a\\tb\\nc\\rd\\x1B[2J\\x7F"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        {"\xFF\xC0\xAF\xE0\x80\xAF\xED\xA0\x80\xF4\x90\x80\x80",
+         "\\xFF\\xC0\\xAF\\xE0\\x80\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80"}, // overlong,
+                                                                               // surrogate, >
+                                                                               // U+10FFFF
+        {"\xE2\x82", "\\xE2\\x82"},                                            // cut short
+        {"\xC2\x9B"
+         "31m",
+         "\\xC2\\x9B31m"},                        // a C1 control
+        {"\xF0\x9F\x8C\x8D", "\xF0\x9F\x8C\x8D"}, // U+1F30D
+        {std::string(80, '7'), std::string(80, '7')},
+        {std::string(81, '7'), std::string(80, '7') + "\u2026 (81 bytes)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Platform::Excerpt(c.text), c.excerpt) << c.text;
+    // Characters are counted, not bytes.
+    std::string degrees;
+    for (int i = 0; i < 100; ++i)
+        degrees += "\u00B0";
+    EXPECT_EQ(Platform::Excerpt(degrees, 3), "\u00B0\u00B0\u00B0\u2026 (200 bytes)");
+    EXPECT_EQ(Platform::Excerpt(std::string(1000000, 'x')).size(), 80 + 3 + 16u);
+    // Escapes count for what they show: no excerpt is wider than its limit.
+    EXPECT_EQ(Platform::Excerpt(std::string(100, '\x01'), 10), "\\x01\\x01\u2026 (100 bytes)");
+}
+
+TEST(Messages, ShownMessagesAreExcerpts) {
+    MessageRecorder recorder;
+    const std::string message =
+        "Invalid character in degrees field in string " + std::string(5000, 'y');
+    Platform::ShowMessage(message);
+    Platform::ShowMessage("Format error in Latitude #1");
+    ASSERT_EQ(recorder.Messages().size(), 2u);
+    EXPECT_EQ(recorder.Messages()[0],
+              message.substr(0, Platform::MessageLength) + "\u2026 (5045 bytes)");
+    EXPECT_EQ(recorder.Messages()[1], "Format error in Latitude #1");
 }

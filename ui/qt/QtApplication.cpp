@@ -27,6 +27,8 @@ PlatformServices::PlatformServices()
               QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                               QString::fromStdString(text), QMessageBox::Ok,
                               FormWindow::MainWindow());
+              // A quoted text that looks like markup is shown as it is.
+              box.setTextFormat(Qt::PlainText);
               box.exec();
           },
           [] { QCoreApplication::processEvents(); },

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +57,7 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this, window] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 answered_.push_back(box->text().toStdString());
+                fits_.push_back(box->screen()->availableGeometry().contains(box->frameGeometry()));
                 if (window)
                     offCentre_.push_back(
                         (box->frameGeometry().center() - window->frameGeometry().center())
@@ -67,10 +69,13 @@ public:
     }
     const Texts& Answered() const { return answered_; }
     const std::vector<int>& OffCentre() const { return offCentre_; }
+    // Whether each box stood wholly on its screen.
+    const std::vector<bool>& Fits() const { return fits_; }
 
 private:
     QTimer timer_;
     Texts answered_;
+    std::vector<bool> fits_;
     std::vector<int> offCentre_;
 };
 
@@ -205,6 +210,30 @@ TEST_F(FormWindowTest, RejectedTextShowsTwoMessageBoxesThatTheUserAnswers) {
     // window was not yet active again when it opened.
     for (int offCentre : answerer.OffCentre())
         EXPECT_LE(offCentre, 2);
+}
+
+// Regression: a page of text pasted into a box made a message box taller
+// than the screen, its OK button out of reach.
+TEST_F(FormWindowTest, MessageBoxesQuoteAnExcerptOfALongTextAndFitTheScreen) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    MessageBoxAnswerer answerer(&window);
+    auto* latitude = Find<QLineEdit>("Loc1Lat");
+    const QString page = QString("x").repeated(latitude->maxLength());
+    latitude->selectAll();
+    latitude->insert(page); // as a paste
+    Click("SphereBtn");
+    const std::string excerpt =
+        page.left(80).toStdString() + "\u2026 (" + std::to_string(page.size()) + " bytes)";
+    EXPECT_EQ(answerer.Answered(), (Texts{"Invalid character in degrees field in string " + excerpt,
+                                          "Format error in Latitude #1"}));
+    ASSERT_EQ(answerer.Fits().size(), 2u);
+    EXPECT_TRUE(answerer.Fits()[0]);
+    // A text that looks like markup is shown as it stands.
+    Retype("Loc1Lat", "<b>40</b>");
+    Click("SphereBtn");
+    ASSERT_EQ(answerer.Answered().size(), 4u);
+    EXPECT_EQ(answerer.Answered()[2], "Invalid character in degrees field in string <b>40</b>");
 }
 
 TEST_F(FormWindowTest, ResultBoxesShowTheStartOfTheirLongestTexts) {

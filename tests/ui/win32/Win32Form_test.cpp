@@ -490,6 +490,23 @@ TEST_F(GeomarkWindow, RejectedPositionIsReportedInBoxesTheUserAnswers) {
     EXPECT_EQ(TextOf(Native("VIDist")), "");
 }
 
+// Regression: a page of text pasted into a box made a message box wider and
+// taller than the screen, its OK button out of reach.
+TEST_F(GeomarkWindow, APastedPageIsQuotedAsAnExcerptInABoxThatFitsTheScreen) {
+    SetWindowTextW(Native("Loc1Lat"), std::wstring(100000, L'x').c_str());
+    MessageBoxAnswerer answerer;
+    Click(Native("SphereBtn"));
+    ASSERT_EQ(answerer.Boxes().size(), 2u);
+    EXPECT_EQ(answerer.Boxes()[0].text, "Invalid character in degrees field in string " +
+                                            std::string(80, 'x') + "\u2026 (100000 bytes)");
+    RECT screen;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
+    for (const auto& box : answerer.Boxes()) {
+        EXPECT_LE(box.place.bottom - box.place.top, screen.bottom - screen.top) << box.text;
+        EXPECT_LE(box.place.right - box.place.left, screen.right - screen.left) << box.text;
+    }
+}
+
 TEST_F(GeomarkWindow, ResultBoxesShowTheStartOfTheirLongestTexts) {
     for (const char* box : {"Loc1Lat", "Loc1Lon", "Loc2lat", "Loc2Lon"})
         SetWindowTextW(Native(box), L"0");
