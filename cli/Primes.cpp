@@ -33,8 +33,6 @@ constexpr const char* TwoToThe63 = "9223372036854775808";
 // ProgressDelay) or after ProgressRepeat.
 constexpr std::chrono::seconds ProgressDelay{1};
 constexpr std::chrono::seconds ProgressRepeat{10};
-// Digits of a number quoted in a message: the rest is counted, not shown.
-constexpr std::size_t QuotedDigits = 40;
 
 // A number as read: its Int64 value when it has one, otherwise its sign and
 // magnitude for the routines of any size.
@@ -46,12 +44,6 @@ struct Number {
     std::string text; // decimal, without a plus sign or leading zeros
 };
 
-std::string Quoted(std::string_view text) {
-    if (text.size() <= QuotedDigits) return std::string(text);
-    return std::string(text.substr(0, QuotedDigits)) + "\u2026 (" + std::to_string(text.size()) +
-           " characters)";
-}
-
 // An optional sign and the decimal digits of an integer of up to
 // PrimeMaxDigits digits.
 Number ReadNumber(std::string_view text) {
@@ -60,10 +52,11 @@ Number ReadNumber(std::string_view text) {
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
         digits.remove_prefix(1);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-        throw LineError("Not an integer: " + Quoted(text));
+        throw LineError("Not an integer: " + Platform::Excerpt(text));
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
     if (digits.size() > static_cast<std::size_t>(PrimeMaxDigits))
-        throw LineError("More than " + std::to_string(PrimeMaxDigits) + " digits: " + Quoted(text));
+        throw LineError("More than " + std::to_string(PrimeMaxDigits) +
+                        " digits: " + Platform::Excerpt(text));
     Number n;
     n.negative = negative && digits != "0";
     n.text = (n.negative ? "-" : "") + std::string(digits);
@@ -106,7 +99,7 @@ const char* AnswerName(PrimeQuestion question) {
 class ProgressReporter {
 public:
     ProgressReporter(long line, const Number& n)
-        : line_(line), text_(Quoted(n.text)), start_(Clock::now()) {}
+        : line_(line), text_(Platform::Excerpt(n.text)), start_(Clock::now()) {}
 
     void operator()(const BigIntegers::TFactorProgress& p) {
         const Clock::time_point now = Clock::now();
@@ -149,7 +142,7 @@ std::vector<std::string> LargeAnswerList(PrimeQuestion question, const Number& n
             n.negative ? "2" : BigIntegers::LimbsToDecimal(BigIntegers::NextPrime(n.magnitude)));
         break;
     case PrimeQuestion::Prev:
-        if (n.negative) throw LineError("No prime below " + Quoted(n.text));
+        if (n.negative) throw LineError("No prime below " + Platform::Excerpt(n.text));
         list.push_back(BigIntegers::LimbsToDecimal(BigIntegers::PreviousPrime(n.magnitude)));
         break;
     case PrimeQuestion::Factors: {
@@ -163,7 +156,7 @@ std::vector<std::string> LargeAnswerList(PrimeQuestion question, const Number& n
     case PrimeQuestion::Nth:
     case PrimeQuestion::Divisors:
         throw LineError(std::string(AnswerName(question)) + " takes Int64 numbers, not " +
-                        Quoted(n.text));
+                        Platform::Excerpt(n.text));
     }
     return list;
 }

@@ -258,7 +258,7 @@ TEST(PrimeBeyondInt64, SignsLimitsAndQuestionsOfInt64Only) {
     EXPECT_EQ(limits.OutLines().size(), 2u);
     // The message quotes a prefix of the number, not all of it.
     EXPECT_EQ(limits.ErrLines(), Texts{"geomark-cli: line 2: More than 10000 digits: " +
-                                       std::string(40, '7') + "\u2026 (10001 characters)"});
+                                       std::string(80, '7') + "\u2026 (10001 bytes)"});
     const Outcome int64Only = RunCli({"prime", "divisors", "9223372036854775808", "12"});
     EXPECT_EQ(int64Only.OutLines(), Texts{"12: 1 2 3 4 6 12"});
     EXPECT_EQ(int64Only.ErrLines(),
