@@ -19,6 +19,7 @@
 #include "Expression.h"
 
 #include "Batch.h"
+#include "Primes.h"
 
 #include <cmath>
 #include <cstring>
@@ -276,6 +277,27 @@ std::string HexText(const TInteger& n, const ExpressionOptions&) {
     return n.ConvertToHexString();
 }
 
+// The prime factors of n as a product that reads back as n: "2^3 * 3^2 * 5",
+// "-1 * 7", "1" and "0" for 1 and 0. The factor search of the prime command
+// (BigIntegers::PrimeFactors), for numbers of up to PrimeMaxDigits digits.
+std::string FactorText(const TInteger& n, const ExpressionOptions&) {
+    if (n.DigitCount() > PrimeMaxDigits)
+        throw LineError("factor takes numbers of up to " + std::to_string(PrimeMaxDigits) +
+                        " digits");
+    if (n.IsZero() || n == Integer(1)) return n.ConvertToDecimalString(false);
+    const std::vector<TInteger> primes = BigIntegers::PrimeFactors(n);
+    std::string text = n.IsNegative() ? "-1" : "";
+    for (std::size_t i = 0; i < primes.size();) {
+        std::size_t j = i;
+        while (j < primes.size() && primes[j] == primes[i])
+            ++j;
+        text += (text.empty() ? "" : " * ") + primes[i].ConvertToDecimalString(false) +
+                (j - i > 1 ? "^" + std::to_string(j - i) : "");
+        i = j;
+    }
+    return text;
+}
+
 using Options = const ExpressionOptions&;
 
 const std::map<std::string, Function, std::less<>>& Functions() {
@@ -293,6 +315,7 @@ const std::map<std::string, Function, std::less<>>& Functions() {
          {1, [](const Arguments& a, Options) { return Integer(a[0].IsProbablyPrime()); }}},
         {"nextprime", {1, [](const Arguments& a, Options) { return NextPrime(a[0]); }}},
         {"hex", {1, [](const Arguments& a, Options) { return a[0]; }, HexText}},
+        {"factor", {1, [](const Arguments& a, Options) { return a[0]; }, FactorText}},
     };
     return functions;
 }

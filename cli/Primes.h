@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// geomark-cli, prime commands: MathsLib's prime table asked about Int64
-// values, one answer line per number, in coreutils factor's manner.
+// geomark-cli, prime commands: integers of any length, one answer line per
+// number, in coreutils factor's manner. Int64 values are asked of
+// MathsLib's prime table, larger ones of BigIntegers' Baillie-PSW test and
+// factor search.
 //
-// Invariants: the prime table is built only when a prime command runs; each
-// worker asks its own copy of the table, whose result fields it overwrites.
+// Invariants: the prime table is built only when a prime command runs; every
+// worker reads the one table through its const methods, which write nothing.
 #pragma once
 
 #include "Batch.h"
@@ -12,6 +14,11 @@
 namespace GeomarkCli {
 
 enum class PrimeQuestion { IsPrime, Next, Prev, Nth, Factors, Divisors };
+
+// The longest number a prime question takes, in decimal digits: its
+// Baillie-PSW test takes some 30 s there (the time grows with the cube of
+// the length).
+inline constexpr int PrimeMaxDigits = 10000;
 
 struct PrimeOptions {
     PrimeQuestion question = PrimeQuestion::Factors;

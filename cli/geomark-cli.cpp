@@ -422,21 +422,30 @@ const char* const PrimeFooter = R"(
 QUESTION: isprime (true or false), next (the smallest prime above N), prev (the
 largest prime below N), nth (the Nth prime, N from 1 to 78499, the prime
 table's), factors (the prime factors, as coreutils factor writes them: N: p p q),
-divisors (the positive divisors, ascending).
-N: Int64 values, from the arguments or, several to a line, from the input.
-Conventions of the prime table: numbers below 2 are not prime; the factors of a
-negative N begin with -1; 1 has no factors and 0 the factor 0; 0 has no
-divisors listed.
+divisors (the positive divisors, ascending; Int64 values only).
+N: integers of up to 10000 digits, from the arguments or, several to a line,
+from the input.
+Conventions: numbers below 2 are not prime; the factors of a negative N begin
+with -1; 0 and 1 have no factors ("0:", "1:"); 0 has no divisors listed.
+Methods: Int64 values are asked of the prime table, by trial division and a
+Miller-Rabin test exact for them, factors by Pollard's rho. Larger numbers:
+primality by the Baillie-PSW test (a strong probable-prime test to base 2 and
+a strong Lucas test), exact below 2^64 and with no counterexample known above;
+factors by trial division, Pollard's rho, then Lenstra's elliptic curves,
+which find factors of up to 20 digits in seconds and of 30 to 40 digits in
+minutes to hours. A number that takes longer than a second reports on
+standard error where its search stands.
 
 Examples:
   geomark-cli prime factors 360 -6     360: 2 2 2 3 3 5 / -6: -1 2 3
   geomark-cli prime next 1000000       1000000: 1000003
+  geomark-cli prime factors 340282366920938463463374607431768211457
   seq 2 100 | geomark-cli prime isprime --json
 )";
 
 CLI::App* AddPrimeCommand(CLI::App& app, PrimeArguments& a) {
     CLI::App* command = app.add_subcommand(
-        "prime", "Primality, neighbouring primes, factors and divisors of Int64 values.");
+        "prime", "Primality, neighbouring primes, factors and divisors of integers.");
     command->footer(PrimeFooter);
     command->add_option("question", a.question, "isprime, next, prev, nth, factors or divisors")
         ->required()
@@ -482,6 +491,8 @@ const char* const IntFooter = R"(
 EXPR: integers of any size with + - * / % ^ (or × ÷ −), parentheses, n! and
   gcd(a, b)  invmod(a, m)  modpow(b, e, m)  sqrt(a)  root(a, k)  factorial(n)
   isprime(n) (1 or 0, a probable prime)  nextprime(n)  hex(a)  fromhex(ff)  0xff
+  factor(n) (n itself; alone on a line written as its prime factors, 2^3 * 3^2 * 5,
+  found as prime factors finds them, for n of up to 10000 digits)
 ^ binds tighter than a sign (-2^2 is -4) and groups to the right; / and %
 follow --division: trunc (quotient toward zero, remainder of the dividend's
 sign), floor (remainder of the divisor's sign) or euclid (remainder 0 to

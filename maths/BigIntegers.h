@@ -507,9 +507,10 @@ private:
 // Selfridge's parameters (Baillie and Wagstaff 1980; Pomerance, Selfridge
 // and Wagstaff 1980). It is exact below 2^64 (every base-2 strong
 // pseudoprime there has been listed and fails the Lucas test); above, no
-// composite that passes is known. Cost: about two modular powers of n's
-// length, some 4 us at 100 bits, 40 us at 300 bits, growing with the cube of
-// the length.
+// composite that passes is known. Cost: about three modular powers of n's
+// length (a composite usually fails the first): for a prime some 8 us at
+// 100 bits, 0.1 ms at 200, 0.5 ms at 512 (GMP's mpz_probab_prime_p: 16 us,
+// 60 us, 0.3 ms), growing with the cube of the length.
 //
 // Factors: trial division by the primes below 1024, then for each composite
 // cofactor a test for perfect powers, Pollard's rho (Brent's variant, a
@@ -518,9 +519,10 @@ private:
 // stage 1 to B1 and a stage 2 to 100 B1) with B1 rising from 150 to 11e6 as
 // GMP-ECM's table of curves per factor size advises. The time depends on the
 // second largest prime factor p: about sqrt(p) rho steps for p below 10^10,
-// then roughly exp(sqrt(2 ln p ln ln p)) curve operations: at 100 bits some
-// 0.1 ms for most random numbers, 30 ms for two 15-digit primes, a few
-// seconds at 40 digits for a 20-digit factor, hours for 35 digits and up.
+// then roughly exp(sqrt(2 ln p ln ln p)) curve operations: 1.4 ms on
+// average for random 100-bit numbers (most take microseconds), 30 ms for
+// two 15-digit primes, 0.1 to 5 s at 40 digits for a 20-digit factor,
+// minutes for 25 to 30 digits, hours for 35 digits and up.
 // The search has no end of its own for numbers whose second largest factor
 // is beyond reach: the progress report tells where it is.
 

@@ -250,20 +250,51 @@ TLimbs IntegerRoot(const TLimbs& n, int k) {
     return r;
 }
 
+// b^e mod q for q < 2^32.
+std::uint64_t PowerModSmall(std::uint64_t b, std::uint64_t e, std::uint64_t q) {
+    std::uint64_t result = 1;
+    for (b %= q; e != 0; e >>= 1, b = b * b % q)
+        if (e & 1) result = result * b % q;
+    return result;
+}
+
+bool IsSmallPrime(std::uint64_t q) {
+    for (std::uint64_t d = 2; d * d <= q; ++d)
+        if (q % d == 0) return false;
+    return q >= 2;
+}
+
+// Whether n may be a k-th power (k prime): for primes q = 1 mod k, n mod q
+// must be 0 or a k-th power residue, r^((q-1)/k) = 1. Each q passes a
+// number that is no k-th power with probability about 1 / k; eight of them
+// leave 1 in 256 non-squares and fewer non-powers to the root.
+bool MayBePower(const TLimbs& n, int k) {
+    constexpr int Tests = 8;
+    int done = 0;
+    for (std::uint64_t q = 2 * static_cast<std::uint64_t>(k) + 1; done < Tests; q += 2 * k) {
+        if (!IsSmallPrime(q)) continue;
+        ++done;
+        const std::uint64_t r = RemainderSmall(n, static_cast<std::uint32_t>(q));
+        if (r != 0 && PowerModSmall(r, (q - 1) / static_cast<std::uint64_t>(k), q) != 1)
+            return false;
+    }
+    return true;
+}
+
 bool IsSquare(const TLimbs& n) {
+    if (!MayBePower(n, 2)) return false;
     const TLimbs r = IntegerRoot(n, 2);
     return CompareLimbs(Multiply(r, r), n) == 0;
 }
 
 // n = root^k with k prime, k as small as may be, for an n without prime
 // factors below TrialLimit (so k <= log2(n) / 10); k = 1 when n is no power.
+// The residue tests of MayBePower rule most k out; the root costs about
+// bits(n) / k products of k factors.
 std::pair<TLimbs, int> PerfectPower(const TLimbs& n) {
     const int largest = BitLength(n) / 10;
     for (int k = 2; k <= largest; ++k) {
-        if (!std::all_of(SmallPrimes.begin(), SmallPrimes.end(), [k](std::uint32_t p) {
-                return static_cast<int>(p) >= k || k % static_cast<int>(p) != 0;
-            }))
-            continue; // composite k: its prime factors came first
+        if (!IsSmallPrime(static_cast<std::uint64_t>(k)) || !MayBePower(n, k)) continue;
         const TLimbs root = IntegerRoot(n, k);
         TLimbs power = root;
         for (int i = 1; i < k; ++i)

@@ -15,7 +15,9 @@
 //                  targets): a product is 11 word products and no division;
 //   LimbModulus  - n of any length, k limbs (CIOS: 2 k^2 + k word products),
 //                  with residues of a fixed length on the stack up to 8 limbs.
-// LimbModulus<0> holds scratch space: each thread needs its own.
+// LimbModulus<0> holds scratch space: each thread needs its own. Built with
+// GEOMARK_NO_UINT128 defined, the limbs serve below 2^128 too, as on
+// targets without the 128-bit type (32-bit Windows): a build for tests.
 #pragma once
 
 #include "BigIntegers.h"
@@ -33,7 +35,7 @@ namespace BigIntegers::Montgomery {
 
 using Limb = TLimb;
 
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(GEOMARK_NO_UINT128)
 #define GEOMARK_HAS_UINT128 1
 __extension__ typedef unsigned __int128 UInt128; // a GCC and Clang extension
 #endif

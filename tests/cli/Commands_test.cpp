@@ -155,6 +155,13 @@ TEST_F(Expressions, OperatorsFunctionsAndPrecedence) {
         {"hex(255)", "FF"},
         {"hex(-255)", "-FF"},
         {"fromhex(ff) + 0x10", "271"},
+        // factor(n) is n, written alone as its prime factors.
+        {"factor(360)", "2^3 * 3^2 * 5"},
+        {"factor(-2^64 - 1)", "-1 * 274177 * 67280421310721"},
+        {"factor(2^127 - 1)", "170141183460469231731687303715884105727"},
+        {"factor(0)", "0"},
+        {"factor(1)", "1"},
+        {"factor(360) + 1", "361"},
         {"fromhex( DeadBeef )", "3735928559"},
         {"3 \u00d7 4 \u2212 1", "11"},
         {"12 \u00f7 5", "2"},

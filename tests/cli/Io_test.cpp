@@ -150,7 +150,7 @@ TEST(Io, LinesLongerThanTheBoundAreRefusedAndTheRunGoesOn) {
 TEST(Io, ErrorLinesQuoteAShortEscapedExcerpt) {
     const std::string digits(1000000, '9');
     const Outcome prime = RunCli({"prime", "isprime"}, digits + "\n");
-    EXPECT_EQ(prime.err, "geomark-cli: line 1: Not an Int64 number: " + digits.substr(0, 80) +
+    EXPECT_EQ(prime.err, "geomark-cli: line 1: More than 10000 digits: " + digits.substr(0, 80) +
                              "\u2026 (1000000 bytes)\n");
     const Outcome angle = RunCli({"sphere"}, "4\x1b[2J0x;0;0;1\n95\xff 0 0 1\n");
     EXPECT_EQ(angle.ErrLines(),

@@ -323,8 +323,8 @@ TEST(Program, PrimeQuestionsAndTheirConventions) {
     const Texts lines = factors.OutLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(Texts(lines.begin(), lines.begin() + 5),
-              (Texts{"360: 2 2 2 3 3 5", "-6: -1 2 3", "0: 0", "1:", "2: 2"}));
-    EXPECT_EQ(factors.ErrLines(), Texts{"geomark-cli: line 3: Not an Int64 number: x"});
+              (Texts{"360: 2 2 2 3 3 5", "-6: -1 2 3", "0:", "1:", "2: 2"}));
+    EXPECT_EQ(factors.ErrLines(), Texts{"geomark-cli: line 3: Not an integer: x"});
 
     // The divisor 2^63 of -2^63 has no Int64 value but belongs to the list.
     const Outcome divisors = RunCli({"prime", "divisors", "12", "-9223372036854775808"});
@@ -334,10 +334,11 @@ TEST(Program, PrimeQuestionsAndTheirConventions) {
     EXPECT_EQ(std::count(d[1].begin(), d[1].end(), ' '), 64);
     EXPECT_EQ(d[1].substr(d[1].size() - 20), " 9223372036854775808");
 
+    // Past the largest Int64 prime the search goes on beyond 2^63.
     const Outcome next = RunCli({"prime", "next", "-5", "1000000", "9223372036854775783"});
-    EXPECT_EQ(next.OutLines(), (Texts{"-5: 2", "1000000: 1000003"}));
-    EXPECT_EQ(next.ErrLines(),
-              Texts{"geomark-cli: line 3: No Int64 prime above 9223372036854775783"});
+    EXPECT_EQ(next.OutLines(),
+              (Texts{"-5: 2", "1000000: 1000003", "9223372036854775783: 9223372036854775837"}));
+    EXPECT_EQ(next.ErrLines(), Texts{});
     const Outcome nth = RunCli({"prime", "nth", "--json", "1", "78499", "78500"});
     EXPECT_EQ(nth.OutLines(), (Texts{"{\"line\":1,\"n\":1,\"prime\":2}",
                                      "{\"line\":2,\"n\":78499,\"prime\":1000003}"}));

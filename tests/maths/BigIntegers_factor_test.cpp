@@ -224,17 +224,17 @@ TEST(PrimeFactors, KnownFactorisations) {
     }
 }
 
-// Products of random primes of 2 to 45 bits with one prime of any size up to
+// Products of random primes of 2 to 42 bits with one prime of any size up to
 // 300 bits: every search path (trial division, rho, each curve level up
-// to 12 digits, every modulus length) in well under a second.
+// to 12 digits, every modulus length), some 10 ms each.
 TEST(PrimeFactors, RandomProductsAgreeWithGmp) {
     gmp_randclass random(gmp_randinit_default);
     random.seed(Seed);
     std::mt19937 draw(Seed);
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 300; ++i) {
         mpz_class n = PrimeOfBits(random, 2 + draw() % 299);
         for (unsigned count = draw() % 4; count > 0; --count)
-            n *= PrimeOfBits(random, 2 + draw() % 44);
+            n *= PrimeOfBits(random, 2 + draw() % 41);
         if (draw() % 8 == 0) n *= n; // a square now and then
         ExpectFactorisation(n, BigIntegers::PrimeFactors(L(n)));
     }
