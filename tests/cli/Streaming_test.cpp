@@ -60,7 +60,8 @@ TEST(OutputPieces, WrittenInOrderAtAnyJobs) {
             std::istringstream in(input);
             LineSource source(in);
             std::ostringstream out, err;
-            BatchOptions options{jobs, ""};
+            BatchOptions options;
+            options.jobs = jobs;
             options.linesPerJob = 16;
             const long failures = RunBatch(source, Counting(independent), options, out, err);
             EXPECT_EQ(out.str(), expected) << jobs << " jobs";
@@ -81,8 +82,11 @@ std::string RunRoute(const GeodesyOptions& o, const std::string& input, int jobs
     std::istringstream in(input);
     LineSource source(in);
     std::ostringstream out, err;
+    BatchOptions options;
+    options.jobs = jobs;
+    options.separator = AnswerSeparator(o);
     RunBatch(
-        source, [&o] { return MakeGeodesyWorker(o); }, {jobs, AnswerSeparator(o)}, out, err);
+        source, [&o] { return MakeGeodesyWorker(o); }, options, out, err);
     return DocumentHeader(o) + out.str() + DocumentFooter(o);
 }
 
