@@ -117,7 +117,11 @@ std::uint32_t ClockSeed() {
 
 thread_local std::int32_t CurrentBase = WorkingBase;
 thread_local std::int32_t CurrentDigitsPerWord = DecimalLength(WorkingBase) - 1;
+#if defined(__MINGW32__)
+thread_local std::deque<TInteger>& ScratchPads = *new std::deque<TInteger>;
+#else
 thread_local std::deque<TInteger> ScratchPads;
+#endif
 thread_local std::int32_t ScratchPadsInUse = 0;
 thread_local std::mt19937 RandomGenerator{ClockSeed()};
 namespace {

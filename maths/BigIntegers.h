@@ -447,8 +447,15 @@ extern thread_local std::int32_t CurrentBase;
 // Decimal digits per digit at CurrentBase.
 extern thread_local std::int32_t CurrentDigitsPerWord;
 // This thread's pool of temporaries; entries keep their place while the pool
-// grows.
+// grows. MinGW's emulated thread-local storage can fault when a thread_local
+// object that owns memory is destroyed as its thread ends (seen under wine);
+// there each thread's pool is made on first use and kept to the end of the
+// process.
+#if defined(__MINGW32__)
+extern thread_local std::deque<TInteger>& ScratchPads;
+#else
 extern thread_local std::deque<TInteger> ScratchPads;
+#endif
 // Number of pool entries handed out, also the index of the next one.
 extern thread_local std::int32_t ScratchPadsInUse;
 // This thread's pseudo-random generator, seeded from the clock (mixed with

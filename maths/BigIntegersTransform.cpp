@@ -153,7 +153,12 @@ struct TRootTables {
 // ω_(2^t)^brev(i) with t - 1 bits for i < 2^(t-1). Products of up to some
 // 10^6 decimal digits then build no roots.
 constexpr int CachedRootsMaxLog = 17;
+// (Kept to the end of the process under MinGW, as BigIntegers' pool is.)
+#if defined(__MINGW32__)
+thread_local std::array<TRootTables, 2>& CachedRoots = *new std::array<TRootTables, 2>;
+#else
 thread_local std::array<TRootTables, 2> CachedRoots;
+#endif
 
 struct TTransform {
     TTransform(std::size_t primeIndex, std::size_t length) : q(Primes[primeIndex].p), n(length) {

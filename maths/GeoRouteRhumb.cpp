@@ -327,7 +327,13 @@ struct RhumbConstants {
 constexpr std::size_t CachedEllipsoids = 4;
 
 const RhumbConstants& ConstantsOf(const Ellipsoid& e) {
+    // Kept to the end of the process under MinGW, whose emulated
+    // thread-local storage can fault destroying it as the thread ends.
+#if defined(__MINGW32__)
+    thread_local std::vector<RhumbConstants>& cache = *new std::vector<RhumbConstants>;
+#else
     thread_local std::vector<RhumbConstants> cache;
+#endif
     for (std::size_t i = 0; i < cache.size(); ++i)
         if (cache[i].a == e.a() && cache[i].f == e.f()) {
             if (i > 0) std::rotate(cache.begin(), cache.begin() + i, cache.begin() + i + 1);
