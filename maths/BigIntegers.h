@@ -517,7 +517,9 @@ private:
 // composite that passes is known. Cost: about three modular powers of n's
 // length (a composite usually fails the first): for a prime some 8 us at
 // 100 bits, 0.1 ms at 200, 0.5 ms at 512 (GMP's mpz_probab_prime_p: 16 us,
-// 60 us, 0.3 ms), growing with the cube of the length.
+// 60 us, 0.3 ms), growing with the cube of the length. Below 2^64 (one limb)
+// the answer, exact and the same, comes from a deterministic Miller-Rabin
+// test on one-word residues (MathsLib's), under 1 us for a prime.
 //
 // Factors: trial division by the primes below 1024, then for each composite
 // cofactor a test for perfect powers, Pollard's rho (Brent's variant, a
@@ -525,7 +527,8 @@ private:
 // elliptic-curve method (Montgomery's curves with Suyama's parameters,
 // stage 1 to B1 and a stage 2 to 100 B1) with B1 rising from 150 to 11e6 as
 // GMP-ECM's table of curves per factor size advises. The time depends on the
-// second largest prime factor p: about sqrt(p) rho steps for p below 10^10,
+// second largest prime factor p: about sqrt(p) rho steps for p below 10^10
+// (a cofactor below 2^64 goes to a one-word rho without a budget),
 // then roughly exp(sqrt(2 ln p ln ln p)) curve operations: 1.4 ms on
 // average for random 100-bit numbers (most take microseconds), 30 ms for
 // two 15-digit primes, 0.1 to 5 s at 40 digits for a 20-digit factor,

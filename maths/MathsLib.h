@@ -222,8 +222,6 @@ private:
     // is in the table, otherwise false with index at the first prime above it
     // (nbrprimes + 1 above the table).
     bool FindPrimeIndex(Int64 value, Integer& index) const;
-    // Whether a table prime up to SmallFactorLimit (256) divides n.
-    bool HasSmallFactor(Int64 n) const;
     // Appends the prime factors of n to primes, in no particular order; n odd
     // and above 1.
     void SplitIntoPrimes(Int64 n, std::vector<Int64>& primes) const;
