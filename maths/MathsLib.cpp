@@ -73,44 +73,55 @@ std::size_t SeparatorLength(std::string_view text, std::size_t i) {
     }
 }
 
-std::string TrimmedCopy(const std::string& text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), IsControlOrBlank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsControlOrBlank).base();
-    return first < last ? std::string(first, last) : std::string();
+// The text without the control bytes and blanks at either end.
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsControlOrBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsControlOrBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
-// Removes a leading or else trailing hemisphere marker; returns its sign.
-int TakeMarker(std::string& copy) {
+// Removes a leading or else trailing hemisphere marker from the non-empty
+// text, then the blanks that lead; returns the marker's sign.
+int TakeMarker(std::string_view& text) {
     char marker = 0;
-    if (IsMarker(copy.front())) {
-        marker = UpperAscii(copy.front());
-        copy.erase(0, 1);
-    } else if (IsMarker(copy.back())) {
-        marker = UpperAscii(copy.back());
-        copy.pop_back();
+    if (IsMarker(text.front())) {
+        marker = UpperAscii(text.front());
+        text.remove_prefix(1);
+    } else if (IsMarker(text.back())) {
+        marker = UpperAscii(text.back());
+        text.remove_suffix(1);
     } else {
         return 1;
     }
-    copy.erase(0, std::find_if_not(copy.begin(), copy.end(), IsControlOrBlank) - copy.begin());
+    while (!text.empty() && IsControlOrBlank(text.front()))
+        text.remove_prefix(1);
     return NegativeMarkers.find(marker) != std::string_view::npos ? -1 : 1;
 }
 
-// Splits the text into at most three fields at runs of separators.
-std::vector<std::string> SplitFields(std::string copy) {
-    copy += ',';
-    std::vector<std::string> fields;
-    fields.reserve(3);
-    std::string_view rest = copy;
-    while (!rest.empty()) {
+// At most three fields of the text, views into it.
+struct AngleFields {
+    std::array<std::string_view, 3> field;
+    std::size_t count = 0;
+};
+
+// Splits the text into fields at runs of separators: the text up to the
+// first separator (perhaps empty), then each run between two (the first
+// three are kept). The text's end acts as a separator.
+AngleFields SplitFields(std::string_view rest) {
+    AngleFields fields;
+    for (;;) {
         std::size_t end = 0, length = 0;
-        while ((length = SeparatorLength(rest, end)) == 0)
+        while (end < rest.size() && (length = SeparatorLength(rest, end)) == 0)
             ++end;
-        if (fields.size() < 3) fields.emplace_back(rest.substr(0, end));
+        if (fields.count < fields.field.size()) fields.field[fields.count++] = rest.substr(0, end);
+        if (end == rest.size()) return fields;
         rest.remove_prefix(end + length);
         while (!rest.empty() && (length = SeparatorLength(rest, 0)) != 0)
             rest.remove_prefix(length);
+        if (rest.empty()) return fields;
     }
-    return fields;
 }
 
 // Reads one field: blanks, an optional sign, then digits, an optional point
@@ -166,14 +177,14 @@ void Finalize() {
 // ---- Angle parser -----------------------------------------------------------
 
 bool ParseAngle(std::string text, Extended& angle) {
-    std::string copy = TrimmedCopy(text);
-    if (copy.empty()) return false;
-    const int sign = TakeMarker(copy);
-    const std::vector<std::string> fields = SplitFields(std::move(copy));
+    std::string_view rest = Trimmed(text);
+    if (rest.empty()) return false;
+    const int sign = TakeMarker(rest);
+    const AngleFields fields = SplitFields(rest);
 
     Extended values[3] = {0, 0, 0}; // degrees, minutes, seconds
-    for (std::size_t field = 0; field < fields.size(); ++field) {
-        if (!ReadField(fields[field], values[field])) {
+    for (std::size_t field = 0; field < fields.count; ++field) {
+        if (!ReadField(fields.field[field], values[field])) {
             ShowFieldError(field, text);
             angle = 0;
             return false;
