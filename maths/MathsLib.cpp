@@ -422,6 +422,18 @@ bool TPrimes::IsPrime(Int64 n) const {
     return Montgomery64::IsPrime(static_cast<std::uint64_t>(n));
 }
 
+void TPrimes::IsPrimeEach(const Int64* n, std::size_t count, bool* out) const {
+    // Montgomery64's test is exact for every number, those in the table too.
+    Montgomery64::TPrimalityBatch batch;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (n[i] < 2)
+            out[i] = false;
+        else
+            batch.Decide(static_cast<std::uint64_t>(n[i]), out + i);
+    }
+    batch.Finish();
+}
+
 Int64 TPrimes::GetNextPrime(Int64 n) const {
     if (n < MaxPrimeInTable()) {
         Integer index = 0;

@@ -8,6 +8,7 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -120,6 +121,23 @@ TEST(Montgomery64, IsPrimeIsGmpsOverTheRange) {
         const TWord n = random() >> (i % 64);
         ASSERT_EQ(Montgomery64::IsPrime(n), GmpIsPrime(n)) << n;
     }
+}
+
+// The batch gives IsPrime's answers, for a count of numbers that is no
+// multiple of its lanes, mixed with numbers it answers at once.
+TEST(Montgomery64, BatchAnswersAsIsPrime) {
+    std::vector<TWord> values(std::begin(HardComposites), std::end(HardComposites));
+    std::mt19937_64 random(8);
+    while (values.size() < 30001)
+        values.push_back(random() >> (values.size() % 64));
+    values.push_back(Top - 58); // the largest prime below 2^64
+    const auto answers = std::make_unique<bool[]>(values.size());
+    Montgomery64::TPrimalityBatch batch;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        batch.Decide(values[i], &answers[i]);
+    batch.Finish();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(answers[i], Montgomery64::IsPrime(values[i])) << values[i];
 }
 
 TEST(Montgomery64, RhoSplitsComposites) {
