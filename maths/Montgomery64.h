@@ -159,13 +159,17 @@ inline constexpr auto PrimeToWheel = [] {
     return bits;
 }();
 
+// Whether n has no prime factor up to 13.
+inline bool IsPrimeToWheel(TWord n) {
+    const TWord r = n % Wheel;
+    return ((PrimeToWheel[r / 64] >> (r % 64)) & 1) != 0;
+}
+
 // Whether n is even or has an odd prime factor up to TrialLimit (n itself
 // counts: a prime up to TrialLimit has a factor).
 inline bool HasFactorUpToTrialLimit(TWord n) {
-    const TWord r = n % Wheel;
-    if (((PrimeToWheel[r / 64] >> (r % 64)) & 1) == 0) return true;
-    return std::any_of(TrialTests.begin() + WheelTestCount, TrialTests.end(),
-                       [n](const TDivisorTest& t) { return t.Divides(n); });
+    return !IsPrimeToWheel(n) || std::any_of(TrialTests.begin() + WheelTestCount, TrialTests.end(),
+                                             [n](const TDivisorTest& t) { return t.Divides(n); });
 }
 
 // ---- Strong probable primes --------------------------------------------------
@@ -310,6 +314,10 @@ class TPrimalityBatch {
 public:
     // *answer := IsPrime(n), now or by Finish; answer lives until then.
     void Decide(TWord n, bool* answer) {
+        if (n > Wheel && !IsPrimeToWheel(n)) { // four in five, at once
+            *answer = false;
+            return;
+        }
         if (const std::optional<bool> known = IsPrimeByTrial(n)) {
             *answer = *known;
             return;
