@@ -63,9 +63,11 @@ class TModulus {
 public:
     // For an odd n, 3 <= n < 2^64.
     explicit TModulus(TWord n) : n_(n), inverse_(InverseModWord(n)), one_((0 - n) % n) {
-        // The form of 2^64 is R^2 mod n: 2 (form Add(one, one)) to the 64th,
-        // six squarings.
-        rSquared_ = Power(Add(one_, one_), 64);
+        // The form of 2^64 is R^2 mod n: the form of 2, Add(one, one),
+        // squared six times.
+        rSquared_ = Add(one_, one_);
+        for (int i = 0; i < 6; ++i)
+            rSquared_ = Mul(rSquared_, rSquared_);
     }
 
     TWord Modulus() const { return n_; }
