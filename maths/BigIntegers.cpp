@@ -84,10 +84,6 @@ constexpr std::size_t FastSquareWorkPerTwoDigits = 11;
 
 // Digits reserved when an Int64 is split: enough for 2^63 in base 10.
 constexpr std::size_t Int64DigitsReserved = 20;
-// A released scratch pad holding more than this many digits gives its memory
-// back: 512 digits (4 KiB) keep the products and remainders of modular powers
-// up to some 2,500 decimal digits from a new allocation at every step.
-constexpr std::size_t IdleScratchPadCapacity = 512;
 
 const char* const FastMultCarryErrorText = "Error in FastMath DoCarry";
 const char* const FastSquareCarryErrorText = "Error in FastSquare DoCarry";

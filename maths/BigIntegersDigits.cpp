@@ -152,12 +152,8 @@ void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
         block[r] = first + r < last ? a[first + r] : 0.0;
 }
 
-// Long rows are added in tiles of TileRows rows by TileColumns columns, so
-// that the slots and factors of a tile (24 KiB of doubles) stay in the
-// first-level cache however long the rows: past some 600,000 decimal
-// digits, whole rows no longer fit the second-level cache.
-constexpr std::size_t TileRows = 1024;
-constexpr std::size_t TileColumns = 1024;
+// Long rows are added in tiles of TileRows rows by TileColumns columns
+// (BigIntegersThresholds.h).
 static_assert(TileRows % BlockRows == 0);
 
 // slots[i - first + j] += a[i] × b[j] for first <= i < last, j < b.size():

@@ -23,6 +23,18 @@ namespace BigIntegers {
 constexpr std::size_t KaratsubaMinDigits = 300;
 constexpr std::size_t KaratsubaMaxRatio = 16;
 
+// The schoolbook rows of long products are added in tiles of TileRows rows
+// by TileColumns columns, so that the slots and factors of a tile (24 KiB of
+// doubles) stay in the first-level cache however long the rows.
+// Measured: bigintegers_huge_bench --benchmark_filter='^(Mult|Square)/TInteger'.
+constexpr std::size_t TileRows = 1024;
+constexpr std::size_t TileColumns = 1024;
+
+// From StridedRowsMin rows on, the AVX2 row sums take the rows four apart.
+// Measured: bigintegers_ops_bench --benchmark_filter='^Mult' on a processor
+// with AVX2, with the cut-off moved on either side (no row at the cut-off).
+constexpr std::size_t StridedRowsMin = 32;
+
 // The Karatsuba recursion hands halves of KaratsubaBaseCase digits or fewer
 // to the base case, so that its products have 65 to 128 digits: a halving
 // that stopped at 100 left products of 62 digits, and the small products'
@@ -92,5 +104,11 @@ constexpr std::array<std::size_t, 6> HexWriteWholeDigits = {49152, 32768, 20480,
 static_assert(*std::min_element(HexWriteWholeDigits.begin(), HexWriteWholeDigits.end()) >=
                   HexWritePieceDigits,
               "every piece written by the runs is short enough for them");
+
+// A released scratch pad holding more than IdleScratchPadCapacity digits
+// gives its memory back; the pads of the products and remainders of modular
+// powers of moduli up to this size keep theirs from one step to the next.
+// Measured: bigintegers_ops_bench --benchmark_filter=ModPow.
+constexpr std::size_t IdleScratchPadCapacity = 512;
 
 } // namespace BigIntegers
