@@ -19,7 +19,7 @@ namespace BigIntegers {
 // times the shorter; below that the schoolbook product is faster. The
 // products in pieces of the reciprocal layer (PieceProduct) leave shorter
 // operands to FastMult whole for the same reason.
-// Measured: bigintegers_ops_bench --benchmark_filter='(Fast)?Mult/'.
+// Measured: bigintegers_bench --benchmark_filter='^(Fast)?Mult/'.
 constexpr std::size_t KaratsubaMinDigits = 300;
 constexpr std::size_t KaratsubaMaxRatio = 16;
 
@@ -31,8 +31,9 @@ constexpr std::size_t TileRows = 1024;
 constexpr std::size_t TileColumns = 1024;
 
 // From StridedRowsMin rows on, the AVX2 row sums take the rows four apart.
-// Measured: bigintegers_ops_bench --benchmark_filter='^Mult' on a processor
-// with AVX2, with the cut-off moved on either side (no row at the cut-off).
+// Measured: bigintegers_huge_bench --benchmark_filter='^(Mult|Square)/TInteger'
+// on a processor with AVX2, with the cut-off moved on either side (no row
+// stands at the cut-off itself).
 constexpr std::size_t StridedRowsMin = 32;
 
 // The Karatsuba recursion hands halves of KaratsubaBaseCase digits or fewer
@@ -80,8 +81,11 @@ static_assert(LehmerInvModMinDigits >= 2);
 // base's entry is the smallest, as its products take the vector kernels.
 // Reciprocals of LongDivisionReciprocalDigits digits or fewer come from one
 // long division, longer ones by Newton's method.
-// Measured: bigintegers_huge_bench --benchmark_filter=DivideRem, with the
-// table's entry for the base in hand moved on either side.
+// Measured: bigintegers_huge_bench --benchmark_filter=DivideRem (above the
+// cut-off) and bigintegers_ops_bench --benchmark_filter=Divide_ (below it),
+// with the table's entry for the base in hand moved on either side; for
+// LongDivisionReciprocalDigits, bigintegers_huge_bench
+// --benchmark_filter='HexString' with it moved (no row at the cut-off).
 constexpr std::array<std::size_t, 6> ReciprocalDivisorDigits = {25000, 25000, 25000,
                                                                 25000, 8000,  25000};
 constexpr std::size_t LongDivisionReciprocalDigits = 256;
@@ -95,9 +99,9 @@ static_assert(*std::min_element(ReciprocalDivisorDigits.begin(), ReciprocalDivis
 // HexWritePieceDigits: from about these lengths on, two halves and a product
 // beat the digit runs' quadratic time (the halving's products take longer at
 // the smaller bases).
-// Measured: bigintegers_huge_bench --benchmark_filter='AssignHex|HexString'
-// and bigintegers_slow_paths_bench --benchmark_filter=HexBothWays, at every
-// base, with the cut-off moved on either side.
+// Measured: bigintegers_slow_paths_bench --benchmark_filter=HexBothWays (the
+// pieces) and bigintegers_huge_bench --benchmark_filter='AssignHex|HexString'
+// (the whole values), at every base, with the cut-off moved on either side.
 constexpr std::size_t HexReadPieceDigits = 256;
 constexpr std::size_t HexWritePieceDigits = 256;
 constexpr std::array<std::size_t, 6> HexWriteWholeDigits = {49152, 32768, 20480, 14336, 3072, 6144};
