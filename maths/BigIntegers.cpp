@@ -35,8 +35,9 @@
 //   factors         - primes and factors of any size on Montgomery residues
 //                     (BigIntegersFactor.cpp);
 //   operators       - the operator forms (BigIntegersOperators.cpp).
-// BigIntegersRepresentation.h gives the reciprocal and hexadecimal layers,
-// which build values digit by digit, write access to the representation.
+// BigIntegersRepresentation.h gives the code outside TInteger's methods that
+// builds values digit by digit (the reciprocal layer above all) write access
+// to the representation.
 //
 // Invariants kept: every public operation leaves its results normalised
 // (BigIntegers.h) and at CurrentBase; the scratch pads go back in the

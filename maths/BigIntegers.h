@@ -426,7 +426,8 @@ private:
     void TakeDigitsOf(TInteger& product);
 
     // Q := U div V and R := U mod V for magnitudes U of m digits and V of
-    // n >= 2 digits, m >= n (Knuth's algorithm D in base CurrentBase).
+    // n >= 2 digits, m >= n, at CurrentBase: the long division of the
+    // division layer, or for long divisors the reciprocal layer's.
     static void LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R);
     // Self := Self / d truncated toward zero, r := the remainder (sign of the
     // dividend); d = 0 and d = 1 leave Self unchanged with r = 0.

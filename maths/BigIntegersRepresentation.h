@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, internal: write access to a TInteger's representation (its
-// sign, digits and base) for the unit's layers that build values digit by
-// digit outside TInteger's own methods (the reciprocal and hexadecimal
-// layers), and for the unit's tests and fuzzers, which build values of other
-// bases and broken operands on purpose. Not installed.
+// sign, digits and base) for the unit's code that builds values digit by
+// digit outside TInteger's own methods (the reciprocal layer, the long
+// division of values and the scratch pool in BigIntegers.cpp), and for the
+// unit's tests and fuzzers, which build values of other bases and broken
+// operands on purpose. Not installed.
 //
 // Whoever writes through it keeps the normal form of BigIntegers.h (or, in a
 // test, breaks it on purpose); NormaliseMagnitude restores it for a
