@@ -50,9 +50,9 @@ Statements: "x = EXPR" sets the variable x (and writes nothing); ";" separates
 statements on a line; "#" begins a comment; "last" is the previous result
 written (bc's name). Variables hold for the rest of the run: the lines that
 use or set a variable or last are answered one after the other, in input
-order; the others go to --jobs threads (one job in the Windows program). A
-line that fails writes nothing and changes no variable. Nesting is bounded:
-more than 5000 open parentheses, calls, signs or pending operators at once are refused.
+order; the others go to --jobs threads. A line that fails writes nothing and
+changes no variable. Nesting is bounded: more than 5000 open parentheses,
+calls, signs or pending operators at once are refused.
 Without EXPR arguments, each line of the input is one line of statements (blank
 lines are skipped). An expression that begins with a minus sign follows --,
 so that it is not read as an option.
@@ -64,15 +64,6 @@ Examples:
   geomark-cli int 'x = 2^127 - 1; x % 1000' 'isprime(x)'   727 and 1
   echo 'modpow(3, 10^20, 10^9 + 7)' | geomark-cli int
 )";
-
-// The 32-bit Windows program answers int on one job: there the big-integer
-// unit's per-thread pool (MinGW's emulated thread-local storage) can fault
-// when a job's thread ends and the pool is torn down.
-#if defined(_WIN32)
-constexpr bool IntRunsOnJobs = false;
-#else
-constexpr bool IntRunsOnJobs = true;
-#endif
 
 int RunInt(IntArguments& a) {
     const ExpressionOptions& o = a.options;
@@ -90,7 +81,7 @@ int RunInt(IntArguments& a) {
     // the run's calculator takes its last by running it again (it touches
     // no state) before a line that touches state.
     std::string lastWriter;
-    if (a.batch.jobs > 1 && IntRunsOnJobs) {
+    if (a.batch.jobs > 1) {
         batch.jobs = a.batch.jobs;
         // A line that touches no state goes to a job's own calculator; the
         // others wait for the in-order pass, which runs them in the run's.
