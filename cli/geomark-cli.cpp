@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// geomark-cli, the program body: the command line read with CLI11, the
-// chosen command run over its lines, the help text and the man page made
-// from the same words.
+// geomark-cli, the program body: the command line read with CLI11 (each
+// command adds itself, see Commands.h), the chosen command's run, the help
+// text and the man page made from the same words.
 //
 // Invariants: no unit starts before its command needs it (the prime table
 // is built by the prime command only, the big-integer pool by int only);
