@@ -157,7 +157,10 @@ static_assert(TrialTests[WheelTestCount - 1].limit == ~TWord{0} / 13);
 inline constexpr auto PrimeToWheel = [] {
     std::array<std::uint64_t, (Wheel + 63) / 64> bits{};
     for (TWord r = 0; r < Wheel; ++r)
-        if (std::gcd(r, Wheel) == 1) bits[r / 64] |= std::uint64_t{1} << (r % 64);
+        bits[r / 64] |= std::uint64_t{1} << (r % 64);
+    for (const TWord p : {2, 3, 5, 7, 11, 13}) // a sieve: few steps for a compiler's budget
+        for (TWord r = 0; r < Wheel; r += p)
+            bits[r / 64] &= ~(std::uint64_t{1} << (r % 64));
     return bits;
 }();
 
