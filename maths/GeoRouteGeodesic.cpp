@@ -300,6 +300,34 @@ struct Start {
     double somg12 = 0, comg12 = 0; // omg12 of a short line
 };
 
+// The azimuth (unnormalised: its size is sin sig12) of the great circle
+// from point 1 to point 2 of p omg12 apart on the auxiliary sphere, written
+// to lose no digits when omg12 is near 0 or near pi; sbet12 and sbet12a are
+// sin(bet2 - bet1) and sin(bet2 + bet1).
+void GreatCircleAzimuth(const Reduced& p, double sbet12, double sbet12a, double somg12,
+                        double comg12, double& salp1, double& calp1) {
+    salp1 = p.cbet2 * somg12;
+    calp1 = comg12 >= 0 ? sbet12 + p.cbet2 * p.sbet1 * Sq(somg12) / (1 + comg12)
+                        : sbet12a - p.cbet2 * p.sbet1 * Sq(somg12) / (1 - comg12);
+}
+
+// The great circle of omg12 = lam12 (st's azimuth, sin and cos sig12
+// ssig12 and csig12) moved to the omg12 that lam12 is on the ellipsoid to
+// first order in f: lam12 = omg12 - f A3 sin(alp0) sig12, the periodic terms
+// of the longitude left out. Newton's method then starts some f^2 from the
+// root instead of f, which saves it a pass on most lines. The guess stays as
+// it is where the shift would reach the antipode.
+void ShiftToEllipsoid(const Ellipsoid& e, const Reduced& p, double sbet12, double sbet12a,
+                      double ssig12, double csig12, Start& st) {
+    if (!(ssig12 > 0)) return;
+    const double salp0 = st.salp1 / ssig12 * p.cbet1,
+                 calp0 = Hypot(st.calp1 / ssig12, st.salp1 / ssig12 * p.sbet1);
+    const double eps = EpsFromK2(Sq(calp0) * e.ep2());
+    const double omg12 = p.lam12 + e.f() * A3(e, eps) * salp0 * std::atan2(ssig12, csig12);
+    if (!(omg12 < std::numbers::pi)) return;
+    GreatCircleAzimuth(p, sbet12, sbet12a, std::sin(omg12), std::cos(omg12), st.salp1, st.calp1);
+}
+
 Start InverseStart(const Ellipsoid& e, const Reduced& p) {
     const double f = e.f(), f1 = 1 - f, n = e.n();
     Start st;
@@ -320,11 +348,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         somg12 = p.slam12;
         comg12 = p.clam12;
     }
-    // The azimuth of the great circle, written to lose no digits
-    // when omg12 is near 0 or near pi.
-    st.salp1 = p.cbet2 * somg12;
-    st.calp1 = comg12 >= 0 ? sbet12 + p.cbet2 * p.sbet1 * Sq(somg12) / (1 + comg12)
-                           : sbet12a - p.cbet2 * p.sbet1 * Sq(somg12) / (1 - comg12);
+    GreatCircleAzimuth(p, sbet12, sbet12a, somg12, comg12, st.salp1, st.calp1);
     const double ssig12 = Hypot(st.salp1, st.calp1);
     const double csig12 = p.sbet1 * p.sbet2 + p.cbet1 * p.cbet2 * comg12;
     // The short-line criterion: the great circle's arc is small enough that
@@ -342,6 +366,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
     } else if (std::fabs(n) > 0.1 || csig12 >= 0 ||
                ssig12 >= 6 * std::fabs(n) * std::numbers::pi * Sq(p.cbet1)) {
         // Not nearly antipodal: the great circle is the guess.
+        if (!shortline) ShiftToEllipsoid(e, p, sbet12, sbet12a, ssig12, csig12, st);
     } else {
         // Nearly antipodal: scale the offsets from the antipode to the
         // astroid's x, y.
@@ -392,16 +417,15 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
 }
 
 // The longitude on the ellipsoid reached from point 1 at azimuth alp1 when
-// the geodesic meets the parallel of point 2, less the
-// target lam12, with its derivative in alp1.
+// the geodesic meets the parallel of point 2, less the target lam12, and the
+// quantities of the line that the lengths and the derivative need.
 struct LambdaResult {
-    double v, dv;
+    double v;
     double salp2, calp2, sig12, ssig1, csig1, ssig2, csig2, eps, domg12;
 };
 
-LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double calp1,
-                      bool derivative) {
-    const double f = e.f(), f1 = 1 - f;
+LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double calp1) {
+    const double f = e.f();
     LambdaResult r;
     // Off the equator's degenerate case: a line setting out due south from
     // the equator is taken just west of south.
@@ -441,17 +465,17 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
         SinSeries<Order - 1>(r.ssig2, r.csig2, c3) - SinSeries<Order - 1>(r.ssig1, r.csig1, c3);
     r.domg12 = -f * A3(e, r.eps) * salp0 * (r.sig12 + B312);
     r.v = eta + r.domg12;
-    r.dv = 0;
-    if (derivative) {
-        if (r.calp2 == 0) {
-            r.dv = -2 * f1 * p.dn1 / p.sbet1;
-        } else {
-            const Lengths l = ArcLengths(e, r.eps, r.sig12, r.ssig1, r.csig1, p.dn1, r.ssig2,
-                                         r.csig2, p.dn2, p.cbet1, p.cbet2, false, true, false);
-            r.dv = l.m12b * f1 / (r.calp2 * p.cbet2);
-        }
-    }
     return r;
+}
+
+// d(lam12)/d(alp1) at the line of r: m12 / (a cos alp2 cos bet2), in units
+// of b; taken only when Newton's method steps on from r.
+double Lambda12Derivative(const Ellipsoid& e, const Reduced& p, const LambdaResult& r) {
+    const double f1 = 1 - e.f();
+    if (r.calp2 == 0) return -2 * f1 * p.dn1 / p.sbet1;
+    const Lengths l = ArcLengths(e, r.eps, r.sig12, r.ssig1, r.csig1, p.dn1, r.ssig2, r.csig2,
+                                 p.dn2, p.cbet1, p.cbet2, false, true, false);
+    return l.m12b * f1 / (r.calp2 * p.cbet2);
 }
 
 // The reductions of the inverse problem (section 4): the longitude
@@ -592,7 +616,7 @@ void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool w
     bool tripn = false, tripb = false;
     LambdaResult lr{};
     for (int pass = 0; pass < MaxPasses; ++pass) {
-        lr = Lambda12(e, p, salp1, calp1, pass < MaxNewtonPasses);
+        lr = Lambda12(e, p, salp1, calp1);
         if (tripb || !(std::fabs(lr.v) >= (tripn ? 8 : 1) * Tol0)) break;
         // v > 0: alp1 too large, the root lies below.
         if (lr.v > 0 && (pass > MaxNewtonPasses || calp1 / salp1 > calp1b / salp1b)) {
@@ -602,8 +626,9 @@ void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool w
             salp1a = salp1;
             calp1a = calp1;
         }
-        if (pass < MaxNewtonPasses && lr.dv > 0) {
-            const double dalp1 = -lr.v / lr.dv;
+        const double dv = pass < MaxNewtonPasses ? Lambda12Derivative(e, p, lr) : 0;
+        if (dv > 0) {
+            const double dalp1 = -lr.v / dv;
             if (std::fabs(dalp1) < std::numbers::pi) {
                 double sdalp1, cdalp1;
                 SinCosSmall(dalp1, sdalp1, cdalp1);

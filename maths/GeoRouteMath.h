@@ -110,14 +110,28 @@ inline double AngRound(double x) {
     return std::copysign(w > 0 ? z - w : y, x);
 }
 
+// x - 90 q with |x - 90 q| <= 45 and q as std::remquo(x, 90, &q) gives them
+// (an odd multiple of 45 goes to the even q); for |x| <= 180, where the
+// difference is exact (Sterbenz), without the call.
+inline double QuarterTurns(double x, int& q) {
+    const double y = std::fabs(x);
+    if (y <= QuarterTurn / 2) {
+        q = 0;
+        return x;
+    }
+    if (!(y <= HalfTurn)) return std::remquo(x, QuarterTurn, &q);
+    const int k = y < 3 * QuarterTurn / 2 ? 1 : 2;
+    const double r = y - k * QuarterTurn;
+    q = std::signbit(x) ? -k : k;
+    return std::signbit(x) ? -r : r;
+}
+
 // sin and cos of x degrees, reduced exactly to a quarter turn: exact zeros
 // and ones at multiples of 90 degrees; a zero sine takes the sign of x (so
 // sin(-180) = -0), a cosine is never -0.
 inline void SinCosd(double x, double& s, double& c) {
     int q = 0;
-    // |r| <= pi/4; the reduction is needed only beyond 45 degrees.
-    const double r =
-        (std::fabs(x) <= QuarterTurn / 2 ? x : std::remquo(x, QuarterTurn, &q)) * Degree;
+    const double r = QuarterTurns(x, q) * Degree; // |r| <= pi/4
     const double sr = std::sin(r), cr = std::cos(r);
     switch (unsigned(q) & 3u) {
     case 0:

@@ -24,10 +24,13 @@
 #include "MathsLib.h"
 #include "Platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <span>
+#include <tuple>
+#include <type_traits>
 
 namespace GeomarkPython {
 
@@ -202,11 +205,31 @@ py::tuple SphereRhumbDirect(Doubles lat1, Doubles lon1, Doubles azi12, Doubles s
 
 // ---- The ellipsoid: Karney's geodesic and the rhumb line ----------------------
 
-using Outputs8 = std::array<double, 8>;
+// The outputs of the geodesic routines: the first Short always, all of them
+// with full (only the arrays asked for are made and written).
+constexpr std::size_t Short = 3, Full = 8;
 
-py::tuple Tuple(const std::array<py::array_t<double>, 8>& out, bool full) {
-    if (!full) return py::make_tuple(out[0], out[1], out[2]);
-    return py::make_tuple(out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]);
+template <std::size_t Out>
+py::tuple Tuple(const std::array<py::array_t<double>, Out>& out) {
+    return std::apply([](const auto&... a) { return py::make_tuple(a...); }, out);
+}
+
+// Map over the geodesic: solve(x) gives the GeoRoute::Geodesic of one
+// element, outputs(g) its Full outputs in order; full chooses how many of
+// them are returned.
+template <typename Solve, typename Outputs>
+py::tuple MapGeodesic(const std::array<Doubles, 4>& inputs,
+                      std::initializer_list<std::size_t> latitudes, bool full, int jobs,
+                      const Solve& solve, const Outputs& outputs) {
+    const auto first = [&]<std::size_t Out>(std::integral_constant<std::size_t, Out>) {
+        return Tuple(Map<4, Out>(inputs, latitudes, jobs, [&](const In4& x, auto& y) {
+            const std::array<double, Full> all = outputs(solve(x));
+            std::copy_n(all.begin(), Out, y.begin());
+            return true;
+        }));
+    };
+    return full ? first(std::integral_constant<std::size_t, Full>{})
+                : first(std::integral_constant<std::size_t, Short>{});
 }
 
 // (azi1, azi2, s12) or, full, (azi1, azi2, s12, a12, m12, M12, M21, S12).
@@ -214,17 +237,14 @@ py::tuple GeodesicInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2
                           double f, double metresPerUnit, bool full, int jobs) {
     const GeoRoute::Ellipsoid e(a, f);
     const unsigned outputs = full ? GeoRoute::GeodesicAll : GeoRoute::GeodesicStandard;
-    return Tuple(
-        Map<4, 8>(
-            {lat1, lon1, lat2, lon2}, {0, 2}, jobs,
-            [&](const In4& x, Outputs8& y) {
-                const GeoRoute::Geodesic g =
-                    GeoRoute::GeodesicInverse(e, x[0], x[1], x[2], x[3], outputs);
-                y = {g.azi1, g.azi2, g.s12 / metresPerUnit, g.a12, g.m12 / metresPerUnit, g.M12,
-                     g.M21,  g.S12};
-                return true;
-            }),
-        full);
+    return MapGeodesic(
+        {lat1, lon1, lat2, lon2}, {0, 2}, full, jobs,
+        [&](const In4& x) { return GeoRoute::GeodesicInverse(e, x[0], x[1], x[2], x[3], outputs); },
+        [&](const GeoRoute::Geodesic& g) {
+            return std::array<double, Full>{
+                g.azi1, g.azi2, g.s12 / metresPerUnit, g.a12, g.m12 / metresPerUnit, g.M12,
+                g.M21,  g.S12};
+        });
 }
 
 // (lat2, lon2, azi2) or, full, (lat2, lon2, azi2, a12, m12, M12, M21, S12).
@@ -232,15 +252,15 @@ py::tuple GeodesicDirect(Doubles lat1, Doubles lon1, Doubles azi1, Doubles s12, 
                          double metresPerUnit, bool full, int jobs) {
     const GeoRoute::Ellipsoid e(a, f);
     const unsigned outputs = full ? GeoRoute::GeodesicAll : GeoRoute::GeodesicStandard;
-    return Tuple(Map<4, 8>({lat1, lon1, azi1, s12}, {0}, jobs,
-                           [&](const In4& x, Outputs8& y) {
-                               const GeoRoute::Geodesic g = GeoRoute::GeodesicDirect(
-                                   e, x[0], x[1], x[2], x[3] * metresPerUnit, outputs);
-                               y = {g.lat2, g.lon2, g.azi2, g.a12, g.m12 / metresPerUnit,
-                                    g.M12,  g.M21,  g.S12};
-                               return true;
-                           }),
-                 full);
+    return MapGeodesic(
+        {lat1, lon1, azi1, s12}, {0}, full, jobs,
+        [&](const In4& x) {
+            return GeoRoute::GeodesicDirect(e, x[0], x[1], x[2], x[3] * metresPerUnit, outputs);
+        },
+        [&](const GeoRoute::Geodesic& g) {
+            return std::array<double, Full>{g.lat2, g.lon2, g.azi2, g.a12, g.m12 / metresPerUnit,
+                                            g.M12,  g.M21,  g.S12};
+        });
 }
 
 py::tuple RhumbInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, double a, double f,

@@ -5,12 +5,16 @@
 // faults, the line against the direct problem, and polygon areas whose value
 // is known in closed form. Also run in the Windows cross build.
 #include "GeoRoute.h"
+#include "GeoRouteMath.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -396,3 +400,38 @@ TEST(GeodesicPolygonArea, ClosedFormCases) {
 }
 
 } // namespace
+
+// The quarter-turn reduction of SinCosd without std::remquo gives remquo's
+// remainder (to the bit and the sign of zero) and quotient.
+TEST(AngleMath, QuarterTurnsAreRemquos) {
+    std::vector<double> xs = {0.0,
+                              -0.0,
+                              45.0,
+                              -45.0,
+                              45.000000000000007,
+                              89.99,
+                              90.0,
+                              -90.0,
+                              134.99,
+                              135.0,
+                              -135.0,
+                              135.00000000000003,
+                              179.9,
+                              180.0,
+                              -180.0,
+                              180.00000000000003,
+                              225.0,
+                              1e300,
+                              -1e-300};
+    std::mt19937_64 random(20270102);
+    std::uniform_real_distribution<double> angle(-400, 400);
+    for (int i = 0; i < 100000; ++i)
+        xs.push_back(angle(random));
+    for (const double x : xs) {
+        int q = 0, expectedQ = 0;
+        const double r = GeoRoute::AngleMath::QuarterTurns(x, q);
+        const double expected = std::fabs(x) <= 45 ? x : std::remquo(x, 90.0, &expectedQ);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(r), std::bit_cast<std::uint64_t>(expected)) << x;
+        ASSERT_EQ(unsigned(q) & 3u, unsigned(expectedQ) & 3u) << x;
+    }
+}
