@@ -131,10 +131,18 @@ py::array_t<double> SphereDistance(Doubles lat1, Doubles lon1, Doubles lat2, Dou
         })[0];
 }
 
+// classic: the window's formula and factors; else Andoyer's on e, in units
+// of metresPerUnit.
 py::array_t<double> AndoyerDistance(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2,
-                                    Unit unit, int jobs) {
+                                    bool classic, Unit unit, double a, double f, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
     return Map<4, 1>(
         {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 1>& y) {
+            if (!classic) {
+                y[0] = double(GeoRoute::EllipsoidDistance(e, x[0], x[1], x[2], x[3])) /
+                       unit.metresPerUnit;
+                return true;
+            }
             const int code = unit.code == WindowMetres ? 1 : unit.code;
             const Extended s = GeoRoute::EllipsoidDistance(x[0], x[1], x[2], x[3], code);
             y[0] = static_cast<double>(unit.code == WindowMetres ? s * MetresPerKilometre : s);
@@ -142,30 +150,44 @@ py::array_t<double> AndoyerDistance(Doubles lat1, Doubles lon1, Doubles lat2, Do
         })[0];
 }
 
+// classic: the window's routine, its ellipsoid, factors and azimuths in
+// [0, 360); else Vincenty's inverse on e, azimuths in (-180, 180].
 py::tuple VincentyInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, bool classic,
-                          Unit unit, int jobs) {
+                          Unit unit, double a, double f, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
     const auto out = Map<4, 3>(
         {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 3>& y) {
-            Extended azi1 = 0, azi2 = 0;
-            const Extended s12 = GeoRoute::VincentyInverse(x[0], x[1], x[2], x[3], azi1, azi2,
-                                                           classic ? unit.code : WindowMetres);
+            Extended azi1 = 0, azi2 = 0, s12 = 0;
+            if (!classic) {
+                if (!GeoRoute::VincentyInverse(e, x[0], x[1], x[2], x[3], s12, azi1, azi2))
+                    return false;
+                y = {Signed(double(azi1)), Signed(double(azi2)), double(s12) / unit.metresPerUnit};
+                return true;
+            }
+            s12 = GeoRoute::VincentyInverse(x[0], x[1], x[2], x[3], azi1, azi2, unit.code);
             if (s12 == GeoRoute::NoConvergence) return false;
-            y[0] = classic ? double(azi1) : Signed(double(azi1));
-            y[1] = classic ? double(azi2) : Signed(double(azi2));
-            y[2] = classic ? double(s12) : double(s12) / unit.metresPerUnit;
+            y = {double(azi1), double(azi2), double(s12)};
             return true;
         });
     return py::make_tuple(out[0], out[1], out[2]);
 }
 
+// classic: the window's routine (lon2 unrolled, the azimuth back to the
+// start); else Vincenty's direct on e (lon2 in [-180, 180), the azimuth of
+// travel at the end in (-180, 180]).
 py::tuple VincentyDirect(Doubles lat1, Doubles lon1, Doubles azi1, Doubles s12, bool classic,
-                         Unit unit, int jobs) {
+                         Unit unit, double a, double f, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
     const auto out =
         Map<4, 3>({lat1, lon1, azi1, s12}, {0}, jobs, [&](const In4& x, std::array<double, 3>& y) {
             if (x[3] < 0) return false; // the routine goes forwards only
             Extended lat2 = 0, lon2 = 0, back = 0;
-            GeoRoute::VincentyDirect(x[0], x[1], x[2], x[3] * unit.metresPerUnit, WindowMetres,
-                                     lat2, lon2, back);
+            if (classic)
+                GeoRoute::VincentyDirect(x[0], x[1], x[2], x[3] * unit.metresPerUnit, WindowMetres,
+                                         lat2, lon2, back);
+            else
+                GeoRoute::VincentyDirect(e, x[0], x[1], x[2], x[3] * unit.metresPerUnit, lat2, lon2,
+                                         back);
             y[0] = double(lat2);
             y[1] = classic ? double(lon2) : std::remainder(double(lon2), FullTurn);
             // The window shows the azimuth back to the start; the azimuth of
@@ -337,11 +359,14 @@ void BindGeodesy(py::module_& m) {
     m.def("_sphere_distance", &SphereDistance, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
           py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("radius"), py::arg("jobs"));
     m.def("_andoyer_distance", &AndoyerDistance, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
-          py::arg("lon2"), py::arg("unit"), py::arg("jobs"));
+          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("a"), py::arg("f"),
+          py::arg("jobs"));
     m.def("_vincenty_inverse", &VincentyInverse, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
-          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("jobs"));
+          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("a"), py::arg("f"),
+          py::arg("jobs"));
     m.def("_vincenty_direct", &VincentyDirect, py::arg("lat1"), py::arg("lon1"), py::arg("azi1"),
-          py::arg("s12"), py::arg("classic"), py::arg("unit"), py::arg("jobs"));
+          py::arg("s12"), py::arg("classic"), py::arg("unit"), py::arg("a"), py::arg("f"),
+          py::arg("jobs"));
     m.def("_sphere_rhumb_inverse", &SphereRhumbInverse, py::arg("lat1"), py::arg("lon1"),
           py::arg("lat2"), py::arg("lon2"), py::arg("unit"), py::arg("jobs"));
     m.def("_sphere_rhumb_direct", &SphereRhumbDirect, py::arg("lat1"), py::arg("lon1"),
