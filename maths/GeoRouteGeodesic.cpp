@@ -456,7 +456,7 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     const double comg12 = comg1 * comg2 + somg1 * somg2;
     // omg12 - lam12 as one angle, exact near the antipode.
     const double eta =
-        std::atan2(somg12 * p.clam12 - comg12 * p.slam12, comg12 * p.clam12 + somg12 * p.slam12);
+        Atan2Small(somg12 * p.clam12 - comg12 * p.slam12, comg12 * p.clam12 + somg12 * p.slam12);
     const double k2 = Sq(calp0) * e.ep2();
     r.eps = EpsFromK2(k2);
     AreaCoefficients c3;

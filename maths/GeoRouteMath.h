@@ -169,6 +169,18 @@ inline void SinCosSmall(double x, double& s, double& c) {
     }
 }
 
+// atan2(y, x) in radians; for x > 0 and |y| < x/50 (the small corrections of
+// the series) by the Taylor polynomial of atan(y/x), exact to rounding there
+// (the first term left out is below 1e-18 of the result), else by the
+// library.
+inline double Atan2Small(double y, double x) {
+    if (x > 0 && std::fabs(y) < 0.02 * x) {
+        const double t = y / x, t2 = t * t;
+        return t + t * t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9))));
+    }
+    return std::atan2(y, x);
+}
+
 // atan2(y, x) in degrees, in [-180, 180]; exact at multiples of 45 degrees
 // and, by reduction to the first octant, accurate to round-off relative to
 // the smaller of |y|, |x|.

@@ -435,3 +435,19 @@ TEST(AngleMath, QuarterTurnsAreRemquos) {
         ASSERT_EQ(unsigned(q) & 3u, unsigned(expectedQ) & 3u) << x;
     }
 }
+
+// The Taylor branch of Atan2Small is std::atan2 to rounding (within 2 ulps),
+// up to its edge |y| = x/50 and beyond (the library's).
+TEST(AngleMath, Atan2SmallIsAtan2ToRounding) {
+    std::mt19937_64 random(20270103);
+    std::uniform_real_distribution<double> ratio(-0.03, 0.03), scale(1e-3, 1e3);
+    for (int i = 0; i < 100000; ++i) {
+        const double x = scale(random), y = ratio(random) * x;
+        const double expected = std::atan2(y, x);
+        ASSERT_NEAR(GeoRoute::AngleMath::Atan2Small(y, x), expected,
+                    2 * std::numeric_limits<double>::epsilon() * std::fabs(expected))
+            << y << " " << x;
+    }
+    EXPECT_EQ(GeoRoute::AngleMath::Atan2Small(0.0, 1.0), 0.0);
+    EXPECT_EQ(GeoRoute::AngleMath::Atan2Small(1.0, -1.0), std::atan2(1.0, -1.0));
+}
