@@ -316,10 +316,11 @@ void GreatCircleAzimuth(const Reduced& p, double sbet12, double sbet12a, double 
 // first order in f: lam12 = omg12 - f A3 sin(alp0) sig12, the periodic terms
 // of the longitude left out. Newton's method then starts some f^2 from the
 // root instead of f, which saves it a pass on most lines. The guess stays as
-// it is where the shift would reach the antipode.
+// it is on a sphere (where it is the answer) and where the shift would reach
+// the antipode.
 void ShiftToEllipsoid(const Ellipsoid& e, const Reduced& p, double sbet12, double sbet12a,
                       double ssig12, double csig12, Start& st) {
-    if (!(ssig12 > 0)) return;
+    if (e.f() == 0 || !(ssig12 > 0)) return;
     const double salp0 = st.salp1 / ssig12 * p.cbet1,
                  calp0 = Hypot(st.calp1 / ssig12, st.salp1 / ssig12 * p.sbet1);
     const double eps = EpsFromK2(Sq(calp0) * e.ep2());
