@@ -179,7 +179,7 @@ def direct(lat1, lon1, azi1, s12, *, method=None, ellipsoid=WGS84, unit="m", cla
 
     lat1: degrees in [-90, 90]; lon1, azi1: degrees, any value; s12 in unit,
     any finite value for "geodesic" (negative goes backwards), >= 0 for
-    "vincenty" (nan below).
+    "vincenty" (nan below); ellipsoid as for inverse.
     Returns (lat2, lon2, azi2): lat2 in [-90, 90]; lon2 in [-180, 180)
     (classic=True: unrolled, lon2 - lon1 the longitude swept); azi2 the
     azimuth of travel at the end in [-180, 180] (classic=True: the azimuth
