@@ -324,9 +324,13 @@ void ShiftToEllipsoid(const Ellipsoid& e, const Reduced& p, double sbet12, doubl
     const double salp0 = st.salp1 / ssig12 * p.cbet1,
                  calp0 = Hypot(st.calp1 / ssig12, st.salp1 / ssig12 * p.sbet1);
     const double eps = EpsFromK2(Sq(calp0) * e.ep2());
-    const double omg12 = p.lam12 + e.f() * A3(e, eps) * salp0 * std::atan2(ssig12, csig12);
-    if (!(omg12 < std::numbers::pi)) return;
-    GreatCircleAzimuth(p, sbet12, sbet12a, std::sin(omg12), std::cos(omg12), st.salp1, st.calp1);
+    const double domg12 = e.f() * A3(e, eps) * salp0 * std::atan2(ssig12, csig12);
+    if (!(p.lam12 + domg12 < std::numbers::pi)) return;
+    // omg12 = lam12 + domg12, from lam12's exact sine and cosine.
+    double sd, cd;
+    SinCosSmall(domg12, sd, cd);
+    GreatCircleAzimuth(p, sbet12, sbet12a, p.slam12 * cd + p.clam12 * sd,
+                       p.clam12 * cd - p.slam12 * sd, st.salp1, st.calp1);
 }
 
 Start InverseStart(const Ellipsoid& e, const Reduced& p) {
