@@ -80,20 +80,22 @@ double A2m1(double eps) {
     return t - eps * (1 + t);
 }
 
-// c[l] = eps^l P_l(eps^2) for the rows of P_l (highest power first), each
-// padded to three entries: the sine series of the distance and reduced
-// length, whose terms in eps^l have the parity of l.
+// c[l] = eps^l P_l(eps^2), l = 1..N, for the rows of P_l (highest power
+// first), each padded to three entries: the sine series of the distance and
+// reduced length, whose terms in eps^l have the parity of l.
+template <int N>
 void EvenOddSeries(const double (&rows)[Order][3], double eps, SineCoefficients& c) {
     const double eps2 = eps * eps;
     double d = eps;
-    for (int l = 1; l <= Order; ++l) {
+    for (int l = 1; l <= N; ++l) {
         const int degree = (Order - l) / 2; // powers of eps2 in the row
         c[l] = d * Polyval(degree, rows[l - 1] + (2 - degree), eps2);
         d *= eps;
     }
 }
 
-// C1: I1 = A1 (sig + sum_l C1[l] sin 2 l sig).
+// C1: I1 = A1 (sig + sum_l C1[l] sin 2 l sig); the first N of them.
+template <int N = Order>
 void C1(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {-1.0 / 32, 3.0 / 16, -1.0 / 2},
@@ -103,7 +105,7 @@ void C1(double eps, SineCoefficients& c) {
         {0, 0, -7.0 / 1280},
         {0, 0, -7.0 / 2048},
     };
-    EvenOddSeries(rows, eps, c);
+    EvenOddSeries<N>(rows, eps, c);
 }
 
 // C1p, the reversion of C1: sig = tau + sum_l C1p[l] sin 2 l tau.
@@ -116,17 +118,18 @@ void C1p(double eps, SineCoefficients& c) {
         {0, 0, 3467.0 / 7680},
         {0, 0, 38081.0 / 61440},
     };
-    EvenOddSeries(rows, eps, c);
+    EvenOddSeries<Order>(rows, eps, c);
 }
 
-// C2: I2 = A2 (sig + sum_l C2[l] sin 2 l sig).
+// C2: I2 = A2 (sig + sum_l C2[l] sin 2 l sig); the first N of them.
+template <int N = Order>
 void C2(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {1.0 / 32, 1.0 / 16, 1.0 / 2}, {35.0 / 2048, 1.0 / 32, 3.0 / 16},
         {0, 5.0 / 256, 5.0 / 48},      {0, 7.0 / 512, 35.0 / 512},
         {0, 0, 63.0 / 1280},           {0, 0, 77.0 / 2048},
     };
-    EvenOddSeries(rows, eps, c);
+    EvenOddSeries<N>(rows, eps, c);
 }
 
 // A3 = sum_k A3x[k] eps^k.
@@ -197,6 +200,22 @@ struct Lengths {
     double s12b = 0, m12b = 0, m0 = 0, M12 = 0, M21 = 0;
 };
 
+// J12 = (I1(sig2) - I1(sig1)) - (I2(sig2) - I2(sig1)) in units of b, the
+// integral of the reduced length, by one series of the combined
+// coefficients A1 C1 - A2 C2 carried to Terms of them; m0 = A1 - A2.
+template <int Terms>
+double ReducedLengthIntegral(double eps, double sig12, double ssig1, double csig1, double ssig2,
+                             double csig2, double& m0) {
+    SineCoefficients c1, c2;
+    const double A1 = 1 + A1m1(eps), A2 = 1 + A2m1(eps);
+    C1<Terms>(eps, c1);
+    C2<Terms>(eps, c2);
+    m0 = A1 - A2;
+    for (int l = 1; l <= Terms; ++l)
+        c2[l] = A1 * c1[l] - A2 * c2[l];
+    return m0 * sig12 + (SinSeries<Terms>(ssig2, csig2, c2) - SinSeries<Terms>(ssig1, csig1, c2));
+}
+
 Lengths ArcLengths(const Ellipsoid& e, double eps, double sig12, double ssig1, double csig1,
                    double dn1, double ssig2, double csig2, double dn2, double cbet1, double cbet2,
                    bool distance, bool reduced, bool scale) {
@@ -207,15 +226,7 @@ Lengths ArcLengths(const Ellipsoid& e, double eps, double sig12, double ssig1, d
     const bool needJ = reduced || scale;
     double J12 = 0, m0 = 0;
     if (needJ && !distance) {
-        // J12 alone (the derivative of Newton's method): one series of the
-        // combined coefficients A1 C1 - A2 C2.
-        const double A2 = 1 + A2m1(eps);
-        C2(eps, c2);
-        m0 = A1 - A2;
-        for (int l = 1; l <= Order; ++l)
-            c2[l] = A1 * c1[l] - A2 * c2[l];
-        J12 =
-            m0 * sig12 + (SinSeries<Order>(ssig2, csig2, c2) - SinSeries<Order>(ssig1, csig1, c2));
+        J12 = ReducedLengthIntegral<Order>(eps, sig12, ssig1, csig1, ssig2, csig2, m0);
     } else if (needJ) {
         const double A2 = 1 + A2m1(eps);
         C2(eps, c2);
@@ -473,14 +484,24 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     return r;
 }
 
+// Newton's step needs few digits of its derivative: the series of J12 there
+// stop after DerivativeTerms terms, the ones left out below eps^4 of m12
+// (1e-8 at f = 1/50, 1e-11 on WGS84). That moves the steps by as much, not
+// the root, which the iteration finds from lam12 alone.
+constexpr int DerivativeTerms = 3;
+
 // d(lam12)/d(alp1) at the line of r: m12 / (a cos alp2 cos bet2), in units
 // of b; taken only when Newton's method steps on from r.
 double Lambda12Derivative(const Ellipsoid& e, const Reduced& p, const LambdaResult& r) {
     const double f1 = 1 - e.f();
     if (r.calp2 == 0) return -2 * f1 * p.dn1 / p.sbet1;
-    const Lengths l = ArcLengths(e, r.eps, r.sig12, r.ssig1, r.csig1, p.dn1, r.ssig2, r.csig2,
-                                 p.dn2, p.cbet1, p.cbet2, false, true, false);
-    return l.m12b * f1 / (r.calp2 * p.cbet2);
+    double m0;
+    const double J12 = ReducedLengthIntegral<DerivativeTerms>(r.eps, r.sig12, r.ssig1, r.csig1,
+                                                              r.ssig2, r.csig2, m0);
+    // As ArcLengths' m12b, antisymmetric in sig1, sig2.
+    const double m12b =
+        p.dn2 * (r.csig1 * r.ssig2) - p.dn1 * (r.ssig1 * r.csig2) - r.csig1 * r.csig2 * J12;
+    return m12b * f1 / (r.calp2 * p.cbet2);
 }
 
 // The reductions of the inverse problem (section 4): the longitude
