@@ -332,9 +332,8 @@ void GreatCircleAzimuth(const Reduced& p, double sbet12, double sbet12a, double 
 void ShiftToEllipsoid(const Ellipsoid& e, const Reduced& p, double sbet12, double sbet12a,
                       double ssig12, double csig12, Start& st) {
     if (e.f() == 0 || !(ssig12 > 0)) return;
-    const double salp0 = st.salp1 / ssig12 * p.cbet1,
-                 calp0 = Hypot(st.calp1 / ssig12, st.salp1 / ssig12 * p.sbet1);
-    const double eps = EpsFromK2(Sq(calp0) * e.ep2());
+    const double salp1 = st.salp1 / ssig12, calp1 = st.calp1 / ssig12, salp0 = salp1 * p.cbet1;
+    const double eps = EpsFromK2((Sq(calp1) + Sq(salp1 * p.sbet1)) * e.ep2());
     const double domg12 = e.f() * A3(e, eps) * salp0 * std::atan2(ssig12, csig12);
     if (!(p.lam12 + domg12 < std::numbers::pi)) return;
     // omg12 = lam12 + domg12, from lam12's exact sine and cosine.
@@ -447,7 +446,6 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     // the equator is taken just west of south.
     if (p.sbet1 == 0 && calp1 == 0) calp1 = -Tiny;
     const double salp0 = salp1 * p.cbet1;
-    const double calp0 = Hypot(calp1, salp1 * p.sbet1);
     double somg1, comg1, somg2, comg2;
     r.ssig1 = p.sbet1;
     somg1 = salp0 * p.sbet1;
@@ -473,8 +471,8 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     // omg12 - lam12 as one angle, exact near the antipode.
     const double eta =
         Atan2Small(somg12 * p.clam12 - comg12 * p.slam12, comg12 * p.clam12 + somg12 * p.slam12);
-    const double k2 = Sq(calp0) * e.ep2();
-    r.eps = EpsFromK2(k2);
+    // k2 = ep2 cos^2 alp0 from the square itself, cos alp0 = |(calp1, salp1 sbet1)|.
+    r.eps = EpsFromK2((Sq(calp1) + Sq(salp1 * p.sbet1)) * e.ep2());
     AreaCoefficients c3;
     C3(e, r.eps, c3);
     const double B312 =
