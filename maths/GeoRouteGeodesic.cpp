@@ -488,18 +488,25 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
 // the root, which the iteration finds from lam12 alone.
 constexpr int DerivativeTerms = 3;
 
-// d(lam12)/d(alp1) at the line of r: m12 / (a cos alp2 cos bet2), in units
-// of b; taken only when Newton's method steps on from r.
-double Lambda12Derivative(const Ellipsoid& e, const Reduced& p, const LambdaResult& r) {
+// Newton's step on alp1 from the line of r, -v / (dlam12/dalp1), with the
+// derivative m12 / (a cos alp2 cos bet2) (units of b) folded into one
+// quotient; false, and no step, where the derivative is not positive.
+// Taken only when Newton's method steps on from r.
+bool NewtonStep(const Ellipsoid& e, const Reduced& p, const LambdaResult& r, double& dalp1) {
     const double f1 = 1 - e.f();
-    if (r.calp2 == 0) return -2 * f1 * p.dn1 / p.sbet1;
+    if (r.calp2 == 0) {
+        const double dv = -2 * f1 * p.dn1 / p.sbet1;
+        dalp1 = -r.v / dv;
+        return dv > 0;
+    }
     double m0;
     const double J12 = ReducedLengthIntegral<DerivativeTerms>(r.eps, r.sig12, r.ssig1, r.csig1,
                                                               r.ssig2, r.csig2, m0);
     // As ArcLengths' m12b, antisymmetric in sig1, sig2.
     const double m12b =
         p.dn2 * (r.csig1 * r.ssig2) - p.dn1 * (r.ssig1 * r.csig2) - r.csig1 * r.csig2 * J12;
-    return m12b * f1 / (r.calp2 * p.cbet2);
+    dalp1 = -r.v * (r.calp2 * p.cbet2) / (m12b * f1);
+    return m12b * f1 > 0;
 }
 
 // The reductions of the inverse problem (section 4): the longitude
@@ -650,9 +657,8 @@ void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool w
             salp1a = salp1;
             calp1a = calp1;
         }
-        const double dv = pass < MaxNewtonPasses ? Lambda12Derivative(e, p, lr) : 0;
-        if (dv > 0) {
-            const double dalp1 = -lr.v / dv;
+        double dalp1 = 0;
+        if (pass < MaxNewtonPasses && NewtonStep(e, p, lr, dalp1)) {
             if (std::fabs(dalp1) < std::numbers::pi) {
                 double sdalp1, cdalp1;
                 SinCosSmall(dalp1, sdalp1, cdalp1);
