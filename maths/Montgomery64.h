@@ -59,16 +59,12 @@ constexpr TWord InverseModWord(TWord n) {
 
 // ---- Residues modulo an odd n ------------------------------------------------
 
-class TModulus {
+// Residues modulo n: products, sums, powers, but no way into Montgomery form
+// other than One (so no R^2 mod n to build: enough for powers of 2).
+class TResidues {
 public:
     // For an odd n, 3 <= n < 2^64.
-    explicit TModulus(TWord n) : n_(n), inverse_(InverseModWord(n)), one_((0 - n) % n) {
-        // The form of 2^64 is R^2 mod n: the form of 2, Add(one, one),
-        // squared six times.
-        rSquared_ = Add(one_, one_);
-        for (int i = 0; i < 6; ++i)
-            rSquared_ = Mul(rSquared_, rSquared_);
-    }
+    explicit TResidues(TWord n) : n_(n), inverse_(InverseModWord(n)), one_((0 - n) % n) {}
 
     TWord Modulus() const { return n_; }
     // 1 and n - 1 in Montgomery form.
@@ -92,8 +88,7 @@ public:
     // x mod n for x < 2n (n < 2^63).
     TWord Reduce(TWord x) const { return x - (n_ & (0 - TWord(x >= n_))); }
 
-    // The form of x < n, and the plain value of a form.
-    TWord ToMontgomery(TWord x) const { return Mul(x, rSquared_); }
+    // The plain value of a form.
     TWord FromMontgomery(TWord x) const { return Mul(x, 1); }
 
     // x^e for x in Montgomery form, in Montgomery form.
@@ -110,7 +105,26 @@ public:
     TWord ShoupCompanion(TWord wMontgomery) const { return (0 - wMontgomery) * inverse_; }
 
 private:
-    TWord n_, inverse_, one_, rSquared_ = 0;
+    TWord n_, inverse_, one_;
+};
+
+// Residues modulo n, and the way into Montgomery form for any x < n.
+class TModulus : public TResidues {
+public:
+    // For an odd n, 3 <= n < 2^64.
+    explicit TModulus(TWord n) : TResidues(n) {
+        // The form of 2^64 is R^2 mod n: the form of 2, Add(one, one),
+        // squared six times.
+        rSquared_ = Add(One(), One());
+        for (int i = 0; i < 6; ++i)
+            rSquared_ = Mul(rSquared_, rSquared_);
+    }
+
+    // The form of x < n.
+    TWord ToMontgomery(TWord x) const { return Mul(x, rSquared_); }
+
+private:
+    TWord rSquared_ = 0;
 };
 
 // ---- Divisibility by a small odd prime without a division --------------------
@@ -196,7 +210,7 @@ constexpr TWord JaeschkeLimit = 4759123141; // 48781 * 97561, the first composit
 struct TStrongTest {
     explicit TStrongTest(TWord n)
         : mod(n), twos(std::countr_zero(n - 1)), d((n - 1) >> std::countr_zero(n - 1)) {}
-    TModulus mod;
+    TResidues mod;
     int twos;
     TWord d;
 
@@ -219,7 +233,7 @@ struct TStrongTest {
 // independent, so the processor overlaps them and together they cost little
 // more than one.
 template <std::size_t Count>
-std::array<TWord, Count> PowersOf(const TModulus& mod, const std::array<TWord, Count>& bases,
+std::array<TWord, Count> PowersOf(const TResidues& mod, const std::array<TWord, Count>& bases,
                                   TWord d) {
     std::array<std::array<TWord, 4>, Count> powers{};
     for (std::size_t k = 0; k < Count; ++k) {
@@ -273,9 +287,10 @@ std::array<bool, Lanes> PassBaseTwo(const std::array<TStrongTest, Lanes>& tests)
 // Whether n is a strong probable prime to each of the bases (below n).
 template <std::size_t Count>
 bool PassesBases(const TStrongTest& t, const std::array<TWord, Count>& bases) {
+    const TModulus mod(t.mod.Modulus());
     std::array<TWord, Count> forms{};
     for (std::size_t k = 0; k < Count; ++k)
-        forms[k] = t.mod.ToMontgomery(bases[k]);
+        forms[k] = mod.ToMontgomery(bases[k]);
     const std::array<TWord, Count> x = PowersOf(t.mod, forms, t.d);
     return std::all_of(x.begin(), x.end(), [&t](TWord xk) { return t.EndsStrongly(xk); });
 }
@@ -370,7 +385,7 @@ constexpr TWord RhoBatch = 128;
 // is replaced by the next. The steps grow with the square root of the
 // smallest prime factor: some 2^16 at the most.
 inline TWord RhoDivisor(TWord n) {
-    const TModulus mod(n);
+    const TResidues mod(n);
     auto distance = [](TWord a, TWord b) { return a > b ? a - b : b - a; };
     for (TWord c = 1;; ++c) {
         auto step = [&mod, c](TWord x) { return mod.Add(mod.Mul(x, x), c); };
