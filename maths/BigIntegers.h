@@ -478,7 +478,9 @@ void SetRandomPrimeSeed(std::optional<std::uint32_t> seed);
 // pseudoprime there has been listed and fails the Lucas test); above, no
 // composite that passes is known. Cost: about three modular powers of n's
 // length (a composite usually fails the first), growing with the cube of the
-// length (bench/BigIntegers_factor_bench.cpp sets it beside GMP's).
+// length (bench/BigIntegers_factor_bench.cpp sets it beside GMP's). Below
+// 2^64 (one limb) the answer, exact and the same, comes from the
+// deterministic Miller-Rabin test on one-word residues that MathsLib uses.
 //
 // Factors: trial division by the primes below 1024, then for each composite
 // cofactor a test for perfect powers, Pollard's rho (Brent's variant, a
@@ -486,9 +488,10 @@ void SetRandomPrimeSeed(std::optional<std::uint32_t> seed);
 // elliptic-curve method (Montgomery's curves with Suyama's parameters,
 // stage 1 to B1 and a stage 2 to 100 B1) with B1 rising from 150 to 11e6 as
 // GMP-ECM's table of curves per factor size advises. The time depends on the
-// second largest prime factor p: about sqrt(p) rho steps for p below 10^10,
-// then roughly exp(sqrt(2 ln p ln ln p)) curve operations, so that each
-// further five digits of p multiply the time many times over.
+// second largest prime factor p: about sqrt(p) rho steps for p below 10^10
+// (a cofactor below 2^64 goes to a one-word rho without a budget), then
+// roughly exp(sqrt(2 ln p ln ln p)) curve operations, so that each further
+// five digits of p multiply the time many times over.
 // The search has no end of its own for numbers whose second largest factor
 // is beyond reach: the progress report tells where it is.
 

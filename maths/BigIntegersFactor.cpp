@@ -734,15 +734,21 @@ bool PassesBailliePSW(const TLimbs& n) {
     });
 }
 
-// Whether n (no factor below TrialLimit) is prime.
+// Whether n (no factor below TrialLimit) is prime: below 2^64 by
+// Montgomery64's deterministic Miller-Rabin test (exact, as Baillie-PSW is
+// there, on one-word residues).
 bool IsPrimeAfterTrialDivision(const TLimbs& n) {
-    const bool belowTrialSquare = n.size() == 1 && n[0] < std::uint64_t{TrialLimit} * TrialLimit;
-    return belowTrialSquare || PassesBailliePSW(n);
+    if (n.size() == 1)
+        return n[0] < std::uint64_t{TrialLimit} * TrialLimit ||
+               Montgomery64::IsPrimeByMillerRabin(n[0]);
+    return PassesBailliePSW(n);
 }
 
 // A divisor 1 < d < n of an odd composite n that is no perfect power: rho,
-// then the curves of each level in turn, the last level without end.
+// then the curves of each level in turn, the last level without end; below
+// 2^64 Montgomery64's rho alone, which ends within some 2^16 steps.
 TLimbs FindDivisor(const TLimbs& n, const FactorProgressReport& progress) {
+    if (n.size() == 1) return LimbsOf(Montgomery64::RhoDivisor(n[0]));
     return WithModulus(n, [&](const auto& mod) {
         if (auto d = RhoDivisor(mod, n, RhoBudget)) return *d;
         Limb sigma = 6;
@@ -854,7 +860,8 @@ int CompareLimbs(const TLimbs& a, const TLimbs& b) {
 }
 
 bool IsBailliePSWPrime(const TLimbs& n) {
-    if (n.empty() || IsOne(n)) return false;
+    if (n.size() == 1) return Montgomery64::IsPrime(n[0]);
+    if (n.empty()) return false;
     for (const std::uint32_t p : SmallPrimes) {
         if (n.size() == 1 && n[0] == p) return true;
         if (RemainderSmall(n, p) == 0) return false;

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "BigIntegers.h"
+#include "Montgomery64.h"
 
 #include <algorithm>
 #include <array>
@@ -42,24 +43,8 @@ __extension__ typedef unsigned __int128 UInt128; // a GCC and Clang extension
 
 // ---- Word products ----------------------------------------------------------
 
-struct WideProduct {
-    Limb high, low;
-};
-
-inline WideProduct MultiplyWide(Limb a, Limb b) {
-#if defined(GEOMARK_HAS_UINT128)
-    const UInt128 product = static_cast<UInt128>(a) * b;
-    return {static_cast<Limb>(product >> 64), static_cast<Limb>(product)};
-#else
-    // From 32-bit halves: the middle sum is below 3 * 2^32 and cannot overflow.
-    constexpr Limb Half = 0xFFFFFFFF;
-    const Limb lowLow = (a & Half) * (b & Half), lowHigh = (a & Half) * (b >> 32);
-    const Limb highLow = (a >> 32) * (b & Half), highHigh = (a >> 32) * (b >> 32);
-    const Limb middle = (lowLow >> 32) + (lowHigh & Half) + (highLow & Half);
-    return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-            middle << 32 | (lowLow & Half)};
-#endif
-}
+using WideProduct = Montgomery64::TWide;
+using Montgomery64::MultiplyWide;
 
 // sum := a + b + carry; carry := the carry out (0 or 1).
 inline Limb AddWithCarry(Limb a, Limb b, Limb& carry) {
@@ -81,14 +66,7 @@ inline Limb SubtractWithBorrow(Limb a, Limb b, Limb& borrow) {
     return e;
 }
 
-// n^-1 mod 2^64 for odd n by Newton's iteration: n n = 1 mod 8, and each
-// step doubles the correct low bits (3, 6, 12, 24, 48, 96).
-inline Limb InverseModWord(Limb n) {
-    Limb inverse = n;
-    for (int i = 0; i < 5; ++i)
-        inverse *= 2 - n * inverse;
-    return inverse;
-}
+using Montgomery64::InverseModWord; // n^-1 mod 2^64 for odd n
 
 // ---- Natural numbers as limbs (TLimbs: no high zero limbs, zero empty) ----
 

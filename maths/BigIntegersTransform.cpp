@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, internal: the transform layer (BigIntegersTransform.h holds
-// the notation and the bounds). From the bottom up: 64 × 64 -> 128-bit
-// products (the compiler's where it has them, 32-bit pieces elsewhere, as on
-// 32-bit Windows), Montgomery arithmetic modulo one prime, the tables of
-// roots, the forward and inverse transforms, the packing of digits into
-// coefficients, the Chinese remainder step into digits, and the product.
+// the notation and the bounds). From the bottom up: Montgomery arithmetic
+// modulo one prime (Montgomery64.h, with its 64 × 64 -> 128-bit products),
+// the tables of roots, the forward and inverse transforms, the packing of
+// digits into coefficients, the Chinese remainder step into digits, and the
+// product.
 //
 // The transform of length n = 2^s evaluates a polynomial at the n-th roots of
 // unity by halving: a block of 2L coefficients that holds the polynomial
@@ -17,6 +17,7 @@
 // LocalLength coefficients are finished while they sit in the cache, the
 // larger ones level by level.
 #include "BigIntegersTransform.h"
+#include "Montgomery64.h"
 
 #include <algorithm>
 #include <array>
@@ -33,83 +34,12 @@ namespace {
 using TWord = std::uint64_t;
 using TWords = std::vector<TWord>;
 
-// ---- 64 × 64 -> 128-bit products ---------------------------------------------
-
-struct TWide {
-    TWord high;
-    TWord low;
-};
-
-inline TWide MulWide(TWord a, TWord b) {
-#if defined(__SIZEOF_INT128__)
-    __extension__ using TUnsigned128 = unsigned __int128;
-    const TUnsigned128 product = static_cast<TUnsigned128>(a) * b;
-    return {static_cast<TWord>(product >> 64), static_cast<TWord>(product)};
-#else
-    const TWord a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
-    const TWord p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
-    const TWord middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
-#endif
-}
-
 // ---- Montgomery arithmetic modulo a prime p < 2^62 ----------------------------
-// Residues are held in [0, p). Mul gives a·b/R mod p (R = 2^64); a value in
-// Montgomery form xR mod p multiplies a plain residue by x.
+// Montgomery64's: residues are held in [0, p). Mul gives a·b/R mod p (R =
+// 2^64); a value in Montgomery form xR mod p multiplies a plain residue by x.
 
-class TModulus {
-public:
-    explicit TModulus(TWord p) : p_(p), inverse_(Inverse(p)) {
-        TWord r = (0 - p) % p; // R mod p
-        one_ = r;
-        for (int i = 0; i < 64; ++i)
-            r = Add(r, r);
-        rSquared_ = r;
-    }
-    TWord Prime() const { return p_; }
-    // floor(w·R / p) for w < p held in Montgomery form as wR mod p: w·R is
-    // that times p plus wR mod p, so the quotient is the exact one of
-    // -(wR mod p) by p modulo R.
-    TWord ShoupCompanion(TWord wMontgomery) const { return (0 - wMontgomery) * inverse_; }
-    // a·b/R mod p for a < 2^64, b < p.
-    TWord Mul(TWord a, TWord b) const {
-        // m·p has the low word of t = a·b, so (t - m·p)/R is the difference
-        // of the high words, each below p.
-        const TWide t = MulWide(a, b);
-        const TWord m = t.low * inverse_;
-        const TWord mp = MulWide(m, p_).high;
-        return t.high - mp + (p_ & (0 - TWord(t.high < mp)));
-    }
-    TWord Add(TWord a, TWord b) const { return Reduce(a + b); }
-    TWord Sub(TWord a, TWord b) const { return a - b + (p_ & (0 - TWord(a < b))); }
-    // x mod p for x < 2p.
-    TWord Reduce(TWord x) const { return x - (p_ & (0 - TWord(x >= p_))); }
-    TWord ToMontgomery(TWord x) const { return Mul(x, rSquared_); }
-    TWord FromMontgomery(TWord x) const { return Mul(x, 1); }
-    // One in Montgomery form.
-    TWord One() const { return one_; }
-    // x^e for x in Montgomery form, in Montgomery form.
-    TWord Power(TWord x, TWord e) const {
-        TWord r = one_;
-        for (; e != 0; e >>= 1, x = Mul(x, x))
-            if (e & 1) r = Mul(r, x);
-        return r;
-    }
-
-private:
-    // 1/p mod 2^64 by Newton's iteration (each step doubles the correct
-    // bits; p·p = 1 mod 8 gives three to start).
-    static TWord Inverse(TWord p) {
-        TWord inverse = p;
-        for (int i = 0; i < 5; ++i)
-            inverse *= 2 - p * inverse;
-        return inverse;
-    }
-    TWord p_;
-    TWord inverse_;
-    TWord one_ = 0;
-    TWord rSquared_ = 0;
-};
+using Montgomery64::MultiplyWide;
+using TModulus = Montgomery64::TModulus;
 
 struct TPrime {
     TWord p;
@@ -135,7 +65,7 @@ struct TRoot {
 };
 
 inline TWord MulRoot(TWord y, TRoot r, TWord p) {
-    return y * r.w - MulWide(y, r.companion).high * p;
+    return y * r.w - MultiplyWide(y, r.companion).high * p;
 }
 
 // A transform of length n = 2^s modulo one prime: its roots in the order of
@@ -290,7 +220,7 @@ void InverseTwoLevels(TWord* a, std::size_t L, const TRoot* inverseRoots, std::s
 // The levels of block `block` (of its level) of len coefficients, down to
 // single coefficients, two at a time.
 void Forward(TWord* a, std::size_t len, std::size_t block, const TTransform& t) {
-    const TWord p = t.q.Prime();
+    const TWord p = t.q.Modulus();
     const TRoot* roots = t.roots;
     if (len > LocalLength) {
         const std::size_t L = len / 4;
@@ -309,7 +239,7 @@ void Forward(TWord* a, std::size_t len, std::size_t block, const TTransform& t) 
 }
 
 void Inverse(TWord* a, std::size_t len, std::size_t block, const TTransform& t) {
-    const TWord p = t.q.Prime();
+    const TWord p = t.q.Modulus();
     const TRoot* roots = t.inverseRoots;
     if (len > LocalLength) {
         const std::size_t L = len / 4;
@@ -428,9 +358,9 @@ template <class TBase>
 class TJoin {
 public:
     TJoin(const TModulus& q1, const TModulus& q2, TBase base) : q1_(q1), q2_(q2), base_(base) {
-        const TWord p1ModP2 = q1.Prime() - q2.Prime(); // p2 < p1 < 2·p2
-        inverseP1_ = q2.Power(q2.ToMontgomery(p1ModP2), q2.Prime() - 2);
-        Split(q1.Prime(), p1Digits_.data());
+        const TWord p1ModP2 = q1.Modulus() - q2.Modulus(); // p2 < p1 < 2·p2
+        inverseP1_ = q2.Power(q2.ToMontgomery(p1ModP2), q2.Modulus() - 2);
+        Split(q1.Modulus(), p1Digits_.data());
     }
     // Adds c_j·B^(k·j) to w[offset..size), c_j the residues r1[j], r2[j]
     // joined, for j < count: the column sums of c1 + p1·t.

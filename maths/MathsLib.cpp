@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "MathsLib.h"
 
+#include "Montgomery64.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -71,44 +73,55 @@ std::size_t SeparatorLength(std::string_view text, std::size_t i) {
     }
 }
 
-std::string TrimmedCopy(const std::string& text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), IsControlOrBlank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsControlOrBlank).base();
-    return first < last ? std::string(first, last) : std::string();
+// The text without the control bytes and blanks at either end.
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsControlOrBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsControlOrBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
-// Removes a leading or else trailing hemisphere marker; returns its sign.
-int TakeMarker(std::string& copy) {
+// Removes a leading or else trailing hemisphere marker from the non-empty
+// text, then the blanks that lead; returns the marker's sign.
+int TakeMarker(std::string_view& text) {
     char marker = 0;
-    if (IsMarker(copy.front())) {
-        marker = UpperAscii(copy.front());
-        copy.erase(0, 1);
-    } else if (IsMarker(copy.back())) {
-        marker = UpperAscii(copy.back());
-        copy.pop_back();
+    if (IsMarker(text.front())) {
+        marker = UpperAscii(text.front());
+        text.remove_prefix(1);
+    } else if (IsMarker(text.back())) {
+        marker = UpperAscii(text.back());
+        text.remove_suffix(1);
     } else {
         return 1;
     }
-    copy.erase(0, std::find_if_not(copy.begin(), copy.end(), IsControlOrBlank) - copy.begin());
+    while (!text.empty() && IsControlOrBlank(text.front()))
+        text.remove_prefix(1);
     return NegativeMarkers.find(marker) != std::string_view::npos ? -1 : 1;
 }
 
-// Splits the text into at most three fields at runs of separators.
-std::vector<std::string> SplitFields(std::string copy) {
-    copy += ',';
-    std::vector<std::string> fields;
-    fields.reserve(3);
-    std::string_view rest = copy;
-    while (!rest.empty()) {
+// At most three fields of the text, views into it.
+struct AngleFields {
+    std::array<std::string_view, 3> field;
+    std::size_t count = 0;
+};
+
+// Splits the text into fields at runs of separators: the text up to the
+// first separator (perhaps empty), then each run between two (the first
+// three are kept). The text's end acts as a separator.
+AngleFields SplitFields(std::string_view rest) {
+    AngleFields fields;
+    for (;;) {
         std::size_t end = 0, length = 0;
-        while ((length = SeparatorLength(rest, end)) == 0)
+        while (end < rest.size() && (length = SeparatorLength(rest, end)) == 0)
             ++end;
-        if (fields.size() < 3) fields.emplace_back(rest.substr(0, end));
+        if (fields.count < fields.field.size()) fields.field[fields.count++] = rest.substr(0, end);
+        if (end == rest.size()) return fields;
         rest.remove_prefix(end + length);
         while (!rest.empty() && (length = SeparatorLength(rest, 0)) != 0)
             rest.remove_prefix(length);
+        if (rest.empty()) return fields;
     }
-    return fields;
 }
 
 // Reads one field: blanks, an optional sign, then digits, an optional point
@@ -164,14 +177,14 @@ void Finalize() {
 // ---- Angle parser -----------------------------------------------------------
 
 bool ParseAngle(std::string text, Extended& angle) {
-    std::string copy = TrimmedCopy(text);
-    if (copy.empty()) return false;
-    const int sign = TakeMarker(copy);
-    const std::vector<std::string> fields = SplitFields(std::move(copy));
+    std::string_view rest = Trimmed(text);
+    if (rest.empty()) return false;
+    const int sign = TakeMarker(rest);
+    const AngleFields fields = SplitFields(rest);
 
     Extended values[3] = {0, 0, 0}; // degrees, minutes, seconds
-    for (std::size_t field = 0; field < fields.size(); ++field) {
-        if (!ReadField(fields[field], values[field])) {
+    for (std::size_t field = 0; field < fields.count; ++field) {
+        if (!ReadField(fields.field[field], values[field])) {
             ShowFieldError(field, text);
             angle = 0;
             return false;
@@ -254,11 +267,12 @@ namespace {
 constexpr Int64 Int64Min = std::numeric_limits<Int64>::min();
 // The largest prime below 2^63 (2^63 - 25): no prime above it has an Int64 value.
 constexpr Int64 LargestInt64Prime = 9223372036854775783;
-// Above the table, trial division goes no further than this: larger factors
-// are found sooner by Pollard's rho, and primes are told by Miller-Rabin (a
-// limit of 1024 or 4096 made random 62-bit and 12-digit numbers slower). A
-// number up to its square without a factor up to it is prime.
-constexpr Int64 SmallFactorLimit = 256;
+// Above the table, trial division goes no further than this (Montgomery64's
+// limit): larger factors are found sooner by Pollard's rho, and primes are
+// told by Miller-Rabin (a limit of 1024 or 4096 made random 62-bit and
+// 12-digit numbers slower). A number up to its square without a factor up to
+// it is prime.
+constexpr Int64 SmallFactorLimit = Montgomery64::TrialLimit;
 constexpr Int64 SmallFactorSquare = SmallFactorLimit * SmallFactorLimit;
 
 // The wheel modulo 30: the eight residues prime to 2, 3 and 5 in ascending
@@ -277,206 +291,6 @@ Int64 TruncatedSqrt(Int64 n) {
     while ((r + 1) * (r + 1) <= un)
         ++r;
     return static_cast<Int64>(r);
-}
-
-// ---- Residues modulo an odd n below 2^63 ----
-//
-// Numbers above the table are decided by a strong probable-prime test, and
-// cofactors above SmallFactorSquare split by Pollard's rho; both are products modulo n. Residues
-// are kept in Montgomery form, x R mod n with R = 2^64, so that a product is two 64 x 64 -> 128-bit
-// multiplications and no division.
-
-using UInt64 = std::uint64_t;
-
-struct UInt128 {
-    UInt64 high, low;
-};
-
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 NativeUInt128; // a GCC and Clang extension
-#endif
-
-UInt128 MultiplyWide(UInt64 a, UInt64 b) {
-#if defined(__SIZEOF_INT128__)
-    const NativeUInt128 product = static_cast<NativeUInt128>(a) * b;
-    return {static_cast<UInt64>(product >> 64), static_cast<UInt64>(product)};
-#else
-    // From 32-bit halves (the 32-bit Windows build has no 128-bit type): the
-    // middle sum is below 3 * 2^32 and cannot overflow.
-    constexpr UInt64 Half = 0xFFFFFFFF;
-    const UInt64 lowLow = (a & Half) * (b & Half), lowHigh = (a & Half) * (b >> 32);
-    const UInt64 highLow = (a >> 32) * (b & Half), highHigh = (a >> 32) * (b >> 32);
-    const UInt64 middle = (lowLow >> 32) + (lowHigh & Half) + (highLow & Half);
-    return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-            middle << 32 | (lowLow & Half)};
-#endif
-}
-
-// Montgomery arithmetic modulo an odd n, 3 <= n < 2^63. Every residue passed
-// in and returned is below n.
-class MontgomeryModulus {
-public:
-    explicit MontgomeryModulus(UInt64 n) : n_(n), inverse_(InverseModR(n)), one_((0 - n) % n) {
-        // R^2 mod n, by doubling R mod n 64 times.
-        rSquared_ = one_;
-        for (int i = 0; i < 64; ++i)
-            rSquared_ = Add(rSquared_, rSquared_);
-    }
-
-    UInt64 Modulus() const { return n_; }
-    // 1 and n - 1 in Montgomery form.
-    UInt64 One() const { return one_; }
-    UInt64 MinusOne() const { return n_ - one_; }
-
-    // x R mod n for any x below n.
-    UInt64 ToForm(UInt64 x) const { return Multiply(x, rSquared_); }
-
-    // a + b mod n: below 2^64 as both are below n < 2^63.
-    UInt64 Add(UInt64 a, UInt64 b) const {
-        const UInt64 sum = a + b;
-        return sum >= n_ ? sum - n_ : sum;
-    }
-
-    // a b / R mod n (the product of two residues in Montgomery form). With m
-    // chosen so that m n has the low word of a b, (a b - m n) / R is the
-    // difference of the high words, within (-n, n).
-    UInt64 Multiply(UInt64 a, UInt64 b) const {
-        const UInt128 product = MultiplyWide(a, b);
-        const UInt64 correction = MultiplyWide(product.low * inverse_, n_).high;
-        return product.high >= correction ? product.high - correction
-                                          : product.high - correction + n_;
-    }
-
-    // base^exponent, base and result in Montgomery form.
-    UInt64 Power(UInt64 base, UInt64 exponent) const {
-        UInt64 result = one_;
-        for (; exponent != 0; exponent >>= 1) {
-            if (exponent & 1) result = Multiply(result, base);
-            base = Multiply(base, base);
-        }
-        return result;
-    }
-
-private:
-    // n^-1 mod 2^64 by Newton's iteration: n n = 1 mod 8 for odd n, and each
-    // step doubles the correct low bits (3, 6, 12, 24, 48, 96).
-    static UInt64 InverseModR(UInt64 n) {
-        UInt64 inverse = n;
-        for (int i = 0; i < 5; ++i)
-            inverse *= 2 - n * inverse;
-        return inverse;
-    }
-
-    UInt64 n_, inverse_, one_, rSquared_ = 0;
-};
-
-// ---- Strong probable primes and Pollard's rho ----
-
-// No composite below 2^64 is a strong probable prime to all of Sinclair's
-// seven bases (checked against the Feitsma-Galway list of base-2
-// pseudoprimes), none below 4759123141 to all of Jaeschke's three. Each
-// base is below every n it is used for.
-constexpr std::array<UInt64, 7> SinclairBases = {2, 325, 9375, 28178, 450775, 9780504, 1795265022};
-constexpr std::array<UInt64, 3> JaeschkeBases = {2, 7, 61};
-constexpr UInt64 JaeschkeLimit = 4759123141; // 48781 * 97561, the first composite passing
-
-// Whether n is a strong probable prime to base (in Montgomery form, not 0).
-bool IsStrongProbablePrime(const MontgomeryModulus& mod, UInt64 base) {
-    const UInt64 n = mod.Modulus();
-    const int twos = std::countr_zero(n - 1);
-    UInt64 x = mod.Power(base, (n - 1) >> twos);
-    if (x == mod.One() || x == mod.MinusOne()) return true;
-    for (int i = 1; i < twos; ++i) {
-        x = mod.Multiply(x, x);
-        if (x == mod.MinusOne()) return true;
-        if (x == mod.One()) return false;
-    }
-    return false;
-}
-
-template <std::size_t Count>
-bool IsStrongProbablePrimeToAll(UInt64 n, const std::array<UInt64, Count>& bases) {
-    const MontgomeryModulus mod(n);
-    return std::all_of(bases.begin(), bases.end(), [&mod](UInt64 base) {
-        return IsStrongProbablePrime(mod, mod.ToForm(base));
-    });
-}
-
-// Deterministic Miller-Rabin: whether n is prime, for odd n with
-// 61 < n < 2^63 (for 61 < n < JaeschkeLimit, or 1795265022 < n).
-bool IsPrimeByMillerRabin(UInt64 n) {
-    return n < JaeschkeLimit ? IsStrongProbablePrimeToAll(n, JaeschkeBases)
-                             : IsStrongProbablePrimeToAll(n, SinclairBases);
-}
-
-// ---- Divisibility by the small primes without a division ----
-//
-// For an odd p, n is a multiple of p exactly when n p^-1 mod 2^64 <= (2^64 - 1) / p:
-// multiplying by the inverse maps the multiples of p onto 0, 1, ..., (2^64 - 1) / p
-// and every other n above them (Granlund and Montgomery, 1994). A product and a
-// comparison per prime take the place of a 64-bit division.
-
-struct OddDivisorTest {
-    UInt64 inverse; // p^-1 modulo 2^64
-    UInt64 limit;   // (2^64 - 1) / p
-};
-
-// p^-1 modulo 2^64 for an odd p by Newton's steps x := x (2 - p x): p is its own
-// inverse to 3 bits, and each step doubles the bits (3, 6, 12, 24, 48, 96).
-constexpr UInt64 InverseModTwoTo64(UInt64 p) {
-    UInt64 x = p;
-    for (int step = 0; step < 5; ++step)
-        x *= 2 - p * x;
-    return x;
-}
-
-// The tests of the 53 odd primes up to SmallFactorLimit.
-constexpr auto SmallOddPrimeTests = [] {
-    std::array<OddDivisorTest, 53> tests{};
-    std::size_t count = 0;
-    for (UInt64 p = 3; p <= static_cast<UInt64>(SmallFactorLimit); p += 2) {
-        bool prime = true;
-        for (UInt64 d = 3; d * d <= p; d += 2)
-            prime = prime && p % d != 0;
-        if (prime) tests.at(count++) = {InverseModTwoTo64(p), ~UInt64{0} / p};
-    }
-    return count == tests.size() ? tests : throw "not 53 odd primes up to the limit";
-}();
-
-// Products of this many differences share one gcd in Brent's cycle search.
-constexpr UInt64 RhoBatch = 128;
-
-// A divisor 1 < d < n of a composite odd n < 2^63, by Brent's variant of
-// Pollard's rho on x -> x^2 + c (in Montgomery form); a c whose cycle
-// closes modulo n itself is replaced by the next.
-UInt64 RhoDivisor(UInt64 n) {
-    const MontgomeryModulus mod(n);
-    auto distance = [](UInt64 a, UInt64 b) { return a > b ? a - b : b - a; };
-    for (UInt64 c = 1;; ++c) {
-        auto step = [&mod, c](UInt64 x) { return mod.Add(mod.Multiply(x, x), c); };
-        UInt64 x = 0, y = mod.One(), saved = y, product = mod.One(), divisor = 1;
-        for (UInt64 length = 1; divisor == 1; length *= 2) {
-            x = y;
-            for (UInt64 i = 0; i < length; ++i)
-                y = step(y);
-            for (UInt64 done = 0; done < length && divisor == 1; done += RhoBatch) {
-                saved = y;
-                for (UInt64 i = 0; i < std::min(RhoBatch, length - done); ++i) {
-                    y = step(y);
-                    product = mod.Multiply(product, distance(x, y));
-                }
-                divisor = std::gcd(product, n);
-            }
-        }
-        // The batch overshot to a multiple of n: redo it one difference at a time.
-        if (divisor == n) {
-            do {
-                saved = step(saved);
-                divisor = std::gcd(distance(x, saved), n);
-            } while (divisor == 1);
-        }
-        if (divisor != n) return divisor;
-    }
 }
 
 // ---- Sieve of the wheel modulo 30 ----
@@ -602,17 +416,22 @@ bool TPrimes::FindPrimeIndex(Int64 value, Integer& index) const {
     return found != Prime.end() && *found == value;
 }
 
-bool TPrimes::HasSmallFactor(Int64 n) const {
-    const auto u = static_cast<UInt64>(n);
-    return u % 2 == 0 ||
-           std::any_of(SmallOddPrimeTests.begin(), SmallOddPrimeTests.end(),
-                       [u](const OddDivisorTest& test) { return u * test.inverse <= test.limit; });
-}
-
 bool TPrimes::IsPrime(Int64 n) const {
     Integer index = 0;
     if (n <= MaxPrimeInTable()) return FindPrimeIndex(n, index);
-    return !HasSmallFactor(n) && IsPrimeByMillerRabin(static_cast<UInt64>(n));
+    return Montgomery64::IsPrime(static_cast<std::uint64_t>(n));
+}
+
+void TPrimes::IsPrimeEach(const Int64* n, std::size_t count, bool* out) const {
+    // Montgomery64's test is exact for every number, those in the table too.
+    Montgomery64::TPrimalityBatch batch;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (n[i] < 2)
+            out[i] = false;
+        else
+            batch.Decide(static_cast<std::uint64_t>(n[i]), out + i);
+    }
+    batch.Finish();
 }
 
 Int64 TPrimes::GetNextPrime(Int64 n) const {
@@ -691,7 +510,8 @@ void TPrimes::SplitIntoPrimes(Int64 n, std::vector<Int64>& primes) const {
         primes.push_back(n);
         return;
     }
-    const auto divisor = static_cast<Int64>(RhoDivisor(static_cast<UInt64>(n)));
+    const auto divisor =
+        static_cast<Int64>(Montgomery64::RhoDivisor(static_cast<std::uint64_t>(n)));
     SplitIntoPrimes(divisor, primes);
     SplitIntoPrimes(n / divisor, primes);
 }

@@ -105,8 +105,9 @@ Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lo
 // Cost: numbers up to 1000003 are a binary search in the table. Beyond it
 // a number is tested by trial division by the primes up to 256 and then by a
 // deterministic Miller-Rabin test (three bases below 4759123141, seven above,
-// exact below 2^64): about 1.5 us for IsPrime of a 62-bit prime (4.5 us for
-// GMP's mpz_probab_prime_p), less for a composite. GetFactors divides by the
+// exact below 2^64): about 0.9 us for IsPrime of a 62-bit prime (4.6 us for
+// GMP's mpz_probab_prime_p), less for a composite; IsPrimeEach takes some
+// 40 ns per random 62-bit number. GetFactors divides by the
 // primes up to 256 and splits what is left above 256^2 by Pollard's rho
 // (Brent's variant), testing each part the same way; the steps grow with the
 // square root of the second largest prime factor: about 4 us for a random
@@ -177,6 +178,9 @@ public:
     // Whether n is prime; any Int64 (false below 2). Up to 1000003 a table
     // search, beyond it Miller-Rabin after the table primes up to 256.
     bool IsPrime(Int64 n) const;
+    // out[i] := IsPrime(n[i]) for i < count, the same answers, faster for
+    // many numbers above the table: their Miller-Rabin tests overlap.
+    void IsPrimeEach(const Int64* n, std::size_t count, bool* out) const;
     // The factor list of n (see the conventions above), what GetFactors
     // stores: 360 gives 2, 2, 2, 3, 3, 5; -6 gives -1, 2, 3; 1 none; 0 the
     // single 0. Writes nothing.
@@ -222,8 +226,6 @@ private:
     // is in the table, otherwise false with index at the first prime above it
     // (nbrprimes + 1 above the table).
     bool FindPrimeIndex(Int64 value, Integer& index) const;
-    // Whether a table prime up to SmallFactorLimit (256) divides n.
-    bool HasSmallFactor(Int64 n) const;
     // Appends the prime factors of n to primes, in no particular order; n odd
     // and above 1.
     void SplitIntoPrimes(Int64 n, std::vector<Int64>& primes) const;

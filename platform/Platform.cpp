@@ -2,13 +2,16 @@
 #include "Platform.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #ifdef _WIN32
@@ -436,6 +439,58 @@ std::string_view TrimControls(std::string_view text) {
     return text;
 }
 
+// A decimal of few digits and no exponent, read exactly: its digits M and
+// the count k of those after the point. When M and 10^k are both exact in
+// Extended, M / 10^k is one correctly rounded division, the value strtold
+// gives (Clinger's fast path, 1990) in a fraction of its time. Not on
+// Windows, where the x87 unit may round to 53 bits.
+class TExactDecimal {
+public:
+    void Digit(char c, bool afterPoint) {
+        if (mantissa_ == 0 && c == '0') {
+            scale_ += afterPoint; // a leading zero counts only as a place
+            return;
+        }
+        ++digits_;
+        scale_ += afterPoint;
+        mantissa_ = mantissa_ * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    // Whether the value is exact, and if so the value of the digits read.
+    bool Read(bool negative, Extended& value) const {
+#ifdef _WIN32
+        (void)negative, (void)value;
+        return false;
+#else
+        if (digits_ > MaxDigits || mantissa_ >= MaxMantissa || scale_ > MaxScale) return false;
+        const Extended magnitude =
+            static_cast<Extended>(mantissa_) / static_cast<Extended>(PowersOfTen[scale_]);
+        value = negative ? -magnitude : magnitude;
+        return true;
+#endif
+    }
+
+private:
+    // M below 2^(digits of Extended) (and 19 digits, so no overflow of M);
+    // 10^k exact for k up to 19 (5^19 < 2^53).
+    static constexpr int MaxDigits = 19;
+    static constexpr std::uint64_t MaxMantissa = std::numeric_limits<Extended>::digits >= 64
+                                                     ? ~std::uint64_t{0}
+                                                     : std::uint64_t{1}
+                                                           << std::numeric_limits<Extended>::digits;
+    static constexpr int MaxScale = 19;
+    static constexpr std::array<std::uint64_t, MaxScale + 1> PowersOfTen = [] {
+        std::array<std::uint64_t, MaxScale + 1> powers{};
+        std::uint64_t p = 1;
+        for (std::uint64_t& power : powers) {
+            power = p;
+            p *= 10;
+        }
+        return powers;
+    }();
+    std::uint64_t mantissa_ = 0;
+    int digits_ = 0, scale_ = 0;
+};
+
 } // namespace
 
 bool ReadDecimal(std::string_view text, std::string_view decimalMark, Extended& value) {
@@ -444,28 +499,33 @@ bool ReadDecimal(std::string_view text, std::string_view decimalMark, Extended& 
     std::string plain;
     plain.reserve(text.size() + 1);
     std::size_t i = 0;
-    // Appends the run of digits at i to plain; returns its length.
-    const auto copyDigits = [&] {
+    TExactDecimal exact;
+    // Appends the run of digits at i to plain (and to exact, for the mantissa);
+    // returns its length.
+    const auto copyDigits = [&](TExactDecimal* mantissa, bool afterPoint) {
         const std::size_t start = i;
-        while (i < text.size() && IsDigit(text[i]))
-            ++i;
+        for (; i < text.size() && IsDigit(text[i]); ++i)
+            if (mantissa) mantissa->Digit(text[i], afterPoint);
         plain.append(text, start, i - start);
         return i - start;
     };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
-    std::size_t digits = copyDigits();
+    std::size_t digits = copyDigits(&exact, false);
     if (!decimalMark.empty() && text.substr(i, decimalMark.size()) == decimalMark) {
         plain += '.';
         i += decimalMark.size();
-        digits += copyDigits();
+        digits += copyDigits(&exact, true);
     }
     if (digits == 0) return false;
+    bool exponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        exponent = true;
         plain += text[i++];
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
-        if (copyDigits() == 0) return false;
+        if (copyDigits(nullptr, false) == 0) return false;
     }
     if (i != text.size()) return false;
+    if (!exponent && exact.Read(plain.front() == '-', value)) return true;
     const Extended result = ReadPlainNumber(plain);
     if (!std::isfinite(result)) return false;
     value = result;

@@ -36,7 +36,14 @@ py::array_t<Result> MapIntegers(Int64s numbers, int jobs, const F& f) {
 }
 
 py::array_t<bool> IsPrime(Int64s numbers, int jobs) {
-    return MapIntegers<bool>(numbers, jobs, [](Int64 n) { return Table().IsPrime(n); });
+    const std::size_t n = static_cast<std::size_t>(numbers.size());
+    const Int64* in = numbers.data();
+    py::array_t<bool> results = NewArray<bool>(n);
+    bool* out = results.mutable_data();
+    ParallelFor(n, jobs, [&](std::size_t begin, std::size_t end) {
+        Table().IsPrimeEach(in + begin, end - begin, out + begin);
+    });
+    return results;
 }
 
 py::array_t<Int64> NextPrime(Int64s numbers, int jobs) {

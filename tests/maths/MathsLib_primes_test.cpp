@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <random>
+#include <vector>
 
 using MathsLib::Int64;
 using MathsLib::Integer;
@@ -161,6 +164,28 @@ TEST(Primality, IsPrime) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(Primes().IsPrime(row.n), row.prime) << "IsPrime(" << row.n << ")";
+    // IsPrimeEach on the rows at once: the same answers, in groups of every size.
+    std::vector<Int64> values;
+    for (const auto& row : rows)
+        values.push_back(row.n);
+    for (std::size_t count = 0; count <= values.size(); ++count) {
+        const auto out = std::make_unique<bool[]>(count); // exactly count: ASan sees overruns
+        Primes().IsPrimeEach(values.data(), count, out.get());
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(out[i], rows[i].prime) << "IsPrimeEach(" << rows[i].n << ")";
+    }
+}
+
+// IsPrimeEach is IsPrime on random numbers of every size and sign.
+TEST(Primality, IsPrimeEachIsIsPrime) {
+    std::mt19937_64 random(115);
+    std::vector<Int64> values(50000);
+    for (Int64& v : values)
+        v = static_cast<Int64>(random() >> (random() % 64)) * (random() % 8 == 0 ? -1 : 1);
+    const auto out = std::make_unique<bool[]>(values.size());
+    Primes().IsPrimeEach(values.data(), values.size(), out.get());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(out[i], Primes().IsPrime(values[i])) << values[i];
 }
 
 // The squares of the first primes above the table in each residue class

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -77,10 +78,16 @@ std::vector<std::string> GeodesyAnswers() {
 std::vector<std::string> PrimeAnswers(const MathsLib::TPrimes& shared) {
     MathsLib::TPrimes own(shared);
     std::mt19937_64 random(Seed);
+    std::vector<Int64> values(Pairs);
+    for (Int64& n : values)
+        n = static_cast<Int64>(random() >> (random() % 63));
+    const auto batch = std::make_unique<bool[]>(values.size());
+    shared.IsPrimeEach(values.data(), values.size(), batch.get());
     std::vector<std::string> answers;
     for (int i = 0; i < Pairs; ++i) {
-        const Int64 n = static_cast<Int64>(random() >> (random() % 63));
-        std::string text = std::to_string(shared.IsPrime(n)) + " " +
+        const Int64 n = values[static_cast<std::size_t>(i)];
+        std::string text = std::to_string(shared.IsPrime(n)) +
+                           std::to_string(batch[static_cast<std::size_t>(i)]) + " " +
                            std::to_string(shared.GetNextPrime(n)) + " " +
                            std::to_string(shared.GetPrevPrime(n)) + ":";
         for (Int64 f : shared.FactorList(n))

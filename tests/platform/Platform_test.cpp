@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,8 @@
 #endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#else
+#include <locale.h>
 #endif
 
 using Platform::Format;
@@ -189,6 +193,46 @@ TEST(NumberReading, ReadsToTheNearestExtended) {
     EXPECT_EQ(StrToFloatDef("0.1", 0), 0.1L);
     EXPECT_EQ(StrToFloatDef("1609.344", 0), 1609.344L);
 }
+
+#ifndef _WIN32
+
+// Short decimals are read by one division of exact values, the rest by
+// strtold: both must give strtold's bits, at every length and place of the
+// point, signs, leading and trailing zeros, and around 19 digits and 2^64.
+TEST(NumberReading, ShortDecimalsAreStrtoldsBits) {
+    const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    std::mt19937_64 random(145);
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.000",
+                                      "-0.0",
+                                      "18446744073709551615",
+                                      "18446744073709551616",
+                                      "9999999999999999999",
+                                      "0.0000000000000000001",
+                                      "0.00000000000000000001",
+                                      "1844674407370955161.5",
+                                      "00000000000000000000012.5"};
+    for (int i = 0; i < 200000; ++i) {
+        std::string digits = std::to_string(random() >> (random() % 64));
+        if (random() % 4 == 0) digits.insert(0, std::string(random() % 4, '0'));
+        if (random() % 4 == 0) digits.append(std::string(random() % 4, '0'));
+        const std::size_t point = random() % (digits.size() + 2);
+        if (point <= digits.size()) digits.insert(point, ".");
+        if (digits == ".") digits = "0.";
+        texts.push_back((random() % 3 == 0 ? "-" : "") + digits);
+    }
+    for (const std::string& text : texts) {
+        Extended value = 0;
+        ASSERT_TRUE(Platform::ReadDecimal(text, ".", value)) << text;
+        const Extended expected = strtold_l(text.c_str(), nullptr, classic);
+        ASSERT_EQ(value, expected) << text;
+        ASSERT_EQ(std::signbit(value), std::signbit(expected)) << text;
+    }
+    freelocale(classic);
+}
+
+#endif
 
 #ifdef _WIN32
 
