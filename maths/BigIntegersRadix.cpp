@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// BigIntegers, hexadecimal text by halves and division by reciprocals: a
-// layer above the signed values (FastMult, FastSquare, Pow, Add, Subtract,
-// Compare, DivideRem) that only AssignHex, ConvertToHexString and the long
-// division of DivideRem call, for long texts, values and divisors.
+// BigIntegers, hexadecimal text by halves: a layer above the signed values
+// (FastMult, FastSquare, Pow, Add, Subtract, Compare, DivideRem) that only
+// AssignHex and ConvertToHexString call, for long texts and values.
 //
 // With L digits to a piece and k = L × 2^i, a text is cut k digits from its
 // end, value = hi × 16^k + lo, and a value is cut into its quotient and
@@ -13,11 +12,6 @@
 // reciprocals, about B^2s / P_i (B the base, s the digit count of P_i), by
 // Newton's method, so that every quotient is a Barrett estimate from two
 // products and a small correction.
-//
-// A long divisor V of n digits is divided the same way: its reciprocal once,
-// then the dividend from the top in windows below B^2n (the first at most
-// 2n digits, every later one the remainder and the next n digits), each a
-// Barrett division.
 //
 // Invariants: every value here is a magnitude (Sign 0 or +1) at CurrentBase
 // in the normalised form, between any two operations (the Newton step's
@@ -296,65 +290,7 @@ std::size_t HexDigitsAtMost(std::int32_t d) {
     return static_cast<std::size_t>(std::ceil(d * HexDigitsPerDecimalDigit)) + 1;
 }
 
-// ---- Division by a reciprocal -----------------------------------------------
-
-// Divisors of at least this many digits, by digits per base digit (1 to 6),
-// with quotients of at least half as many, are divided through their
-// reciprocal: measured, where that starts to beat the long division (8000
-// digits of the working base, whose products take the vector kernels, and
-// some 25000 at the other bases).
-constexpr std::array<std::size_t, 6> ReciprocalDivisorDigits = {25000, 25000, 25000,
-                                                                25000, 8000,  25000};
-static_assert(*std::min_element(ReciprocalDivisorDigits.begin(), ReciprocalDivisorDigits.end()) >
-                  LongDivisionReciprocalDigits,
-              "the reciprocal's own long division stays a long division");
-
-// x := the digits [first, last) of U, then r's digits above them, first
-// padded with zeros to n digits: r × B^n + U's block.
-void JoinBlock(TInteger& x, const TInteger& r, const TInteger& U, std::size_t first,
-               std::size_t last, std::size_t n) {
-    x.fDigits.assign(U.fDigits.begin() + static_cast<std::ptrdiff_t>(first),
-                     U.fDigits.begin() + static_cast<std::ptrdiff_t>(last));
-    if (!r.IsZero()) {
-        x.fDigits.resize(n, 0);
-        x.fDigits.insert(x.fDigits.end(), r.fDigits.begin(), r.fDigits.end());
-    }
-    Normalise(x);
-}
-
 } // namespace
-
-bool DividesByReciprocal(const TInteger& U, const TInteger& V) {
-    const std::size_t m = U.fDigits.size(), n = V.fDigits.size();
-    return n >= AtCurrentBase(ReciprocalDivisorDigits) && 2 * (m - n + 1) >= n;
-}
-
-void DivideByReciprocal(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
-    const std::size_t m = U.fDigits.size(), n = V.fDigits.size();
-    const TInteger reciprocal = Reciprocal(V);
-    // The first window is U's top part of at most 2n digits, every later
-    // one the remainder and the next n digits (below V B^n).
-    std::size_t at = m > 2 * n ? (m - 2 * n + n - 1) / n * n : 0;
-    TDigits q(m + 1, 0);
-    TInteger x(0), qj(0), r(0);
-    JoinBlock(x, r, U, at, m, n);
-    while (true) {
-        if (x.Compare(V) < 0) {
-            r = x;
-        } else {
-            DivideByPower(x, V, reciprocal, qj, r);
-            std::copy(qj.fDigits.begin(), qj.fDigits.end(),
-                      q.begin() + static_cast<std::ptrdiff_t>(at));
-        }
-        if (at == 0) break;
-        at -= n;
-        JoinBlock(x, r, U, at, at + n, n);
-    }
-    Q.fDigits = std::move(q);
-    Q.Sign = 1;
-    Normalise(Q);
-    R = std::move(r);
-}
 
 bool ReadsHexByHalves(std::string_view HexStr) {
     return HexStr.size() > HexReadPieceDigits;

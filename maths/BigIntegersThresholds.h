@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, internal: the measured cut-offs between the algorithms of
-// the products and of ModPow, Gcd and InvMod, each named once. Not installed. Each states the
+// the products, of the division and of ModPow, Gcd and InvMod, each named
+// once. Not installed. Each states the
 // measurement that set it; the timings themselves are the benchmarks' (bench/), since they change
 // with the machine.
 #pragma once
@@ -35,6 +36,18 @@ constexpr std::size_t KaratsubaBaseCase = 128;
 // TransformSquareCrossover and TransformShortCrossover).
 constexpr std::size_t TransformMinDigits = 4000;
 constexpr std::size_t TransformSquareMinDigits = 6000;
+
+// The long division of DivideRem (and so of every division and remainder)
+// goes through reciprocals by Newton's method (BigIntegersNewton.h) when the
+// divisor and the quotient both have NewtonDivisionMinDigits digits or more;
+// below, Knuth's long division, whose quotient digits then cost less than
+// the products. The reciprocals themselves take one long division up to that
+// length; the Newton step needs at least 10 digits.
+// Measured: bigintegers_transform_bench --benchmark_filter=NewtonDivision
+// (rows of 2n by n digits and of n + n/4 by n digits around the cut-off, with
+// the cut-off at the row's length and one above it).
+constexpr std::size_t NewtonDivisionMinDigits = 1000;
+static_assert(NewtonDivisionMinDigits >= 10);
 
 // ModPow takes Montgomery's reduction on limbs (BigIntegersNumberTheory.h)
 // for odd moduli of MontgomeryPowMinDigits decimal digits or more (at least
