@@ -23,7 +23,7 @@
 //     quotient; the remainder is corrected by as many additions or
 //     subtractions of V.
 // The reciprocal R of V (s digits): by the long division of B^2s below
-// NewtonDivisionMinDigits digits (exact, floored), else from the reciprocal
+// NewtonDivisorMinDigits digits (exact, floored), else from the reciprocal
 // R_h of V's top h = (s + 6) div 2 digits by one Newton step,
 // R = R_h B^(s-h) + R_h D / B^2h with D = B^(s+h) - V R_h: the relative
 // error of R_h B^(s-h), below (2 + B) B^-h, is squared, which leaves less
@@ -135,7 +135,7 @@ void LongDivision(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R
 TInteger Reciprocal(const TInteger& V) {
     const std::size_t s = V.fDigits.size();
     TInteger R(0);
-    if (s <= NewtonDivisionMinDigits) {
+    if (s < NewtonDivisorMinDigits) {
         TInteger remainder(0);
         LongDivision(PowerOfBase(2 * s), V, R, remainder);
         return R;
@@ -298,29 +298,37 @@ void RootFromEstimate(const TInteger& N, std::int64_t k, TInteger& r) {
     } while (next.Compare(r) < 0);
 }
 
-// r := N^(1/k) rounded down and, where remainder is given, remainder :=
-// N - r^k (see the top of the file).
-void RootRemainder(const TInteger& N, std::int64_t k, TInteger& r, TInteger* remainder) {
+// The root r of a part of N, and for the step to the next part the
+// remainder of the part, part - r^k, and r^(k-1) (for k > 2).
+struct TRootOfPart {
+    TInteger r{0}, remainder{0}, lowerPower{0};
+};
+
+// root := N^(1/k) rounded down, with its remainder and power where
+// withRemainder (see the top of the file).
+void RootOfPart(const TInteger& N, std::int64_t k, bool withRemainder, TRootOfPart& root) {
     const std::size_t D = N.fDigits.size();
     const auto a = static_cast<std::size_t>(static_cast<std::int64_t>(D - 1) / k);
     const std::size_t c = DigitsToHold(k);
+    TInteger& r = root.r;
     if (a < c + 2) {
         RootFromEstimate(N, k, r);
-        if (remainder != nullptr) {
-            *remainder = N;
-            remainder->Subtract(PowerOf(r, k));
-        }
+        if (!withRemainder) return;
+        root.lowerPower = PowerOf(r, k - 1);
+        root.remainder = root.lowerPower;
+        Product(root.remainder, r);
+        root.remainder.ChangeSign();
+        root.remainder.Add(N);
         return;
     }
     const std::size_t s = (a - c) / 2;
     const auto ks = static_cast<std::size_t>(k) * s;
-    TInteger topRemainder(0);
-    RootRemainder(Top(N, ks), k, r, &topRemainder);
+    RootOfPart(Top(N, ks), k, true, root);
     // q := floor((N - y^k) / (k y^(k-1))) for y = r B^s, from the top part's
     // remainder and the next s digits of N.
-    TInteger den = PowerOf(r, k - 1);
+    TInteger den = k == 2 ? r : std::move(root.lowerPower);
     den.Mult(k);
-    TInteger q = std::move(topRemainder), u(0);
+    TInteger q = std::move(root.remainder), u(0);
     ShiftUp(q, s);
     q.Add(Digits(N, ks - s, ks));
     q.DivideRem(den, u);
@@ -339,25 +347,27 @@ void RootRemainder(const TInteger& N, std::int64_t k, TInteger& r, TInteger* rem
             u.Subtract(std::int64_t{1});
             r.Subtract(std::int64_t{1});
         }
-        if (remainder != nullptr) *remainder = std::move(u);
+        root.remainder = std::move(u);
         return;
     }
-    TInteger power = PowerOf(r, k);
-    while (power.Compare(N) > 0) {
+    // r^k = r^(k-1) r, the first factor kept for the next part's step.
+    const auto powers = [&] {
+        root.lowerPower = PowerOf(r, k - 1);
+        root.remainder = root.lowerPower;
+        Product(root.remainder, r);
+    };
+    for (powers(); root.remainder.Compare(N) > 0; powers())
         r.Subtract(std::int64_t{1});
-        power = PowerOf(r, k);
-    }
-    if (remainder != nullptr) {
-        *remainder = N;
-        remainder->Subtract(power);
-    }
+    if (!withRemainder) return;
+    root.remainder.ChangeSign();
+    root.remainder.Add(N);
 }
 
 } // namespace
 
 bool DividesByReciprocal(const TInteger& U, const TInteger& V) {
     const std::size_t m = U.fDigits.size(), n = V.fDigits.size();
-    return n >= NewtonDivisionMinDigits && m - n + 1 >= NewtonDivisionMinDigits;
+    return n >= NewtonDivisorMinDigits && m - n + 1 >= NewtonQuotientMinDigits;
 }
 
 void Divide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
@@ -370,9 +380,9 @@ void Divide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
 }
 
 void Root(TInteger& x, std::int64_t Root) {
-    TInteger r(0);
-    RootRemainder(x, Root, r, nullptr);
-    x = std::move(r);
+    TRootOfPart root;
+    RootOfPart(x, Root, false, root);
+    x = std::move(root.r);
 }
 
 } // namespace BigIntegers::Newton

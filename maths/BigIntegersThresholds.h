@@ -39,15 +39,17 @@ constexpr std::size_t TransformSquareMinDigits = 6000;
 
 // The long division of DivideRem (and so of every division and remainder)
 // goes through reciprocals by Newton's method (BigIntegersNewton.h) when the
-// divisor and the quotient both have NewtonDivisionMinDigits digits or more;
-// below, Knuth's long division, whose quotient digits then cost less than
-// the products. The reciprocals themselves take one long division up to that
-// length; the Newton step needs at least 10 digits.
+// divisor has NewtonDivisorMinDigits digits or more and the quotient
+// NewtonQuotientMinDigits; below either, Knuth's long division, whose
+// quotient digits then cost less than the products. A reciprocal of fewer
+// than NewtonDivisorMinDigits digits is one long division; the Newton step
+// needs at least 10.
 // Measured: bigintegers_transform_bench --benchmark_filter=NewtonDivision
-// (rows of 2n by n digits and of n + n/4 by n digits around the cut-off, with
-// the cut-off at the row's length and one above it).
-constexpr std::size_t NewtonDivisionMinDigits = 1000;
-static_assert(NewtonDivisionMinDigits >= 10);
+// (quotients of k digits by divisors of k digits, the divisor's cut-off, and
+// of 4k digits, the quotient's).
+constexpr std::size_t NewtonDivisorMinDigits = 4500;
+constexpr std::size_t NewtonQuotientMinDigits = 1400;
+static_assert(NewtonDivisorMinDigits >= 10);
 
 // ModPow takes Montgomery's reduction on limbs (BigIntegersNumberTheory.h)
 // for odd moduli of MontgomeryPowMinDigits decimal digits or more (at least
