@@ -39,10 +39,11 @@
 // (x^k is convex) and within (k - 1) B^s / (2 r') < 1 of it, as r' >= B^(s+c)
 // >= k B^s; so one downward correction at most. Square roots carry the
 // remainder N - X^2 from the division's remainder and one square of s
-// digits; other roots check X^k. The shortest roots (a < c + 2) come from a
-// floating-point estimate above the root, from N's leading digits, and
-// Newton's steps from above, which fall strictly while above the root and
-// stop at it.
+// digits; other roots check X^k. The shortest roots (of some 15 decimal
+// digits, or a < c + 2) come from a floating-point estimate from N's leading
+// digits: corrected by units where it holds the whole root, else lifted
+// above the root and brought down by Newton's steps from above, which fall
+// strictly while above the root and stop at it.
 //
 // Invariants: every value here is a magnitude (Sign 0 or +1) at CurrentBase
 // in the normalised form, except the signed difference of the Newton step of
@@ -246,12 +247,29 @@ std::size_t DigitsToHold(std::int64_t k) {
 constexpr long double EstimateMargin = 0x1p-30L;
 // The leading digits read for the estimate: B^t <= 10^18.
 constexpr std::int32_t EstimateDecimals = 18;
+// The estimate's integer part carries up to some 16 decimal digits, so that
+// the unit added to it is a relative 10^-15 of the root; a Newton step from
+// above, which falls by about (k - 1) / k of the excess when that is large,
+// then lands on the root or next to it.
+constexpr std::int64_t EstimateMantissaDecimals = 15;
 
-// x := (floor(M (1 + EstimateMargin)) + 1) × 10^q, above N^(1/k): with m the
-// value of N's top t digits and e the number of decimal places below them,
-// the root is 10^q × 10^((f + log10 m) / k), q = e div k and f = e mod k, so
-// M < 10^(1 + 19 / k) carries the fraction alone.
-void EstimateAbove(const TInteger& N, std::int64_t k, TInteger& x) {
+// The number of decimal digits of 1 <= m < 10^18.
+std::int64_t DecimalDigits(std::int64_t m) {
+    std::int64_t n = 1;
+    for (; m >= 10; m /= 10)
+        ++n;
+    return n;
+}
+
+// x := an estimate of N^(1/k) from N's leading digits: with m the value of
+// its top t digits and e the number of decimal places below them, the root
+// is 10^q × M, M = 10^((log10 m + e - k q) / k), for q some
+// EstimateMantissaDecimals below the root's decimal length; e - k q is
+// exact, so M's error is that of the last power alone. For a root of up to
+// about that length (q = 0) x is floor(M), within a unit or two of the root,
+// and the result is true; otherwise x = (floor(M (1 + EstimateMargin)) + 1)
+// × 10^q, above the root.
+bool EstimateRoot(const TInteger& N, std::int64_t k, TInteger& x) {
     const std::size_t D = N.fDigits.size();
     const std::size_t t =
         std::min(D, static_cast<std::size_t>(EstimateDecimals / CurrentDigitsPerWord));
@@ -259,14 +277,20 @@ void EstimateAbove(const TInteger& N, std::int64_t k, TInteger& x) {
     for (std::size_t i = D; i-- > D - t;)
         m = m * CurrentBase + N.fDigits[i];
     const std::int64_t e = static_cast<std::int64_t>(D - t) * CurrentDigitsPerWord;
+    const std::int64_t q =
+        std::max<std::int64_t>(0, (e + DecimalDigits(m) - 1) / k - EstimateMantissaDecimals);
     const long double M = std::pow(
-        10.0L, (static_cast<long double>(e % k) + std::log10(static_cast<long double>(m))) /
+        10.0L, (static_cast<long double>(e - k * q) + std::log10(static_cast<long double>(m))) /
                    static_cast<long double>(k));
+    if (q == 0) {
+        x.Assign(static_cast<std::int64_t>(std::floor(M)));
+        return true;
+    }
     x.Assign(static_cast<std::int64_t>(std::floor(M * (1 + EstimateMargin))) + 1);
-    const std::int64_t q = e / k;
     for (std::int64_t i = 0; i < q % CurrentDigitsPerWord; ++i)
         x.Mult(std::int64_t{10});
     ShiftUp(x, static_cast<std::size_t>(q / CurrentDigitsPerWord));
+    return false;
 }
 
 // Newton's step from x: floor(((k - 1) x + N div x^(k-1)) / k); it is below
@@ -281,12 +305,21 @@ TInteger NewtonStep(const TInteger& N, const TInteger& x, std::int64_t k) {
     return next;
 }
 
-// r := N^(1/k) rounded down from the estimate: Newton's steps from above
-// stop at the root (each is at least the root, and below its start while
-// that is above the root). An estimate that is not above the root, which the
-// margin rules out, is doubled until it is.
+// r := N^(1/k) rounded down from the estimate: a short root by units, with
+// one k-th power for each step and one more either way; a longer one by
+// Newton's steps from above, which stop at the root (each is at least the
+// root, and below its start while that is above the root). An estimate not
+// above the root, which the margin rules out, is doubled until it is.
 void RootFromEstimate(const TInteger& N, std::int64_t k, TInteger& r) {
-    EstimateAbove(N, k, r);
+    if (EstimateRoot(N, k, r)) {
+        while (PowerOf(r, k).Compare(N) > 0)
+            r.Subtract(std::int64_t{1});
+        TInteger above = r;
+        for (above.Add(std::int64_t{1}); PowerOf(above, k).Compare(N) <= 0;
+             above.Add(std::int64_t{1}))
+            r = above;
+        return;
+    }
     TInteger next = NewtonStep(N, r, k);
     while (next.Compare(r) >= 0) {
         r.Add(r);
@@ -311,7 +344,10 @@ void RootOfPart(const TInteger& N, std::int64_t k, bool withRemainder, TRootOfPa
     const auto a = static_cast<std::size_t>(static_cast<std::int64_t>(D - 1) / k);
     const std::size_t c = DigitsToHold(k);
     TInteger& r = root.r;
-    if (a < c + 2) {
+    // Roots of up to EstimateMantissaDecimals decimal digits from the
+    // estimate; and those too short for a step of one digit.
+    if (static_cast<std::int64_t>(a + 1) * CurrentDigitsPerWord <= EstimateMantissaDecimals ||
+        a < c + 2) {
         RootFromEstimate(N, k, r);
         if (!withRemainder) return;
         root.lowerPower = PowerOf(r, k - 1);
