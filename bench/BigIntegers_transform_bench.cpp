@@ -4,8 +4,8 @@
 // digits and n squared, over the lengths around them, and the schoolbook
 // product against the transform for a short operand of n digits by a long
 // one; and the long division against the division by reciprocals
-// (BigIntegersNewton.h) for quotients of k digits by divisors of k and of 4k
-// digits. A threshold is the least length from which the transform (or
+// (BigIntegersNewton.h) for quotients of k digits by divisors of k, 4k and
+// 16k digits. A threshold is the least length from which the transform (or
 // Newton) rows stay below the others.
 #include "BigIntegersDigits.h"
 #include "BigIntegersDivision.h"
@@ -133,7 +133,7 @@ void DivisionRow(benchmark::State& state) {
 }
 
 void QuotientLengths(benchmark::internal::Benchmark* b) {
-    for (std::int64_t k : {1000, 1400, 2000, 2800, 4000, 4500, 5600, 8000})
+    for (std::int64_t k : {200, 300, 500, 700, 1000, 1400, 2000, 2800, 4000, 4500, 5600, 8000})
         b->Arg(k);
 }
 
@@ -141,6 +141,8 @@ BENCHMARK(DivisionRow<1, false>)->Name("NewtonDivision/Balanced/Long")->Apply(Qu
 BENCHMARK(DivisionRow<1, true>)->Name("NewtonDivision/Balanced/Newton")->Apply(QuotientLengths);
 BENCHMARK(DivisionRow<4, false>)->Name("NewtonDivision/Short/Long")->Apply(QuotientLengths);
 BENCHMARK(DivisionRow<4, true>)->Name("NewtonDivision/Short/Newton")->Apply(QuotientLengths);
+BENCHMARK(DivisionRow<16, false>)->Name("NewtonDivision/Shorter/Long")->Apply(QuotientLengths);
+BENCHMARK(DivisionRow<16, true>)->Name("NewtonDivision/Shorter/Newton")->Apply(QuotientLengths);
 BENCHMARK(Schoolbook)->Name("TransformShortCrossover/Schoolbook")->DenseRange(20, 240, 20);
 BENCHMARK(TransformShort)->Name("TransformShortCrossover/Transform")->DenseRange(20, 240, 20);
 BENCHMARK(KaratsubaMultRow)->Name("TransformMultCrossover/Karatsuba")->Apply(Lengths);

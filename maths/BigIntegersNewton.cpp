@@ -403,7 +403,10 @@ void RootOfPart(const TInteger& N, std::int64_t k, bool withRemainder, TRootOfPa
 
 bool DividesByReciprocal(const TInteger& U, const TInteger& V) {
     const std::size_t m = U.fDigits.size(), n = V.fDigits.size();
-    return n >= NewtonDivisorMinDigits && m - n + 1 >= NewtonQuotientMinDigits;
+    const std::size_t k = m - n + 1;
+    return n >= NewtonDivisorMinDigits &&
+           (k >= NewtonQuotientMinDigits ||
+            (k >= NewtonShortQuotientMinDigits && n >= NewtonShortQuotientRatio * k));
 }
 
 void Divide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {

@@ -14,8 +14,10 @@ namespace BigIntegers::Newton {
 // Whether the long division of the magnitude U (m digits) by V (n >= 2
 // digits, U not below V) goes through reciprocals: a divisor of
 // NewtonDivisorMinDigits digits or more and a quotient (m - n + 1 digits)
-// of NewtonQuotientMinDigits (BigIntegersThresholds.h). Below, the quotient
-// digits of the long division cost less than the products.
+// of NewtonQuotientMinDigits, or of NewtonShortQuotientMinDigits against a
+// divisor NewtonShortQuotientRatio times as long (BigIntegersThresholds.h).
+// Below, the quotient digits of the long division cost less than the
+// products.
 bool DividesByReciprocal(const TInteger& U, const TInteger& V);
 
 // Q := U div V and R := U mod V for such magnitudes at CurrentBase: about

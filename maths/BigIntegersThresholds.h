@@ -44,11 +44,17 @@ constexpr std::size_t TransformSquareMinDigits = 6000;
 // quotient digits then cost less than the products. A reciprocal of fewer
 // than NewtonDivisorMinDigits digits is one long division; the Newton step
 // needs at least 10.
+// Against a divisor of NewtonShortQuotientRatio times its length or more, a
+// quotient of NewtonShortQuotientMinDigits already takes the reciprocals:
+// the long division's cost grows with the divisor's length, that of the
+// reciprocal of the quotient's length does not.
 // Measured: bigintegers_transform_bench --benchmark_filter=NewtonDivision
-// (quotients of k digits by divisors of k digits, the divisor's cut-off, and
-// of 4k digits, the quotient's).
+// (quotients of k digits by divisors of k digits, the divisor's cut-off; of
+// 4k digits, the quotient's; of 16k digits, the short quotient's).
 constexpr std::size_t NewtonDivisorMinDigits = 4500;
 constexpr std::size_t NewtonQuotientMinDigits = 1400;
+constexpr std::size_t NewtonShortQuotientMinDigits = 500;
+constexpr std::size_t NewtonShortQuotientRatio = 16;
 static_assert(NewtonDivisorMinDigits >= 10);
 
 // ModPow takes Montgomery's reduction on limbs (BigIntegersNumberTheory.h)

@@ -301,8 +301,9 @@ TEST_F(DivisionTest, ReciprocalEdgesAgainstGmp) {
 
 // Divisions through reciprocals (BigIntegersNewton.h: divisors of
 // NewtonDivisorMinDigits digits and more with quotients of
-// NewtonQuotientMinDigits), against GMP at three bases: lengths on both
-// sides of both cut-offs, short quotients (the top parts' quotient and one
+// NewtonQuotientMinDigits, or of NewtonShortQuotientMinDigits against
+// divisors NewtonShortQuotientRatio times as long), against GMP at three
+// bases: lengths on both sides of every cut-off, short quotients (the top parts' quotient and one
 // product), one window of dividend digits and several, and divisors and
 // dividends whose estimates need their correction: B^n - 1, B^(n-1),
 // remainders 0 and divisor - 1, and B^m - 1. Values are compared whole,
@@ -312,6 +313,8 @@ TEST_F(DivisionTest, LongDivisorsThroughTheirReciprocal) {
     TOperandSource source(seed);
     const auto n = static_cast<std::int64_t>(BigIntegers::NewtonDivisorMinDigits);
     const auto k = static_cast<std::int64_t>(BigIntegers::NewtonQuotientMinDigits);
+    const auto shortK = static_cast<std::int64_t>(BigIntegers::NewtonShortQuotientMinDigits);
+    const auto ratio = static_cast<std::int64_t>(BigIntegers::NewtonShortQuotientRatio);
     for (const std::int32_t base : {100000, 10, 1000000}) {
         BigIntegers::SetDigitBase(base);
         const mpz_class B = base;
@@ -327,9 +330,19 @@ TEST_F(DivisionTest, LongDivisorsThroughTheirReciprocal) {
         // {dividend digits, divisor digits}: the quotient has at most the
         // difference + 1 digits.
         const std::pair<std::int64_t, std::int64_t> shapes[] = {
-            {2 * n - 2, n - 1}, {n + k - 2, n}, {n + k - 1, n}, {2 * n + k - 2, 2 * n + 1},
-            {2 * n + k, 2 * n}, {n + n / 2, n}, {2 * n - 3, n}, {2 * n, n},
-            {2 * n + 1, n},     {7 * n / 2, n},
+            {2 * n - 2, n - 1},
+            {n + k - 2, n},
+            {n + k - 1, n},
+            {2 * n + k - 2, 2 * n + 1},
+            {2 * n + k, 2 * n},
+            {n + n / 2, n},
+            {2 * n - 3, n},
+            {2 * n, n},
+            {2 * n + 1, n},
+            {7 * n / 2, n},
+            {ratio * shortK + shortK - 1, ratio * shortK},
+            {ratio * shortK + shortK - 2, ratio * shortK},
+            {ratio * shortK + shortK, ratio * shortK - 1},
         };
         std::vector<std::pair<mpz_class, mpz_class>> cases; // dividend, divisor
         for (const auto& [m, d] : shapes)
