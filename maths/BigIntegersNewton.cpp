@@ -176,50 +176,83 @@ void Correct(const TInteger& x, const TInteger& V, TInteger& q, TInteger& r) {
     }
 }
 
-// q := floor(x / V), r := x mod V for x < B^2n, V of n digits and RV its
-// reciprocal: Barrett's estimate, corrected.
-void DivideWindow(const TInteger& x, const TInteger& V, const TInteger& RV, TInteger& q,
-                  TInteger& r) {
-    const std::size_t n = V.fDigits.size();
-    q = Top(x, n - 1);
-    Product(q, RV);
-    q = Top(q, n + 1);
-    Correct(x, V, q, r);
+// A divisor V of n digits for quotient blocks of w <= n - 2 digits: its top
+// s = w + 2 digits v = Top(V, t), t = n - s, with their reciprocal.
+struct TBlockDivisor {
+    TBlockDivisor(const TInteger& V, std::size_t w)
+        : V(V), t(V.fDigits.size() - w - 2), v(Top(V, t)), Rv(Reciprocal(v)) {}
+    const TInteger& V;
+    std::size_t t;
+    TInteger v, Rv;
+};
+
+// q := floor(x / V), r := x mod V for x < V B^w: Barrett's estimate of
+// floor(Top(x, t) / v), q' = Top(Top(x, t + s - 1) Rv, s + 1), then
+// corrected by r := x - q' V.
+void DivideBlock(const TInteger& x, const TBlockDivisor& d, TInteger& q, TInteger& r) {
+    const std::size_t s = d.v.fDigits.size();
+    q = Top(x, d.t + s - 1);
+    Product(q, d.Rv);
+    q = Top(q, s + 1);
+    Correct(x, d.V, q, r);
 }
 
-// x := r B^n + the digits [first, first + n) of U.
+// x := r B^w + the digits [first, first + w) of U.
 void JoinWindow(TInteger& x, const TInteger& r, const TInteger& U, std::size_t first,
-                std::size_t n) {
-    x = Digits(U, first, first + n);
+                std::size_t w) {
+    x = Digits(U, first, first + w);
     if (r.IsZero()) return;
-    x.fDigits.resize(n, 0);
+    x.fDigits.resize(w, 0);
     x.fDigits.insert(x.fDigits.end(), r.fDigits.begin(), r.fDigits.end());
     Normalise(x);
 }
 
-// Q, R for a quotient of at least n - 2 digits: U's windows from the top.
-void DivideByWindows(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
+// The quotient block length for k quotient digits by n: the whole quotient
+// when it is short, halves of it up to 2n digits (the reciprocal of half
+// the length and two products of the halves by V cost less than the
+// reciprocal of V), blocks of n - 2 beyond.
+std::size_t BlockDigits(std::size_t k, std::size_t n) {
+    if (k + 2 <= n) return k;
+    return std::min(n - 2, k <= 2 * n ? (k + 1) / 2 : n);
+}
+
+} // namespace
+
+bool DividesByReciprocal(const TInteger& U, const TInteger& V) {
     const std::size_t m = U.fDigits.size(), n = V.fDigits.size();
-    const TInteger RV = Reciprocal(V);
-    std::size_t at = m > 2 * n ? (m - n - 1) / n * n : 0;
+    const std::size_t k = m - n + 1;
+    return n >= NewtonDivisorMinDigits &&
+           (k >= NewtonQuotientMinDigits ||
+            (k >= NewtonShortQuotientMinDigits && n >= NewtonShortQuotientRatio * k));
+}
+
+// U's blocks of w digits from the top, each divided with the remainder of
+// the block above: the first is Top(U, at), below V B^w as at >= k - w.
+void Divide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
+    const std::size_t m = U.fDigits.size(), n = V.fDigits.size(), k = m - n + 1;
+    const std::size_t w = BlockDigits(k, n);
+    const TBlockDivisor divisor(V, w);
+    std::size_t at = (k - 1) / w * w;
     TDigits q(m + 1, 0);
     TInteger x = Top(U, at), qj(0), r(0);
     for (;;) {
         if (x.Compare(V) < 0) {
             r = std::move(x);
         } else {
-            DivideWindow(x, V, RV, qj, r);
+            DivideBlock(x, divisor, qj, r);
             std::copy(qj.fDigits.begin(), qj.fDigits.end(),
                       q.begin() + static_cast<std::ptrdiff_t>(at));
         }
         if (at == 0) break;
-        at -= n;
-        JoinWindow(x, r, U, at, n);
+        at -= w;
+        JoinWindow(x, r, U, at, w);
     }
     Q.fDigits = std::move(q);
     Normalise(Q);
     R = std::move(r);
 }
+
+namespace {
 
 // ---- Roots -------------------------------------------------------------------
 
@@ -400,23 +433,6 @@ void RootOfPart(const TInteger& N, std::int64_t k, bool withRemainder, TRootOfPa
 }
 
 } // namespace
-
-bool DividesByReciprocal(const TInteger& U, const TInteger& V) {
-    const std::size_t m = U.fDigits.size(), n = V.fDigits.size();
-    const std::size_t k = m - n + 1;
-    return n >= NewtonDivisorMinDigits &&
-           (k >= NewtonQuotientMinDigits ||
-            (k >= NewtonShortQuotientMinDigits && n >= NewtonShortQuotientRatio * k));
-}
-
-void Divide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
-    const std::size_t m = U.fDigits.size(), n = V.fDigits.size(), k = m - n + 1;
-    if (k + 2 >= n) return DivideByWindows(U, V, Q, R);
-    const std::size_t t = n - k - 2;
-    Q = Top(U, t);
-    Q.DivideRem(Top(V, t), R);
-    Correct(U, V, Q, R);
-}
 
 void Root(TInteger& x, std::int64_t Root) {
     TRootOfPart root;
