@@ -133,7 +133,7 @@ void DivisionRow(benchmark::State& state) {
 }
 
 void QuotientLengths(benchmark::internal::Benchmark* b) {
-    for (std::int64_t k : {200, 300, 500, 700, 1000, 1400, 2000, 2800, 4000, 4500, 5600, 8000})
+    for (std::int64_t k : {300, 500, 700, 1000, 1400, 2000, 2800, 3400, 4000, 4500, 5600})
         b->Arg(k);
 }
 

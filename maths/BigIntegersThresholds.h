@@ -51,9 +51,9 @@ constexpr std::size_t TransformSquareMinDigits = 6000;
 // Measured: bigintegers_transform_bench --benchmark_filter=NewtonDivision
 // (quotients of k digits by divisors of k digits, the divisor's cut-off; of
 // 4k digits, the quotient's; of 16k digits, the short quotient's).
-constexpr std::size_t NewtonDivisorMinDigits = 4500;
+constexpr std::size_t NewtonDivisorMinDigits = 4000;
 constexpr std::size_t NewtonQuotientMinDigits = 1400;
-constexpr std::size_t NewtonShortQuotientMinDigits = 500;
+constexpr std::size_t NewtonShortQuotientMinDigits = 700;
 constexpr std::size_t NewtonShortQuotientRatio = 16;
 static_assert(NewtonDivisorMinDigits >= 10);
 
