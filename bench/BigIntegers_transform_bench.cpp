@@ -4,12 +4,14 @@
 // digits and n squared, over the lengths around them, and the schoolbook
 // product against the transform for a short operand of n digits by a long
 // one; and the long division against the division by reciprocals
-// (BigIntegersNewton.h) for quotients of k digits by divisors of k, 4k and
+// (BigIntegersReciprocal.h) for quotients of k digits by divisors of k, 4k and
 // 16k digits. A threshold is the least length from which the transform (or
 // Newton) rows stay below the others.
 #include "BigIntegersDigits.h"
 #include "BigIntegersDivision.h"
-#include "BigIntegersNewton.h"
+#include "BigIntegersReciprocal.h"
+#include "BigIntegersRepresentation.h"
+#include "BigIntegersState.h"
 #include "BigIntegersTransform.h"
 
 #include <benchmark/benchmark.h>
@@ -107,8 +109,8 @@ void Lengths(benchmark::internal::Benchmark* b) {
 // A magnitude at the working base from random digits, the top one not 0.
 TInteger RandomValue(std::size_t n, std::uint64_t seed) {
     TInteger x(1);
-    x.fDigits = RandomDigits(n, seed);
-    x.fDigits.back() = WorkingBase - 1;
+    DigitsOf(x) = RandomDigits(n, seed);
+    DigitsOf(x).back() = WorkingBase - 1;
     return x;
 }
 
@@ -121,14 +123,14 @@ void DivisionRow(benchmark::State& state) {
     const auto k = static_cast<std::size_t>(state.range(0));
     const TInteger V = RandomValue(Ratio * k, 3), U = RandomValue(Ratio * k + k - 1, 4);
     TInteger Q(0), R(0);
+    TDigits slots(TLongDivisor::DivisorScratchSlots(Ratio * k));
+    const TLongDivisor divisor(DigitsOf(V).data(), Ratio * k, WorkingBase, slots.data());
     for (auto _ : state) {
-        if constexpr (ByReciprocal) {
-            Newton::Divide(U, V, Q, R);
-        } else {
-            const TLongDivisor divisor(V);
-            divisor.Divide(U, Q.fDigits, R);
-        }
-        benchmark::DoNotOptimize(Q.fDigits.data());
+        if constexpr (ByReciprocal)
+            Reciprocal::DivideByReciprocal(U, V, Q, R);
+        else
+            DivideByLongDivisor(divisor, U, Q, R);
+        benchmark::DoNotOptimize(DigitsOf(Q).data());
     }
 }
 

@@ -30,6 +30,7 @@
 #include <bit>
 #include <cstdint>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>

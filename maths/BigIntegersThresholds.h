@@ -1,21 +1,40 @@
 // SPDX-License-Identifier: MIT
-// BigIntegers, internal: the measured cut-offs between the algorithms of
-// the products, of the division and of ModPow, Gcd and InvMod, each named
-// once. Not installed. Each states the
-// measurement that set it; the timings themselves are the benchmarks' (bench/), since they change
-// with the machine.
+// BigIntegers, internal: every measured cut-off between the unit's
+// algorithms (the products, the division, the hexadecimal text, ModPow, Gcd
+// and InvMod), each named once. Not installed. Each states the command that
+// measures it; the timings themselves are the benchmarks' (bench/), since
+// they change with the machine, and the code and the headers name the
+// cut-offs, never their numbers. A table by "digits per base digit" holds one
+// entry for each base 10^1 .. 10^6 (ForCurrentBase, BigIntegersState.h).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace BigIntegers {
 
 // FastMult takes Karatsuba's path only when both operands have at least
 // KaratsubaMinDigits digits and the longer is at most about KaratsubaMaxRatio
-// times the shorter; below that the schoolbook product is faster.
-// Measured: bigintegers_ops_bench --benchmark_filter='(Fast)?Mult/'.
+// times the shorter; below that the schoolbook product is faster. The
+// products in pieces of the reciprocal layer (PieceProduct) leave shorter
+// operands to FastMult whole for the same reason.
+// Measured: bigintegers_bench --benchmark_filter='^(Fast)?Mult/'.
 constexpr std::size_t KaratsubaMinDigits = 300;
 constexpr std::size_t KaratsubaMaxRatio = 16;
+
+// The schoolbook rows of long products are added in tiles of TileRows rows
+// by TileColumns columns, so that the slots and factors of a tile (24 KiB of
+// doubles) stay in the first-level cache however long the rows.
+// Measured: bigintegers_huge_bench --benchmark_filter='^(Mult|Square)/TInteger'.
+constexpr std::size_t TileRows = 1024;
+constexpr std::size_t TileColumns = 1024;
+
+// From StridedRowsMin rows on, the AVX2 row sums take the rows four apart.
+// Measured: bigintegers_huge_bench --benchmark_filter='^(Mult|Square)/TInteger'
+// on a processor with AVX2, with the cut-off moved on either side (no row
+// stands at the cut-off itself).
+constexpr std::size_t StridedRowsMin = 32;
 
 // The Karatsuba recursion hands halves of KaratsubaBaseCase digits or fewer
 // to the base case, so that its products have 65 to 128 digits: a halving
@@ -37,26 +56,6 @@ constexpr std::size_t KaratsubaBaseCase = 128;
 constexpr std::size_t TransformMinDigits = 4000;
 constexpr std::size_t TransformSquareMinDigits = 6000;
 
-// The long division of DivideRem (and so of every division and remainder)
-// goes through reciprocals by Newton's method (BigIntegersNewton.h) when the
-// divisor has NewtonDivisorMinDigits digits or more and the quotient
-// NewtonQuotientMinDigits; below either, Knuth's long division, whose
-// quotient digits then cost less than the products. A reciprocal of fewer
-// than NewtonDivisorMinDigits digits is one long division; the Newton step
-// needs at least 10.
-// Against a divisor of NewtonShortQuotientRatio times its length or more, a
-// quotient of NewtonShortQuotientMinDigits already takes the reciprocals:
-// the long division's cost grows with the divisor's length, that of the
-// reciprocal of the quotient's length does not.
-// Measured: bigintegers_transform_bench --benchmark_filter=NewtonDivision
-// (quotients of k digits by divisors of k digits, the divisor's cut-off; of
-// 4k digits, the quotient's; of 16k digits, the short quotient's).
-constexpr std::size_t NewtonDivisorMinDigits = 4000;
-constexpr std::size_t NewtonQuotientMinDigits = 1400;
-constexpr std::size_t NewtonShortQuotientMinDigits = 700;
-constexpr std::size_t NewtonShortQuotientRatio = 16;
-static_assert(NewtonDivisorMinDigits >= 10);
-
 // ModPow takes Montgomery's reduction on limbs (BigIntegersNumberTheory.h)
 // for odd moduli of MontgomeryPowMinDigits decimal digits or more (at least
 // 2, so that the modulus is at least 3); below, and for even moduli, the
@@ -75,5 +74,49 @@ static_assert(MontgomeryPowMinDigits >= 2);
 constexpr int LehmerGcdMinDigits = 10;
 constexpr int LehmerInvModMinDigits = 5;
 static_assert(LehmerInvModMinDigits >= 2);
+
+// The long division of DivideRem (and so of every division and remainder)
+// goes through reciprocals (BigIntegersReciprocal.h) when the divisor has
+// NewtonDivisorMinDigits digits or more and the quotient
+// NewtonQuotientMinDigits; against a divisor of NewtonShortQuotientRatio
+// times its length or more, a quotient of NewtonShortQuotientMinDigits
+// already does (the long division's cost grows with the divisor's length,
+// that of the reciprocal of the quotient's length does not). Below, Knuth's
+// long division, whose quotient digits then cost less than the products.
+// Reciprocals of LongDivisionReciprocalDigits digits or fewer come from one
+// long division, longer ones by Newton's method.
+// Measured: bigintegers_transform_bench --benchmark_filter=NewtonDivision
+// (quotients of k digits by divisors of k digits, the divisor's cut-off; of
+// 4k digits, the quotient's; of 16k digits, the short quotient's); for
+// LongDivisionReciprocalDigits, the same rows and bigintegers_huge_bench
+// --benchmark_filter='HexString' with it moved (no row at the cut-off).
+constexpr std::size_t NewtonDivisorMinDigits = 4000;
+constexpr std::size_t NewtonQuotientMinDigits = 1400;
+constexpr std::size_t NewtonShortQuotientMinDigits = 700;
+constexpr std::size_t NewtonShortQuotientRatio = 16;
+constexpr std::size_t LongDivisionReciprocalDigits = 3999;
+static_assert(LongDivisionReciprocalDigits >= 10, "the Newton step needs 10 digits");
+
+// AssignHex reads texts of more than HexReadPieceDigits by halves, and
+// ConvertToHexString writes values of more than HexWriteWholeDigits
+// hexadecimal digits (by digits per base digit) by halves, down to pieces of
+// HexWritePieceDigits: from about these lengths on, two halves and a product
+// beat the digit runs' quadratic time (the halving's products take longer at
+// the smaller bases).
+// Measured: bigintegers_slow_paths_bench --benchmark_filter=HexBothWays (the
+// pieces) and bigintegers_huge_bench --benchmark_filter='AssignHex|HexString'
+// (the whole values), at every base, with the cut-off moved on either side.
+constexpr std::size_t HexReadPieceDigits = 256;
+constexpr std::size_t HexWritePieceDigits = 256;
+constexpr std::array<std::size_t, 6> HexWriteWholeDigits = {49152, 32768, 20480, 14336, 3072, 6144};
+static_assert(*std::min_element(HexWriteWholeDigits.begin(), HexWriteWholeDigits.end()) >=
+                  HexWritePieceDigits,
+              "every piece written by the runs is short enough for them");
+
+// A released scratch pad holding more than IdleScratchPadCapacity digits
+// gives its memory back; the pads of the products and remainders of modular
+// powers of moduli up to this size keep theirs from one step to the next.
+// Measured: bigintegers_ops_bench --benchmark_filter=ModPow.
+constexpr std::size_t IdleScratchPadCapacity = 512;
 
 } // namespace BigIntegers
