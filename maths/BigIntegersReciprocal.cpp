@@ -13,7 +13,7 @@
 // Top(x, t) = floor(x / B^t).
 //
 // The reciprocal R of P (s digits), within 2 of B^2s / P: by the long
-// division of B^2s below LongDivisionReciprocalDigits digits (exact,
+// division of B^2s up to LongDivisionReciprocalDigits digits (exact,
 // floored), else from the reciprocal R_h of P's top h = (s + 6) div 2
 // digits by one Newton step, R = R_h B^(s-h) + R_h D / B^2h with
 // D = B^(s+h) - P R_h: the relative error of R_h B^(s-h), below

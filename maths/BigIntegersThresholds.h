@@ -94,7 +94,7 @@ constexpr std::size_t NewtonDivisorMinDigits = 4000;
 constexpr std::size_t NewtonQuotientMinDigits = 1400;
 constexpr std::size_t NewtonShortQuotientMinDigits = 700;
 constexpr std::size_t NewtonShortQuotientRatio = 16;
-constexpr std::size_t LongDivisionReciprocalDigits = 3999;
+constexpr std::size_t LongDivisionReciprocalDigits = 256;
 static_assert(LongDivisionReciprocalDigits >= 10, "the Newton step needs 10 digits");
 
 // AssignHex reads texts of more than HexReadPieceDigits by halves, and
