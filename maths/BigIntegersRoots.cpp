@@ -8,16 +8,19 @@
 // Top(x, t) = floor(x / B^t) and Low(x, t) = x mod B^t.
 //
 // Roots of N (Root = k >= 2): with a = (D - 1) div k for N of D digits (so
-// the root r lies in [B^a, B^(a+1))) and c the least with B^c >= k, the
-// root of N comes from r' = the root of Top(N, k s), s = (a - c) div 2, by
-// one Newton step from y = r' B^s, which is at or below the root:
-// X = y + floor((N - y^k) / (k y^(k-1))), formed from the remainder
-// N' - r'^k of the top part. The step from below lands at or above the root
-// (x^k is convex) and within (k - 1) B^s / (2 r') < 1 of it, as r' >= B^(s+c)
-// >= k B^s; so one downward correction at most. Square roots carry the
-// remainder N - X^2 from the division's remainder and one square of s
-// digits; other roots check X^k. The shortest roots (of some 15 decimal
-// digits, or a < c + 2) come from a floating-point estimate from N's leading
+// the root r lies in [B^a, B^(a+1))), c the least with B^c >= k and g guard
+// digits (none for square roots), the root of N comes from r' = the root of
+// Top(N, k s), s = (a - c - g) div 2, by one Newton step from y = r' B^s,
+// which is at or below the root: X = y + floor((N - y^k) / (k y^(k-1))),
+// formed from the remainder N' - r'^k of the top part. The step from below
+// lands at or above the real root (x^k is convex) and, as r' >= B^(s+c+g),
+// within 1.36 B^-g of it, for square roots within 1.1 B^-c < 1
+// (StepIsTheRoot); so one downward correction at most. Square roots carry
+// the remainder N - X^2 from the division's remainder and one square of s
+// digits; other roots check X^k, except for the whole of N when the step's
+// fraction (from the division's remainder) already shows that the real root
+// is not below X. The shortest roots (of some 15 decimal digits, or
+// a < c + g + 2) come from a floating-point estimate from N's leading
 // digits: corrected by units where it holds the whole root, else lifted
 // above the root and brought down by Newton's steps from above, which fall
 // strictly while above the root and stop at it.
@@ -176,6 +179,33 @@ void RootFromEstimate(const TInteger& N, std::int64_t k, TInteger& r) {
     } while (next.Compare(r) < 0);
 }
 
+// Guard digits g of the step for k > 2: the root of the top part is at
+// least B^(s + c + g), which keeps the step within 1.36 B^-g above the real
+// root (below). At least RootGuardDecimals decimal places. Square roots take
+// none: their remainder costs little, and without guard the step is within
+// (k - 1) B^s / (2 r') < 1 of the root.
+constexpr std::int32_t RootGuardDecimals = 3;
+
+std::size_t GuardDigits() {
+    return static_cast<std::size_t>((RootGuardDecimals + CurrentDigitsPerWord - 1) /
+                                    CurrentDigitsPerWord);
+}
+
+// Whether the step's floor r is the root without forming r^k: the step's
+// real value y + (N - y^k) / (k y^(k-1)) lies at most 1.36 B^-g above the
+// real root (with d = root - y < B^s and t = d / y < 1 / r, it exceeds it by
+// d ((1 + t)^k - 1 - k t) / (k t) <= d (k t / 2) e^(k t), and k t <=
+// B^-(s+g)), and its fraction is at least u / den (the digits of N below
+// the division add to it). A fraction of 2 B^-g or more leaves the real
+// root at or above r.
+bool StepIsTheRoot(const TInteger& u, const TInteger& den, std::size_t g) {
+    TInteger scaled = u;
+    ShiftUp(scaled, g);
+    TInteger twice = den;
+    twice.Add(den);
+    return scaled.Compare(twice) >= 0;
+}
+
 // The root r of a part of N, and for the step to the next part the
 // remainder of the part, part - r^k, and r^(k-1) (for k > 2).
 struct TRootOfPart {
@@ -187,12 +217,12 @@ struct TRootOfPart {
 void RootOfPart(const TInteger& N, std::int64_t k, bool withRemainder, TRootOfPart& root) {
     const std::size_t D = DigitsOf(N).size();
     const auto a = static_cast<std::size_t>(static_cast<std::int64_t>(D - 1) / k);
-    const std::size_t c = DigitsToHold(k);
+    const std::size_t c = DigitsToHold(k), g = k == 2 ? 0 : GuardDigits();
     TInteger& r = root.r;
     // Roots of up to EstimateMantissaDecimals decimal digits from the
     // estimate; and those too short for a step of one digit.
     if (static_cast<std::int64_t>(a + 1) * CurrentDigitsPerWord <= EstimateMantissaDecimals ||
-        a < c + 2) {
+        a < c + g + 2) {
         RootFromEstimate(N, k, r);
         if (!withRemainder) return;
         root.lowerPower = PowerOf(r, k - 1);
@@ -202,7 +232,7 @@ void RootOfPart(const TInteger& N, std::int64_t k, bool withRemainder, TRootOfPa
         root.remainder.Add(N);
         return;
     }
-    const std::size_t s = (a - c) / 2;
+    const std::size_t s = (a - c - g) / 2;
     const auto ks = static_cast<std::size_t>(k) * s;
     RootOfPart(Top(N, ks), k, true, root);
     // q := floor((N - y^k) / (k y^(k-1))) for y = r B^s, from the top part's
@@ -213,7 +243,6 @@ void RootOfPart(const TInteger& N, std::int64_t k, bool withRemainder, TRootOfPa
     ShiftUp(q, s);
     q.Add(Digits(N, ks - s, ks));
     q.DivideRem(den, u);
-    den.Free();
     ShiftUp(r, s);
     r.Add(q);
     if (k == 2) {
@@ -231,6 +260,7 @@ void RootOfPart(const TInteger& N, std::int64_t k, bool withRemainder, TRootOfPa
         root.remainder = std::move(u);
         return;
     }
+    if (!withRemainder && StepIsTheRoot(u, den, g)) return;
     // r^k = r^(k-1) r, the first factor kept for the next part's step.
     const auto powers = [&] {
         root.lowerPower = PowerOf(r, k - 1);
