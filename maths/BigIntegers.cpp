@@ -3,8 +3,8 @@
 // unit's state.
 //
 // The unit is layered from the bottom up; each layer calls only the layers
-// below it, and only the public layer reads the unit's state or shows a
-// message (through Platform):
+// before it in this list, and only the layers from the public core up read
+// the unit's state or show a message (through Platform):
 //   digits          - base dividers, schoolbook rows, products in exact
 //                     doubles and by one digit, Karatsuba and subtraction on
 //                     digit runs (const TDigit*, length, base, scratch)
@@ -15,7 +15,8 @@
 //                     digit runs (BigIntegersDivision.h/.cpp);
 //   transform       - exact products of long digit runs by number-theoretic
 //                     transforms (BigIntegersTransform.h/.cpp);
-//   public core     - this file: the unit state and the scratch pool
+//   public core     - this file, under the contract BigIntegers.h (the one
+//                     installed header): the unit state and the scratch pool
 //                     (BigIntegersState.h), the representation, the signed
 //                     values (Assign, Add, Subtract, Compare, Mult, Square,
 //                     FastMult, FastSquare: the schoolbook, Karatsuba and
