@@ -187,9 +187,8 @@ public:
     // quotient's length (at most the divisor's) and products of the quotient
     // by the divisor, time growing with that of a product of the divisor's
     // length times the quotient's length over it (n log n for equal
-    // lengths). The floor and
-    // Euclidean forms add at most one sum of the divisor's length. A zero
-    // divisor raises nothing and shows nothing.
+    // lengths). The floor and Euclidean forms add at most one sum of the
+    // divisor's length. A zero divisor raises nothing and shows nothing.
 
     // Self := Self / I2 truncated toward zero; a zero I2 leaves Self
     // unchanged. I2 may be Self.
