@@ -86,6 +86,10 @@ struct TIntegerPeer {
         q.Assign(u);
         q.DivideRem(d, r);
     }
+    static void NRoot(Value& r, const Value& a, unsigned long root) {
+        r.Assign(a);
+        r.NRoot(static_cast<std::int64_t>(root));
+    }
 };
 
 class TMpz {
@@ -125,6 +129,12 @@ struct GmpPeer {
     static void FastSquare(Value& r, const Value& a) { Square(r, a); }
     static void DivideRem(Value& q, Value& r, const Value& u, const Value& d) {
         mpz_tdiv_qr(q.get(), r.get(), u.get(), d.get());
+    }
+    static void NRoot(Value& r, const Value& a, unsigned long root) {
+        if (root == 2)
+            mpz_sqrt(r.get(), a.get());
+        else
+            mpz_root(r.get(), a.get(), root);
     }
 };
 
@@ -230,17 +240,30 @@ void SquareOf(benchmark::State& state) {
 }
 
 // Times the quotient and remainder of a value of state.range(0) digits by one
-// of half as many.
-template <class Peer>
+// of Tenths / 10 as many (half as many by default; 8 / 10 leaves a quotient
+// of a quarter of the divisor's length).
+template <class Peer, std::size_t Tenths = 5>
 void Division(benchmark::State& state) {
     Peer::Start();
     const auto n = static_cast<std::size_t>(state.range(0));
     typename Peer::Value u, d, q, r;
     Peer::Load(u, DecimalText(n, 4));
-    Peer::Load(d, DecimalText(n / 2, 5));
+    Peer::Load(d, DecimalText(n / 10 * Tenths, 5));
     for (auto _ : state) {
         Peer::DivideRem(q, r, u, d);
         benchmark::DoNotOptimize(q);
+    }
+}
+
+// Times the Root-th root (rounded down) of a value of state.range(0) digits.
+template <class Peer, unsigned long Root>
+void RootOf(benchmark::State& state) {
+    Peer::Start();
+    typename Peer::Value a, r;
+    Peer::Load(a, DecimalText(static_cast<std::size_t>(state.range(0)), 7));
+    for (auto _ : state) {
+        Peer::NRoot(r, a, Root);
+        benchmark::DoNotOptimize(r);
     }
 }
 

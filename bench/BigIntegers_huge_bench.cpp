@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // TInteger at scale: FastMult and FastSquare (also beside FLINT where it is
 // installed, at 10^5 digits, and a million digits by 58,823), Pow (7^n), DivideRem (n digits by
-// n/2), decimal text and hexadecimal text (n hexadecimal digits) both ways of a million and ten
-// million digits, and the schoolbook Mult and Square of a million digits, side by side with GMP and
-// Boost.Multiprecision cpp_int on the same operands. A row takes from a second to a minute, so
-// these rows have a program of their own. cpp_int is left out where it takes quadratic time of many
-// minutes: its decimal text, its division and its hexadecimal text (17 s at a million digits) at
-// ten million digits.
+// n/2 and by 8n/10), Sqroot and NRoot (roots 3 and 101), decimal text and hexadecimal text (n
+// hexadecimal digits) both ways of a million and ten million digits, and the schoolbook Mult and
+// Square of a million digits, side by side with GMP and Boost.Multiprecision cpp_int on the same
+// operands. A row takes from a second to a minute, so these rows have a program of their own.
+// cpp_int is left out where it takes quadratic time of many minutes: its decimal text, its division
+// and its hexadecimal text (17 s at a million digits) at ten million digits.
 #include "BigIntegerPeers.h"
 
 namespace {
@@ -62,6 +62,14 @@ const bool Registered =
 #endif
     RegisterRows("DivideRem", PEERS(Division), {Million}, benchmark::kMillisecond) &&
     RegisterRows("DivideRem", {&Division<TIntegerPeer>, &Division<GmpPeer>}, {10 * Million},
+                 benchmark::kMillisecond) &&
+    RegisterRows("DivideRemBy8Tenths", {&Division<TIntegerPeer, 8>, &Division<GmpPeer, 8>},
+                 {Million}, benchmark::kMillisecond) &&
+    RegisterRows("Sqroot", {&RootOf<TIntegerPeer, 2>, &RootOf<GmpPeer, 2>}, {Million / 10, Million},
+                 benchmark::kMillisecond) &&
+    RegisterRows("NRoot3", {&RootOf<TIntegerPeer, 3>, &RootOf<GmpPeer, 3>}, {Million},
+                 benchmark::kMillisecond) &&
+    RegisterRows("NRoot101", {&RootOf<TIntegerPeer, 101>, &RootOf<GmpPeer, 101>}, {Million},
                  benchmark::kMillisecond) &&
     RegisterRows("AssignText", PEERS(AssignText), {Million}, benchmark::kMillisecond) &&
     RegisterRows("AssignText", {&AssignText<TIntegerPeer>, &AssignText<GmpPeer>}, {10 * Million},

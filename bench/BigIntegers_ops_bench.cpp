@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// TInteger division, modular powers, square root, factorial and primality side
+// TInteger division, modular powers, roots, factorial and primality side
 // by side with GMP (the limit) and Boost.Multiprecision cpp_int, on the same
 // operands in one run.
 #include "BigIntegers.h"
@@ -188,6 +188,36 @@ void Sqroot_cpp_int(benchmark::State& state) {
 BENCHMARK(Sqroot_TInteger)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sqroot_GMP)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sqroot_cpp_int)->Unit(benchmark::kMillisecond);
+
+// ---- Roots of short values ------------------------------------------------------
+// The root state.range(1) of a value of state.range(0) decimal digits.
+
+void NRoot_TInteger(benchmark::State& state) {
+    const TInteger v = ToTInteger(DecimalOperand(static_cast<unsigned long>(state.range(0))));
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(v);
+        x.NRoot(state.range(1));
+        benchmark::DoNotOptimize(x.Digits().data());
+    }
+}
+
+void NRoot_GMP(benchmark::State& state) {
+    const mpz_class v = DecimalOperand(static_cast<unsigned long>(state.range(0)));
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_root(x.get_mpz_t(), v.get_mpz_t(), static_cast<unsigned long>(state.range(1)));
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+void ShortRootArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"digits", "root"});
+    b->ArgsProduct({{20, 40, 100, 1000, 5000}, {2, 3, 7}});
+}
+
+BENCHMARK(NRoot_TInteger)->Apply(ShortRootArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NRoot_GMP)->Apply(ShortRootArgs)->Unit(benchmark::kMicrosecond);
 
 // ---- Factorial of 10,000 by sequential products ---------------------------------
 

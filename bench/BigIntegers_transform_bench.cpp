@@ -3,9 +3,15 @@
 // product: both on the same random digits of the working base, n by n
 // digits and n squared, over the lengths around them, and the schoolbook
 // product against the transform for a short operand of n digits by a long
-// one. A threshold is the least length from which the transform rows stay
-// below the others.
+// one; and the long division against the division by reciprocals
+// (BigIntegersReciprocal.h) for quotients of k digits by divisors of k, 4k and
+// 16k digits. A threshold is the least length from which the transform (or
+// Newton) rows stay below the others.
 #include "BigIntegersDigits.h"
+#include "BigIntegersDivision.h"
+#include "BigIntegersReciprocal.h"
+#include "BigIntegersRepresentation.h"
+#include "BigIntegersState.h"
 #include "BigIntegersTransform.h"
 
 #include <benchmark/benchmark.h>
@@ -100,6 +106,45 @@ void Lengths(benchmark::internal::Benchmark* b) {
         b->Arg(n);
 }
 
+// A magnitude at the working base from random digits, the top one not 0.
+TInteger RandomValue(std::size_t n, std::uint64_t seed) {
+    TInteger x(1);
+    DigitsOf(x) = RandomDigits(n, seed);
+    DigitsOf(x).back() = WorkingBase - 1;
+    return x;
+}
+
+// A quotient of state.range(0) digits by a divisor of Ratio times as many,
+// by the long division or through reciprocals.
+template <std::size_t Ratio, bool ByReciprocal>
+void DivisionRow(benchmark::State& state) {
+    static const bool started = (Initialize(), true);
+    (void)started;
+    const auto k = static_cast<std::size_t>(state.range(0));
+    const TInteger V = RandomValue(Ratio * k, 3), U = RandomValue(Ratio * k + k - 1, 4);
+    TInteger Q(0), R(0);
+    TDigits slots(TLongDivisor::DivisorScratchSlots(Ratio * k));
+    const TLongDivisor divisor(DigitsOf(V).data(), Ratio * k, WorkingBase, slots.data());
+    for (auto _ : state) {
+        if constexpr (ByReciprocal)
+            Reciprocal::DivideByReciprocal(U, V, Q, R);
+        else
+            DivideByLongDivisor(divisor, U, Q, R);
+        benchmark::DoNotOptimize(DigitsOf(Q).data());
+    }
+}
+
+void QuotientLengths(benchmark::internal::Benchmark* b) {
+    for (std::int64_t k : {300, 500, 700, 1000, 1400, 2000, 2800, 3400, 4000, 4500, 5600})
+        b->Arg(k);
+}
+
+BENCHMARK(DivisionRow<1, false>)->Name("NewtonDivision/Balanced/Long")->Apply(QuotientLengths);
+BENCHMARK(DivisionRow<1, true>)->Name("NewtonDivision/Balanced/Newton")->Apply(QuotientLengths);
+BENCHMARK(DivisionRow<4, false>)->Name("NewtonDivision/Short/Long")->Apply(QuotientLengths);
+BENCHMARK(DivisionRow<4, true>)->Name("NewtonDivision/Short/Newton")->Apply(QuotientLengths);
+BENCHMARK(DivisionRow<16, false>)->Name("NewtonDivision/Shorter/Long")->Apply(QuotientLengths);
+BENCHMARK(DivisionRow<16, true>)->Name("NewtonDivision/Shorter/Newton")->Apply(QuotientLengths);
 BENCHMARK(Schoolbook)->Name("TransformShortCrossover/Schoolbook")->DenseRange(20, 240, 20);
 BENCHMARK(TransformShort)->Name("TransformShortCrossover/Transform")->DenseRange(20, 240, 20);
 BENCHMARK(KaratsubaMultRow)->Name("TransformMultCrossover/Karatsuba")->Apply(Lengths);

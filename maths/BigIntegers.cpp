@@ -24,15 +24,16 @@
 //                     decimal text, start-up and shutdown;
 //   reciprocal      - the subquadratic layer on values: Newton's reciprocal,
 //                     Barrett's quotient, products of unequal lengths in
-//                     pieces, the long division through the divisor's
-//                     reciprocal (BigIntegersReciprocal.h/.cpp);
+//                     pieces, the long division through reciprocals at every
+//                     quotient length (BigIntegersReciprocal.h/.cpp);
 //   division        - TInteger's division methods (BigIntegersDivide.cpp);
 //   hexadecimal     - AssignHex and ConvertToHexString, by digit runs and, for
 //                     long texts and values, by halves (BigIntegersHex.cpp);
 //   number theory   - powers, roots, gcd, inverse, primality and random
 //                     values, over their fast paths on 64-bit limbs
 //                     (BigIntegersNumberTheory.h/.cpp with
-//                     BigIntegersMontgomery.h);
+//                     BigIntegersMontgomery.h) and the roots of long values
+//                     (BigIntegersRoots.h/.cpp);
 //   factors         - primes and factors of any size on Montgomery residues
 //                     (BigIntegersFactor.cpp);
 //   operators       - the operator forms (BigIntegersOperators.cpp).

@@ -181,14 +181,14 @@ public:
     // of the divisor's sign) and Euclidean (0 <= r < |divisor|). Divisors of
     // one digit take a short division, one pass over the dividend; longer
     // ones a normalised long division whose time grows with the product of
-    // the digit counts of the quotient and the divisor. Divisors of thousands
-    // of digits with quotients of at least half their length go through the
-    // divisor's reciprocal by Newton's method instead: two products and a
-    // small correction per n digits of the dividend (Barrett), time growing
-    // with that of a product of n digits times the dividend's length over n.
-    // The floor and
-    // Euclidean forms add at most one sum of the divisor's length. A zero
-    // divisor raises nothing and shows nothing.
+    // the digit counts of the quotient and the divisor. Divisors and
+    // quotients of thousands of digits go through reciprocals by Newton's
+    // method instead, at every quotient length: a reciprocal of the
+    // quotient's length (at most the divisor's) and products of the quotient
+    // by the divisor, time growing with that of a product of the divisor's
+    // length times the quotient's length over it (n log n for equal
+    // lengths). The floor and Euclidean forms add at most one sum of the
+    // divisor's length. A zero divisor raises nothing and shows nothing.
 
     // Self := Self / I2 truncated toward zero; a zero I2 leaves Self
     // unchanged. I2 may be Self.
@@ -240,12 +240,12 @@ public:
     void Sqroot();
     // Self := the largest integer whose Root-th power does not exceed Self;
     // 0 when Self <= 0 or Root < 2. Values of at most 2^63 - 1 are answered in
-    // extended floating point with integer corrections. Larger ones start
-    // from the floating-point root of their leading digits, and Newton's
-    // steps from above refine it as the precision doubles, each leading part
-    // of Self in two or three steps: the time grows with the square of
-    // Self's length (a few Root-th powers of the root and divisions of Self
-    // by them), hardly with Root.
+    // extended floating point with integer corrections. Larger ones by
+    // Newton's method on the digits: the root of a leading part of Self gives
+    // that of a part twice as long by one step and at most one correction,
+    // from the floating-point root of the leading digits: time about that
+    // of a few divisions and Root-th powers of Self's length (for square
+    // roots a few divisions and squares), n log n in the length.
     void NRoot(std::int64_t Root);
     // Self := the greatest common divisor of Self and I2, not negative; 0
     // when either is 0. I2 may be Self. Time grows with the square of the

@@ -15,6 +15,7 @@
 
 #include "BigIntegersDivision.h"
 #include "BigIntegersMontgomery.h"
+#include "BigIntegersRoots.h"
 #include "BigIntegersState.h"
 #include "BigIntegersThresholds.h"
 
@@ -512,79 +513,6 @@ std::int64_t SmallRoot(std::int64_t v, std::int64_t Root) {
     return r;
 }
 
-// Roots of up to this many decimal digits (one more at most) come from the
-// floating-point estimate: it is within a few units of them even where
-// Extended is only a double.
-constexpr std::int64_t FloatRootDigits = 12;
-// Leading digits of a value that the estimate reads: as many as an Int64 holds.
-constexpr std::size_t EstimateDigits = 18;
-
-// The fewest decimal digits of the Root-th root of a value of D digits: the
-// root is at least 10^((D - 1) div Root).
-std::int64_t ShortestRoot(std::int64_t D, std::int64_t Root) {
-    return (D - 1) / Root + 1;
-}
-
-// The Root-th root of the value of digits (decimal digits, the first not
-// 0), rounded down from its floating-point value, for a root of at most
-// FloatRootDigits + 1 digits. With m the value of the leading digits and e
-// the number of the others, the root is 10^(e div Root) × 10^((e mod Root +
-// log10 m) / Root): the division of e is exact, so the error is that of the
-// last power alone.
-std::int64_t RootEstimate(std::string_view digits, std::int64_t Root) {
-    const std::size_t t = std::min(digits.size(), EstimateDigits);
-    std::int64_t m = 1;
-    std::from_chars(digits.data(), digits.data() + t, m);
-    const auto e = static_cast<std::int64_t>(digits.size() - t);
-    const Extended exponent =
-        (static_cast<Extended>(e % Root) + std::log10(static_cast<Extended>(m))) /
-        static_cast<Extended>(Root);
-    const Extended root =
-        std::pow(10.0L, exponent) * std::pow(10.0L, static_cast<Extended>(e / Root));
-    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::trunc(root)));
-}
-
-// X := the Root-th root of N rounded down, from an estimate X >= 1 within a
-// few units of it: one Root-th power for each step and one more either way.
-void CorrectRoot(const TInteger& N, TInteger& X, std::int64_t Root) {
-    TScratchPad power;
-    const auto exceeds = [&](const TInteger& x) {
-        power->Assign(x);
-        power->Pow(Root);
-        return power->Compare(N) > 0;
-    };
-    while (exceeds(X))
-        X.Subtract(std::int64_t{1});
-    TScratchPad above(X);
-    above->Add(std::int64_t{1});
-    while (!exceeds(*above)) {
-        X.Assign(*above);
-        above->Add(std::int64_t{1});
-    }
-}
-
-// X := the Root-th root of N rounded down, for an X above it. Newton's
-// estimate, the mean of (Root - 1) X and N div X^(Root - 1) rounded down,
-// is never below the root and falls strictly while X is above it, so the
-// steps stop at the root. Each costs a (Root - 1)-th power of X and a
-// division of N by it; from an X within a relative 1 / (Root 10^(L / 2)) of
-// a root of L digits, two or three steps settle.
-void RootFromAbove(const TInteger& N, TInteger& X, std::int64_t Root) {
-    TScratchPad next, quotient;
-    for (;;) {
-        quotient->Assign(N);
-        next->Assign(X);
-        next->Pow(Root - 1);
-        quotient->Divide(*next);
-        next->Assign(X);
-        next->Mult(Root - 1);
-        next->Add(*quotient);
-        next->Divide(Root);
-        if (next->Compare(X) >= 0) return;
-        X.Assign(*next);
-    }
-}
-
 } // namespace
 
 void TInteger::Factorial() {
@@ -736,38 +664,11 @@ void TInteger::NRoot(std::int64_t Root) {
     }
     // Self < 10^DigitCount <= 2^(4 DigitCount): the root is 1 without forming
     // a power of two as long as Root.
-    const std::int64_t D = DigitCount();
-    if (Root >= 4 * D) {
+    if (Root >= 4 * static_cast<std::int64_t>(DigitCount())) {
         AssignOne();
         return;
     }
-    // The roots of ever shorter leading parts of Self, each dropping Root × s
-    // digits: lengths[i + 1] = lengths[i] - Root × shifts[i], down to a part
-    // whose root the floating-point estimate gives.
-    std::vector<std::int64_t> lengths{D}, shifts;
-    for (std::int64_t L; (L = ShortestRoot(lengths.back(), Root)) > FloatRootDigits;) {
-        shifts.push_back(std::max<std::int64_t>(1, (L - 1 - DecimalLength(Root)) / 2));
-        lengths.push_back(lengths.back() - Root * shifts.back());
-    }
-    const std::string digits = ConvertToDecimalString(false);
-    const auto leading = [&digits](std::int64_t n) {
-        return std::string_view(digits).substr(0, static_cast<std::size_t>(n));
-    };
-    TScratchPad part, X;
-    part->Assign(leading(lengths.back()));
-    X->Assign(RootEstimate(leading(lengths.back()), Root));
-    CorrectRoot(*part, *X, Root);
-    // With r the root of a part, that of the next part, s digits longer, lies
-    // below (r + 1) × 10^s and within 10^s of it, close enough for Newton's
-    // steps to settle at once.
-    for (std::size_t i = shifts.size(); i-- > 0;) {
-        X->Add(std::int64_t{1});
-        X->Assign(std::string_view(X->ConvertToDecimalString(false) +
-                                   std::string(static_cast<std::size_t>(shifts[i]), '0')));
-        part->Assign(leading(lengths[i]));
-        RootFromAbove(*part, *X, Root);
-    }
-    Assign(*X);
+    Roots::Root(*this, Root);
 }
 
 void TInteger::Gcd(const TInteger& I2) {

@@ -1,27 +1,49 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, the reciprocal layer: the subquadratic division of values.
 // Newton's reciprocal, Barrett's quotient from it, products of unequal
-// lengths in pieces, and the long division through the divisor's reciprocal
-// (BigIntegersReciprocal.h). It sits on the public core (BigIntegers.cpp:
-// FastMult, Add, Subtract, Compare) and the division layer (the long
-// division of short reciprocals); the division and hexadecimal methods call
-// it, and it calls nothing of theirs.
+// lengths in pieces, and the long division through reciprocals at every
+// quotient length (BigIntegersReciprocal.h). It sits on the public core
+// (BigIntegers.cpp: FastMult, Mult, Add, Subtract, Compare), the division
+// layer (the long division of short reciprocals) and the transform layer
+// (the products of the division, which let no messages through); the
+// division, hexadecimal and number-theory methods call it, and it calls
+// nothing of theirs.
 //
-// A long divisor V of n digits is divided through its reciprocal, about
-// B^2n / V (B the base), computed once by Newton's method: the dividend from
-// the top in windows below B^2n (the first at most 2n digits, every later
-// one the remainder and the next n digits), each a Barrett division, two
-// products and a small correction.
+// Notation: B is CurrentBase; a value of n digits lies in [B^(n-1), B^n);
+// Top(x, t) = floor(x / B^t).
+//
+// The reciprocal R of P (s digits), within 2 of B^2s / P: by the long
+// division of B^2s up to LongDivisionReciprocalDigits digits (exact,
+// floored), else from the reciprocal R_h of P's top h = (s + 6) div 2
+// digits by one Newton step, R = R_h B^(s-h) + R_h D / B^2h with
+// D = B^(s+h) - P R_h: the relative error of R_h B^(s-h), below
+// (2 + B) B^-h, is squared, which leaves less than (2 + B)^2 B^(s+1-2h) <=
+// (2 + B)^2 B^-4 as 2h >= s + 5, and the truncations of D to its top digits
+// and of the step add below 1 + 1/B.
+//
+// Division of U (m digits) by V (n digits), k = m - n + 1 quotient digits at
+// most, in quotient blocks of w <= n - 2 digits from U's top (the whole
+// quotient when short, halves up to 2n digits, n - 2 beyond): each block
+// x < V B^w (the remainder above and the next w digits of U) is estimated
+// from V's top s = w + 2 digits v = Top(V, t), t = n - s. Top(x, t) / v
+// lies within B^-w-1 of x / V from below (Top(x, t) > x / B^t - 1,
+// v <= V / B^t) and within 2 x B^t / V^2 < 2 / B from above
+// (v > V / B^t - 1); Barrett's estimate from v's reciprocal Rv,
+// Top(Top(x, t + s - 1) Rv, s + 1), lies within 4 below and 2 above
+// floor(Top(x, t) / v); so the block quotient q' is within 5 below and 3
+// above the true one, and r = x - q' V, one product of w by n digits, is
+// corrected by as many additions or subtractions of V.
 //
 // Invariants: every value here is a magnitude (sign 0 or +1) at CurrentBase
 // in the normal form, between any two operations (the Newton step's signed
-// difference aside).
+// difference and a block's remainder before its correction aside).
 #include "BigIntegersReciprocal.h"
 
 #include "BigIntegersDivision.h"
 #include "BigIntegersRepresentation.h"
 #include "BigIntegersState.h"
 #include "BigIntegersThresholds.h"
+#include "BigIntegersTransform.h"
 
 #include <algorithm>
 #include <array>
@@ -98,17 +120,61 @@ TInteger ReciprocalByLongDivision(const TInteger& P) {
     return R;
 }
 
-// x := the digits [first, last) of U, then r's digits above them, first
-// padded with zeros to n digits: r × B^n + U's block.
+// x := r B^w + the digits [first, first + w) of U.
 void JoinBlock(TInteger& x, const TInteger& r, const TInteger& U, std::size_t first,
-               std::size_t last, std::size_t n) {
-    DigitsOf(x).assign(DigitsOf(U).begin() + static_cast<std::ptrdiff_t>(first),
-                       DigitsOf(U).begin() + static_cast<std::ptrdiff_t>(last));
-    if (!r.IsZero()) {
-        DigitsOf(x).resize(n, 0);
-        DigitsOf(x).insert(DigitsOf(x).end(), DigitsOf(r).begin(), DigitsOf(r).end());
-    }
+               std::size_t w) {
+    x = FromDigits(DigitsOf(U).begin() + static_cast<std::ptrdiff_t>(first),
+                   DigitsOf(U).begin() +
+                       static_cast<std::ptrdiff_t>(std::min(first + w, DigitsOf(U).size())));
+    if (r.IsZero()) return;
+    DigitsOf(x).resize(w, 0);
+    DigitsOf(x).insert(DigitsOf(x).end(), DigitsOf(r).begin(), DigitsOf(r).end());
     NormaliseMagnitude(x);
+}
+
+// A divisor V of n digits for quotient blocks of w <= n - 2 digits: its top
+// s = w + 2 digits v = Top(V, t), t = n - s, with their reciprocal.
+struct TBlockDivisor {
+    TBlockDivisor(const TInteger& V, std::size_t w)
+        : V(V), t(DigitsOf(V).size() - w - 2), v(Top(V, t)), Rv(ReciprocalOf(v)) {}
+    const TInteger& V;
+    std::size_t t;
+    TInteger v, Rv;
+};
+
+// r := x - q V, then q and r corrected until 0 <= r < V.
+void Correct(const TInteger& x, const TInteger& V, TInteger& q, TInteger& r) {
+    r = q;
+    QuietProduct(r, V);
+    r.ChangeSign();
+    r.Add(x);
+    while (r.IsNegative()) {
+        r.Add(V);
+        q.Subtract(std::int64_t{1});
+    }
+    while (r.Compare(V) >= 0) {
+        r.Subtract(V);
+        q.Add(std::int64_t{1});
+    }
+}
+
+// q := floor(x / V), r := x mod V for x < V B^w: Barrett's estimate of
+// floor(Top(x, t) / v), corrected.
+void DivideBlock(const TInteger& x, const TBlockDivisor& d, TInteger& q, TInteger& r) {
+    const std::size_t s = DigitsOf(d.v).size();
+    q = Top(x, d.t + s - 1);
+    QuietProduct(q, d.Rv);
+    q = Top(q, s + 1);
+    Correct(x, d.V, q, r);
+}
+
+// The quotient block length for k quotient digits by n: the whole quotient
+// when it is short, halves of it up to 2n digits (the reciprocal of half
+// the length and two products of the halves by V cost less than the
+// reciprocal of V), blocks of n - 2 beyond.
+std::size_t BlockDigits(std::size_t k, std::size_t n) {
+    if (k + 2 <= n) return k;
+    return std::min(n - 2, k <= 2 * n ? (k + 1) / 2 : n);
 }
 
 } // namespace
@@ -139,35 +205,41 @@ void PieceProduct(TInteger& x, const TInteger& y) {
     NormaliseMagnitude(x);
 }
 
-// About B^2s / P for a positive P of s digits, within 3 of floor(B^2s / P):
-// exact by one long division up to LongDivisionReciprocalDigits digits.
-// Above, from the reciprocal Rh of P's top h digits, h a little more than
-// s / 2, whose relative error is below 1.01 B^(1-h), one Newton step
-// R := Rh B^(s-h) + Rh (B^(s+h) - P Rh) / B^2h squares the error; the
-// difference B^(s+h) - P Rh (about s digits) enters with its top s - h + 2
-// digits only. Time: a product of s by h digits and one of about h by h,
-// plus the reciprocal of h digits: in all about that of one FastMult of s
-// digits.
+void QuietProduct(TInteger& x, const TInteger& y) {
+    const TDigits &a = DigitsOf(x), &b = DigitsOf(y);
+    if (std::min(a.size(), b.size()) >= KaratsubaMinDigits) {
+        TDigits w(a.size() + b.size());
+        if (TransformProduct(a.data(), a.size(), b.data(), b.size(), w.data(), x.GetBase())) {
+            const std::int32_t sign = x.GetSign() * y.GetSign();
+            DigitsOf(x).swap(w);
+            NormaliseMagnitude(x);
+            if (sign < 0) x.ChangeSign();
+            return;
+        }
+    }
+    x.Mult(y);
+}
+
+// See the top of the file.
 TInteger ReciprocalOf(const TInteger& P) {
     const std::size_t s = DigitsOf(P).size();
     if (s <= LongDivisionReciprocalDigits) return ReciprocalByLongDivision(P);
-    // 2h >= s + 5 leaves an error below B^(s + 3 - 2h) <= B^-2 after the
-    // step, before the truncations, which add at most 2.
     const std::size_t h = (s + 6) / 2;
     TInteger R = ReciprocalOf(Top(P, s - h));
-    TInteger difference = P;
-    PieceProduct(difference, R);
-    difference.ChangeSign();
-    difference.Add(PowerOfBase(s + h));
-    const std::int32_t differenceSign = difference.GetSign();
-    TInteger step = Top(difference, h - 2);
-    difference.Free();
-    step.AbsoluteValue();
-    PieceProduct(step, R);
+    TInteger D = P;
+    QuietProduct(D, R);
+    D.ChangeSign();
+    D.Add(PowerOfBase(s + h));
+    const std::int32_t sign = D.GetSign();
+    TInteger step = Top(D, h - 2);
+    D.Free();
+    QuietProduct(step, R);
     step = Top(step, h + 2);
-    if (differenceSign < 0) step.ChangeSign();
     ShiftUp(R, s - h);
-    R.Add(step);
+    if (sign < 0)
+        R.Subtract(step);
+    else
+        R.Add(step);
     return R;
 }
 
@@ -197,32 +269,34 @@ void BarrettDivide(const TInteger& x, const TInteger& P, const TInteger& R, TInt
 
 bool DividesByReciprocal(const TInteger& U, const TInteger& V) {
     const std::size_t m = DigitsOf(U).size(), n = DigitsOf(V).size();
-    return n >= ForCurrentBase(ReciprocalDivisorDigits) && 2 * (m - n + 1) >= n;
+    const std::size_t k = m - n + 1;
+    return n >= NewtonDivisorMinDigits &&
+           (k >= NewtonQuotientMinDigits ||
+            (k >= NewtonShortQuotientMinDigits && n >= NewtonShortQuotientRatio * k));
 }
 
+// U's blocks of w digits from the top, each divided with the remainder of
+// the block above: the first is Top(U, at), below V B^w as at >= k - w.
 void DivideByReciprocal(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R) {
-    const std::size_t m = DigitsOf(U).size(), n = DigitsOf(V).size();
-    const TInteger reciprocal = ReciprocalOf(V);
-    // The first window is U's top part of at most 2n digits, every later
-    // one the remainder and the next n digits (below V B^n).
-    std::size_t at = m > 2 * n ? (m - 2 * n + n - 1) / n * n : 0;
+    const std::size_t m = DigitsOf(U).size(), n = DigitsOf(V).size(), k = m - n + 1;
+    const std::size_t w = BlockDigits(k, n);
+    const TBlockDivisor divisor(V, w);
+    std::size_t at = (k - 1) / w * w;
     TDigits q(m + 1, 0);
-    TInteger x(0), qj(0), r(0);
-    JoinBlock(x, r, U, at, m, n);
-    while (true) {
+    TInteger x = Top(U, at), qj(0), r(0);
+    for (;;) {
         if (x.Compare(V) < 0) {
-            r = x;
+            r = std::move(x);
         } else {
-            BarrettDivide(x, V, reciprocal, qj, r);
+            DivideBlock(x, divisor, qj, r);
             std::copy(DigitsOf(qj).begin(), DigitsOf(qj).end(),
                       q.begin() + static_cast<std::ptrdiff_t>(at));
         }
         if (at == 0) break;
-        at -= n;
-        JoinBlock(x, r, U, at, at + n, n);
+        at -= w;
+        JoinBlock(x, r, U, at, w);
     }
     DigitsOf(Q) = std::move(q);
-    SignOf(Q) = 1;
     NormaliseMagnitude(Q);
     R = std::move(r);
 }

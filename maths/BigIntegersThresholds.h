@@ -75,23 +75,27 @@ constexpr int LehmerGcdMinDigits = 10;
 constexpr int LehmerInvModMinDigits = 5;
 static_assert(LehmerInvModMinDigits >= 2);
 
-// The long division of a divisor of ReciprocalDivisorDigits or more digits
-// (by digits per base digit), with a quotient of at least half as many, goes
-// through the divisor's reciprocal (BigIntegersReciprocal.h); the working
-// base's entry is the smallest, as its products take the vector kernels.
+// The long division of DivideRem (and so of every division and remainder)
+// goes through reciprocals (BigIntegersReciprocal.h) when the divisor has
+// NewtonDivisorMinDigits digits or more and the quotient
+// NewtonQuotientMinDigits; against a divisor of NewtonShortQuotientRatio
+// times its length or more, a quotient of NewtonShortQuotientMinDigits
+// already does (the long division's cost grows with the divisor's length,
+// that of the reciprocal of the quotient's length does not). Below, Knuth's
+// long division, whose quotient digits then cost less than the products.
 // Reciprocals of LongDivisionReciprocalDigits digits or fewer come from one
 // long division, longer ones by Newton's method.
-// Measured: bigintegers_huge_bench --benchmark_filter=DivideRem (above the
-// cut-off) and bigintegers_ops_bench --benchmark_filter=Divide_ (below it),
-// with the table's entry for the base in hand moved on either side; for
-// LongDivisionReciprocalDigits, bigintegers_huge_bench
+// Measured: bigintegers_transform_bench --benchmark_filter=NewtonDivision
+// (quotients of k digits by divisors of k digits, the divisor's cut-off; of
+// 4k digits, the quotient's; of 16k digits, the short quotient's); for
+// LongDivisionReciprocalDigits, the same rows and bigintegers_huge_bench
 // --benchmark_filter='HexString' with it moved (no row at the cut-off).
-constexpr std::array<std::size_t, 6> ReciprocalDivisorDigits = {25000, 25000, 25000,
-                                                                25000, 8000,  25000};
+constexpr std::size_t NewtonDivisorMinDigits = 4000;
+constexpr std::size_t NewtonQuotientMinDigits = 1400;
+constexpr std::size_t NewtonShortQuotientMinDigits = 700;
+constexpr std::size_t NewtonShortQuotientRatio = 16;
 constexpr std::size_t LongDivisionReciprocalDigits = 256;
-static_assert(*std::min_element(ReciprocalDivisorDigits.begin(), ReciprocalDivisorDigits.end()) >
-                  LongDivisionReciprocalDigits,
-              "the reciprocal's own long division stays a long division");
+static_assert(LongDivisionReciprocalDigits >= 10, "the Newton step needs 10 digits");
 
 // AssignHex reads texts of more than HexReadPieceDigits by halves, and
 // ConvertToHexString writes values of more than HexWriteWholeDigits

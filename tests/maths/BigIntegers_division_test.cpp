@@ -2,6 +2,7 @@
 // TInteger division: the three conventions, the short and long paths, the
 // trial-quotient correction, division by zero, and all four forms against GMP.
 #include "BigIntegerOracle.h"
+#include "BigIntegersThresholds.h"
 
 #include <gtest/gtest.h>
 
@@ -298,60 +299,90 @@ TEST_F(DivisionTest, ReciprocalEdgesAgainstGmp) {
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
 
-// Long divisors divided through their reciprocal (8000 digits and more at
-// the working base, 25000 at the others, with quotients of at least half as
-// many digits), against GMP: lengths on both sides of both limits, one
-// window of dividend digits and several, and divisors and dividends whose
-// estimated quotients need their correction: B^n - 1, B^(n-1), remainders 0
-// and divisor - 1, and B^m - 1. Values are compared whole, never printed.
+// Divisions through reciprocals (BigIntegersNewton.h: divisors of
+// NewtonDivisorMinDigits digits and more with quotients of
+// NewtonQuotientMinDigits, or of NewtonShortQuotientMinDigits against
+// divisors NewtonShortQuotientRatio times as long), against GMP at three
+// bases: lengths on both sides of every cut-off, short quotients (the top parts' quotient and one
+// product), one window of dividend digits and several, and divisors and
+// dividends whose estimates need their correction: B^n - 1, B^(n-1),
+// remainders 0 and divisor - 1, and B^m - 1. Values are compared whole,
+// never printed.
 TEST_F(DivisionTest, LongDivisorsThroughTheirReciprocal) {
     const std::uint64_t seed = 5505;
     TOperandSource source(seed);
-    for (const auto& [base, limit] :
-         {std::pair{100000, 8000}, std::pair{10, 25000}, std::pair{1000000, 25000}}) {
+    const auto n = static_cast<std::int64_t>(BigIntegers::NewtonDivisorMinDigits);
+    const auto k = static_cast<std::int64_t>(BigIntegers::NewtonQuotientMinDigits);
+    const auto shortK = static_cast<std::int64_t>(BigIntegers::NewtonShortQuotientMinDigits);
+    const auto ratio = static_cast<std::int64_t>(BigIntegers::NewtonShortQuotientRatio);
+    for (const std::int32_t base : {100000, 10, 1000000}) {
         BigIntegers::SetDigitBase(base);
         const mpz_class B = base;
-        const auto power = [&](std::int64_t k) {
+        const auto power = [&](std::int64_t e) {
             mpz_class x;
-            mpz_pow_ui(x.get_mpz_t(), B.get_mpz_t(), static_cast<unsigned long>(k));
+            mpz_pow_ui(x.get_mpz_t(), B.get_mpz_t(), static_cast<unsigned long>(e));
             return x;
         };
-        const auto random = [&](std::int64_t k) { // k base digits
-            return mpz_class(source.Digits(k * static_cast<std::int64_t>(B.get_str().size() - 1),
+        const auto random = [&](std::int64_t e) { // e base digits
+            return mpz_class(source.Digits(e * static_cast<std::int64_t>(B.get_str().size() - 1),
                                            source.Chance(0.3)));
         };
+        // {dividend digits, divisor digits}: the quotient has at most the
+        // difference + 1 digits.
+        const std::pair<std::int64_t, std::int64_t> shapes[] = {
+            {2 * n - 2, n - 1},
+            {n + k - 2, n},
+            {n + k - 1, n},
+            {2 * n + k - 2, 2 * n + 1},
+            {2 * n + k, 2 * n},
+            {n + n / 2, n},
+            {2 * n - 3, n},
+            {2 * n, n},
+            {2 * n + 1, n},
+            {7 * n / 2, n},
+            {ratio * shortK + shortK - 1, ratio * shortK},
+            {ratio * shortK + shortK - 2, ratio * shortK},
+            {ratio * shortK + shortK, ratio * shortK - 1},
+        };
         std::vector<std::pair<mpz_class, mpz_class>> cases; // dividend, divisor
-        const std::int64_t n = limit;
-        cases.emplace_back(random(2 * n - 2), random(n - 1));
-        const mpz_class w = random(n);
-        for (const std::int64_t m : {n + n / 2 - 2, n + n / 2 - 1, 2 * n, 2 * n + 1, 7 * n / 2})
-            cases.emplace_back(random(m), w);
-        const mpz_class q = random(n), v = random(n);
+        for (const auto& [m, d] : shapes)
+            cases.emplace_back(random(m), random(d));
+        const mpz_class q = random(n), v = random(n), s = random(k);
         cases.emplace_back(power(2 * n) - 1, power(n) - 1);
+        cases.emplace_back(power(n + k) - 1, power(n) - 1);
         cases.emplace_back(random(2 * n), power(n - 1));
         cases.emplace_back(q * v, v);
         cases.emplace_back(q * v + v - 1, v);
+        cases.emplace_back(s * v, v);
+        cases.emplace_back(s * v - 1, v);
         cases.emplace_back(v * v - 1, v);
         cases.emplace_back(power(3 * n) - 1, v);
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const auto& [u, d] = cases[i];
             const std::string what = "base " + std::to_string(base) + ", seed " +
                                      std::to_string(seed) + ", case " + std::to_string(i);
-            TInteger x = FromText(u.get_str()), r(0);
-            x.DivideRem(FromText(d.get_str()), r);
+            const TInteger U = FromText(u.get_str()), D = FromText(d.get_str());
+            TInteger x = U, r(0), quotient = U, remainder = U;
+            x.DivideRem(D, r);
+            quotient.Divide(D);
+            remainder.Modulo(D);
             ASSERT_TRUE(ToMpz(x) == u / d) << what << ": quotient";
             ASSERT_TRUE(ToMpz(r) == u % d) << what << ": remainder";
             ASSERT_TRUE(BigIntegerOracle::IsNormalised(x) && BigIntegerOracle::IsNormalised(r))
                 << what;
+            ASSERT_TRUE(ToMpz(quotient) == ToMpz(x) && ToMpz(remainder) == ToMpz(r)) << what;
+            ASSERT_TRUE(ToMpz(U / D) == ToMpz(x) && ToMpz(U % D) == ToMpz(r)) << what;
         }
     }
-    // The sign rules are those of the long division.
+    // The sign rules are those of the long division, for a long quotient and
+    // a short one.
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
-    const std::string u = source.Digits(90000, false), d = source.Digits(45000, false);
-    for (const auto& [U, D] :
-         {std::pair{"-" + u, d}, std::pair{u, "-" + d}, std::pair{"-" + u, "-" + d}})
-        for (Form form : {Form::Trunc, Form::Floor, Form::Euclidean})
-            CheckAgainstGmp(form, U, D);
+    const std::string d = source.Digits(45000, false);
+    for (const std::string& u : {source.Digits(90000, false), source.Digits(55000, false)})
+        for (const auto& [U, D] :
+             {std::pair{"-" + u, d}, std::pair{u, "-" + d}, std::pair{"-" + u, "-" + d}})
+            for (Form form : {Form::Trunc, Form::Floor, Form::Euclidean})
+                CheckAgainstGmp(form, U, D);
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
 

@@ -2,8 +2,8 @@
 // TInteger at scale against GMP: products and squares of one to a hundred
 // million decimal digits, random and structured, in both operand orders and across
 // FastMult's 16:1 length rule, at the working base and at the smallest and
-// largest bases; a long division of 4 million by 2 million digits; the
-// square root of a million digits; decimal and hexadecimal text of ten
+// largest bases; long divisions of up to ten million digits, with long and
+// short quotients; roots of a million digits; decimal and hexadecimal text of ten
 // million digits read back. Values are compared through GMP whole, never
 // printed. These tests take minutes: CTest labels them huge.
 #include "BigIntegerOracle.h"
@@ -192,14 +192,31 @@ TEST_F(BigIntegersHuge, ProductsAtOtherBasesMatchGmp) {
     }
 }
 
+// Divisions through reciprocals of {dividend, divisor} digits: 4 million by
+// 2 million, a million by half a million and by 8/10 of it (a quotient of a
+// quarter of the divisor: the short path), and ten million by 8 million;
+// random digits and B^k - 1 by B^j - 1.
 TEST_F(BigIntegersHuge, LongDivisionMatchesGmp) {
-    const std::string u = Operand(4 * Million, TKind::Random, Seed + 5);
-    const std::string v = Operand(2 * Million, TKind::Random, Seed + 6);
-    const mpz_class U(u), V(v);
-    TInteger q = FromText(u), r(0);
-    q.DivideRem(FromText(v), r);
-    ExpectValue(q, U / V, "quotient");
-    ExpectValue(r, U % V, "remainder");
+    const struct {
+        std::int64_t m, n;
+        TKind kind;
+    } cases[] = {
+        {4 * Million, 2 * Million, TKind::Random},
+        {Million, Million / 2, TKind::Random},
+        {Million, Million / 10 * 8, TKind::Random},
+        {Million, Million / 10 * 8, TKind::PowerMinusOne},
+        {10 * Million, 8 * Million, TKind::Random},
+    };
+    for (const auto& c : cases) {
+        const std::string u = Operand(c.m, c.kind, Seed + 5);
+        const std::string v = Operand(c.n, c.kind, Seed + 6);
+        const mpz_class U(u), V(v);
+        TInteger q = FromText(u), r(0);
+        q.DivideRem(FromText(v), r);
+        const std::string what = std::to_string(c.m) + " by " + std::to_string(c.n) + " digits";
+        ExpectValue(q, U / V, what + ": quotient");
+        ExpectValue(r, U % V, what + ": remainder");
+    }
 }
 
 TEST_F(BigIntegersHuge, DecimalTextReadsBack) {
@@ -213,7 +230,9 @@ TEST_F(BigIntegersHuge, DecimalTextReadsBack) {
     }
 }
 
-TEST_F(BigIntegersHuge, SquareRootMatchesGmp) {
+// Roots of a million digits: square roots of random digits and of a perfect
+// square less one, cube and 101st roots.
+TEST_F(BigIntegersHuge, RootsMatchGmp) {
     const std::string a = Operand(Million, TKind::Random, Seed + 12);
     const mpz_class A(a);
     mpz_class root;
@@ -221,6 +240,16 @@ TEST_F(BigIntegersHuge, SquareRootMatchesGmp) {
     TInteger x = FromText(a);
     x.Sqroot();
     ExpectValue(x, root, "Sqroot");
+    const mpz_class below = root * root - 1;
+    x = FromText(below.get_str());
+    x.Sqroot();
+    ExpectValue(x, root - 1, "Sqroot of a square less one");
+    for (const unsigned long k : {3ul, 101ul}) {
+        mpz_root(root.get_mpz_t(), A.get_mpz_t(), k);
+        x = FromText(a);
+        x.NRoot(static_cast<std::int64_t>(k));
+        ExpectValue(x, root, "NRoot " + std::to_string(k));
+    }
 }
 
 // Hexadecimal text of ten million digits both ways against GMP's

@@ -11,6 +11,7 @@
 using BigIntegerOracle::FromText;
 using BigIntegerOracle::Scaled;
 using BigIntegerOracle::Text;
+using BigIntegerOracle::ToMpz;
 using BigIntegerOracle::TOperandSource;
 using BigIntegers::TInteger;
 
@@ -364,6 +365,50 @@ TEST_F(PowersTest, RootsOfEveryOrderAgainstGmpAtEveryBase) {
             ASSERT_EQ(Text(x), expected.get_str())
                 << "seed " << seed << ", base " << base << "\nroot " << root << " of "
                 << value.get_str();
+        }
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
+// Roots of long values through several of Newton's levels (each doubles the
+// root's digits), against GMP at three bases, in shapes that put the
+// correction of every level to work: perfect powers r^k and their
+// neighbours r^k - 1 and r^k + 1, (r + 1)^k - 1 just below the next power,
+// all nines, 10^L + 1 and random digits.
+TEST_F(PowersTest, LongRootsThroughNewtonLevelsAgainstGmp) {
+    const std::uint64_t seed = 8228;
+    TOperandSource source(seed);
+    for (const std::int32_t base : {100000, 10, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        for (const unsigned long root : {2ul, 3ul, 7ul, 101ul}) {
+            for (const std::int64_t digits : {3000, 40000}) {
+                const mpz_class r(source.Digits(digits / static_cast<std::int64_t>(root), true));
+                mpz_class power, next, ten;
+                mpz_pow_ui(power.get_mpz_t(), r.get_mpz_t(), root);
+                const mpz_class r1 = r + 1;
+                mpz_pow_ui(next.get_mpz_t(), r1.get_mpz_t(), root);
+                mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(digits));
+                const mpz_class values[] = {power - 1,
+                                            power,
+                                            power + 1,
+                                            next - 1,
+                                            ten - 1,
+                                            ten + 1,
+                                            mpz_class(source.Digits(digits, false))};
+                for (const mpz_class& value : values) {
+                    mpz_class expected;
+                    mpz_root(expected.get_mpz_t(), value.get_mpz_t(), root);
+                    TInteger x = FromText(value.get_str());
+                    x.NRoot(static_cast<std::int64_t>(root));
+                    ASSERT_TRUE(ToMpz(x) == expected)
+                        << "seed " << seed << ", base " << base << ", root " << root << " of a "
+                        << digits << "-digit value";
+                    if (root != 2) continue;
+                    x = FromText(value.get_str());
+                    x.Sqroot();
+                    ASSERT_TRUE(ToMpz(x) == expected) << "Sqroot, base " << base;
+                }
+            }
         }
     }
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
