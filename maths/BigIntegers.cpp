@@ -30,6 +30,7 @@
 // reverse order of acquisition on every path (TScratchPad).
 #include "BigIntegers.h"
 
+#include "BigIntegersConvert.h"
 #include "BigIntegersDigits.h"
 #include "BigIntegersDivision.h"
 #include "BigIntegersNumberTheory.h"
@@ -1535,71 +1536,32 @@ bool TInteger::AssignRandomPrime(std::int32_t BitLength, std::string_view seed,
 
 namespace {
 
-constexpr std::string_view HexDigits = "0123456789ABCDEF";
 constexpr std::int64_t HexBase = 16;
-constexpr int BitsPerHexDigit = 4;
-// AssignHex takes in runs of this many hexadecimal digits, one product by
-// 16^7 (a single pass below 2^31) and one sum each.
-constexpr int HexRunDigits = 7;
 
-// The value of an upper-case hexadecimal digit, or -1 for any other character.
-int HexDigitValue(char c) {
-    const std::size_t at = HexDigits.find(c);
-    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 } // namespace
 
+// Both ways through limbs: hexadecimal text and limbs are the same bits, and
+// the conversion layer takes limbs to digits and back by halves.
 bool TInteger::AssignHex(std::string_view HexStr) {
-    if (Radix::ReadsHexByHalves(HexStr)) return Radix::AssignHexByHalves(*this, HexStr);
-    Assign(std::int64_t{0});
-    // Self := Self × 16^count + run, for the run of count digits read since.
-    std::int64_t run = 0, scale = 1;
-    const auto takeRun = [&] {
-        if (scale == 1) return;
-        Mult(scale);
-        Add(run);
-        run = 0;
-        scale = 1;
-    };
-    for (std::size_t i = 0; i < HexStr.size(); ++i) {
-        const char c = HexStr[i];
-        const int value =
-            HexDigitValue(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-        if (value < 0) {
-            takeRun();
-            Mult(HexBase);
-            return false;
-        }
-        run = run * HexBase + value;
-        scale *= HexBase;
-        if ((i + 1) % HexRunDigits == 0) takeRun();
-    }
-    takeRun();
-    return true;
+    const auto valid = static_cast<std::size_t>(
+        std::find_if_not(HexStr.begin(), HexStr.end(), IsHexDigit) - HexStr.begin());
+    const TLimbs limbs = Convert::LimbsFromHex(HexStr.substr(0, valid));
+    Base = CurrentBase;
+    fDigits = Convert::DigitsFromLimbs(limbs.data(), limbs.size(), Base);
+    Sign = limbs.empty() ? 0 : 1;
+    if (valid == HexStr.size()) return true;
+    Mult(HexBase);
+    return false;
 }
 
 std::string TInteger::ConvertToHexString() const {
-    if (Radix::WritesHexByHalves(*this)) return Radix::HexStringByHalves(*this);
-    std::string text; // least significant digit first
-    TScratchPad q(*this);
-    q->AbsoluteValue();
-    // Each pass takes off as many hexadecimal digits as ShiftOutBits allows:
-    // 14 at base 10, 11 at the working base.
-    const auto B = static_cast<std::uint64_t>(q->Base);
-    const int digits = (RunningBitsLimit - std::bit_width(B)) / BitsPerHexDigit;
-    do {
-        std::uint64_t r =
-            ShiftOutBits(q->fDigits.data(), q->DigitArrayLength(), B, digits * BitsPerHexDigit);
-        q->TrimDigits();
-        for (int i = 0; i < digits; ++i, r >>= BitsPerHexDigit)
-            text += HexDigits[r % HexBase];
-    } while (!q->IsZero());
-    while (text.size() > 1 && text.back() == '0')
-        text.pop_back();
-    if (IsNegative()) text += '-';
-    std::reverse(text.begin(), text.end());
-    return text;
+    const std::string text =
+        Convert::HexFromLimbs(Convert::LimbsFromDigits(fDigits.data(), fDigits.size(), Base));
+    return IsNegative() ? "-" + text : text;
 }
 
 // ============================================================================

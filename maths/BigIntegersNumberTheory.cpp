@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, number-theory layer: modular powers by Montgomery's
 // reduction with sliding windows, on limbs (BigIntegersNumberTheory.h).
-// Above the public layer: it reads and builds TIntegers only through their
-// public methods, and its limb loops touch no unit state.
+// Above the public layer: it reads and builds TIntegers through their
+// public methods and their digits (by the conversion layer), and its limb
+// loops touch no unit state.
 //
 // Notation: n is the odd modulus of k limbs, R = 2^(64 k), nPrime = -n^-1
 // mod 2^64; a residue x stands for x R^-1 mod n and every residue is a
 // k-limb array below n.
 #include "BigIntegersNumberTheory.h"
 
+#include "BigIntegersConvert.h"
 #include "BigIntegersMontgomery.h"
 
 #include <algorithm>
@@ -188,15 +190,14 @@ namespace {
 
 // The limbs of |a|.
 TLimbs MagnitudeLimbs(const TInteger& a) {
-    TInteger magnitude(a);
-    magnitude.AbsoluteValue();
-    return Montgomery::LimbsFromHex(magnitude.ConvertToHexString());
+    return Convert::LimbsFromDigits(a.fDigits.data(), a.fDigits.size(), a.Base);
 }
 
 // The natural number n as a TInteger at CurrentBase.
 TInteger FromLimbs(const TLimbs& n) {
     TInteger value(0);
-    value.AssignHex(Montgomery::LimbsToHex(n));
+    value.fDigits = Convert::DigitsFromLimbs(n.data(), n.size(), value.Base);
+    value.Sign = n.empty() ? 0 : 1;
     return value;
 }
 

@@ -1,28 +1,19 @@
 // SPDX-License-Identifier: MIT
-// BigIntegers, hexadecimal text by halves and division by reciprocals: a
-// layer above the signed values (FastMult, FastSquare, Pow, Add, Subtract,
-// Compare, DivideRem) that only AssignHex, ConvertToHexString and the long
-// division of DivideRem call, for long texts, values and divisors.
+// BigIntegers, division by reciprocals: a layer above the signed values
+// (FastMult, FastSquare, Add, Subtract, Compare, DivideRem) that only the
+// long division of DivideRem calls, for long divisors. (Hexadecimal text
+// goes through limbs, BigIntegersConvert.h.)
 //
-// With L digits to a piece and k = L × 2^i, a text is cut k digits from its
-// end, value = hi × 16^k + lo, and a value is cut into its quotient and
-// remainder by 16^k, the remainder written with its leading zeros to k
-// digits; the pieces of at most L digits go to the digit runs of the two
-// conversions. One call computes the powers P_i = 16^(L × 2^i) once, each the
-// square of the one before, and for the text of a value also their
-// reciprocals, about B^2s / P_i (B the base, s the digit count of P_i), by
-// Newton's method, so that every quotient is a Barrett estimate from two
-// products and a small correction.
-//
-// A long divisor V of n digits is divided the same way: its reciprocal once,
-// then the dividend from the top in windows below B^2n (the first at most
-// 2n digits, every later one the remainder and the next n digits), each a
-// Barrett division.
+// A long divisor V of n digits is divided through its reciprocal, about
+// B^2n / V (B the base) by Newton's method: the reciprocal once, then the
+// dividend from the top in windows below B^2n (the first at most 2n digits,
+// every later one the remainder and the next n digits), each a Barrett
+// division from two products and a small correction.
 //
 // Invariants: every value here is a magnitude (Sign 0 or +1) at CurrentBase
 // in the normalised form, between any two operations (the Newton step's
-// signed difference aside); x < P_(i+1) = P_i^2 whenever x is cut at level
-// i, so that the quotient is below P_i.
+// signed difference aside); a window is below V B^n, so that its quotient is
+// below B^n.
 #include "BigIntegersRadix.h"
 
 #include <algorithm>
@@ -36,22 +27,6 @@ namespace BigIntegers::Radix {
 
 namespace {
 
-constexpr std::int64_t HexBase = 16;
-// log10(16): decimal digits per hexadecimal digit, and its inverse.
-constexpr double DecimalDigitsPerHexDigit = 1.2041199826559248;
-constexpr double HexDigitsPerDecimalDigit = 0.83048202372184059;
-// Hexadecimal digits of the pieces that the digit runs read, and write. From
-// about these lengths on, two halves and a product beat the runs' quadratic
-// time (measured at every base).
-constexpr std::size_t HexReadPieceDigits = 256;
-constexpr std::size_t HexWritePieceDigits = 256;
-// The longest value, in hexadecimal digits, that the runs write whole, by
-// digits per base digit (1 to 6): measured, where the halving, whose
-// products take longer at the smaller bases, starts to win.
-constexpr std::array<std::size_t, 6> HexWriteWholeDigits = {49152, 32768, 20480, 14336, 3072, 6144};
-static_assert(*std::min_element(HexWriteWholeDigits.begin(), HexWriteWholeDigits.end()) >=
-                  HexWritePieceDigits,
-              "every piece written by the runs is short enough for them");
 // Reciprocals of divisors of at most this many digits come from one long
 // division, whose time is small there; longer ones by Newton's method.
 constexpr std::size_t LongDivisionReciprocalDigits = 256;
@@ -151,33 +126,6 @@ void Product(TInteger& x, const TInteger& y) {
     Normalise(x);
 }
 
-// ---- Powers of 16 and their reciprocals ------------------------------------
-
-// Hexadecimal digits of the pieces at level i: L × 2^i.
-std::size_t LevelDigits(std::size_t L, std::size_t i) {
-    return L << i;
-}
-
-// The least level i with L × 2^(i+1) >= digits.
-std::size_t TopLevel(std::size_t L, std::size_t digits) {
-    std::size_t i = 0;
-    while (LevelDigits(L, i + 1) < digits)
-        ++i;
-    return i;
-}
-
-// P_0 .. P_top, P_i = 16^(L × 2^i).
-std::vector<TInteger> PowersOfSixteen(std::size_t L, std::size_t top) {
-    std::vector<TInteger> P;
-    P.emplace_back(HexBase);
-    P[0].Pow(static_cast<std::int64_t>(L));
-    while (P.size() <= top) {
-        P.push_back(P.back());
-        P.back().FastSquare();
-    }
-    return P;
-}
-
 // About B^2s / P for a positive P of s digits, within 3 of floor(B^2s / P):
 // exact by one long division up to LongDivisionReciprocalDigits digits.
 // Above, from the reciprocal Rh of P's top h digits, h a little more than
@@ -214,35 +162,6 @@ TInteger Reciprocal(const TInteger& P) {
     return R;
 }
 
-// ---- Reading a text ---------------------------------------------------------
-
-// The value of text, hexadecimal digits only, at most L × 2^(top + 1) of
-// them, with P holding P_0 .. P_top.
-TInteger HexValue(std::string_view text, const std::vector<TInteger>& P) {
-    TInteger x(0);
-    if (text.size() <= HexReadPieceDigits) {
-        x.AssignHex(text);
-        return x;
-    }
-    const std::size_t i = TopLevel(HexReadPieceDigits, text.size());
-    const std::size_t k = LevelDigits(HexReadPieceDigits, i);
-    x = HexValue(text.substr(0, text.size() - k), P);
-    Product(x, P[i]);
-    x.Add(HexValue(text.substr(text.size() - k), P));
-    return x;
-}
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// ---- Writing a value --------------------------------------------------------
-
-struct TLevels {
-    std::vector<TInteger> P; // P_0 .. P_top
-    std::vector<TInteger> R; // R_i, about B^2s / P_i
-};
-
 // q := floor(x / P), r := x mod P, for x < B^2s and R within 3 of
 // floor(B^2s / P), s the digit count of P: Barrett's estimate
 // floor(floor(x / B^(s-1)) R / B^(s+1)) is within 5 of the quotient, and
@@ -265,35 +184,6 @@ void DivideByPower(const TInteger& x, const TInteger& P, const TInteger& R, TInt
         r.Subtract(P);
         q.Add(std::int64_t{1});
     }
-}
-
-// Appends the hexadecimal digits of x < P_(i+1) (i = -1: x < P_0) to text:
-// all L × 2^(i+1) of them, leading zeros included, when padded; otherwise
-// without leading zeros (x is then not zero).
-void AppendHex(const TInteger& x, std::ptrdiff_t i, bool padded, const TLevels& levels,
-               std::string& text) {
-    if (i < 0) {
-        const std::string digits = x.ConvertToHexString();
-        if (padded) text.append(HexWritePieceDigits - digits.size(), '0');
-        text += digits;
-        return;
-    }
-    const auto level = static_cast<std::size_t>(i);
-    if (x.Compare(levels.P[level]) < 0) {
-        if (padded) text.append(LevelDigits(HexWritePieceDigits, level), '0');
-        AppendHex(x, i - 1, padded, levels, text);
-        return;
-    }
-    TInteger q(0), r(0);
-    DivideByPower(x, levels.P[level], levels.R[level], q, r);
-    AppendHex(q, i - 1, padded, levels, text);
-    q.Free();
-    AppendHex(r, i - 1, true, levels, text);
-}
-
-// At least the number of hexadecimal digits of a value of d decimal digits.
-std::size_t HexDigitsAtMost(std::int32_t d) {
-    return static_cast<std::size_t>(std::ceil(d * HexDigitsPerDecimalDigit)) + 1;
 }
 
 // ---- Division by a reciprocal -----------------------------------------------
@@ -354,44 +244,6 @@ void DivideByReciprocal(const TInteger& U, const TInteger& V, TInteger& Q, TInte
     Q.Sign = 1;
     Normalise(Q);
     R = std::move(r);
-}
-
-bool ReadsHexByHalves(std::string_view HexStr) {
-    return HexStr.size() > HexReadPieceDigits;
-}
-
-bool WritesHexByHalves(const TInteger& x) {
-    // 16^n - 1 has floor(n log10 16) + 1 decimal digits.
-    const std::size_t whole = AtCurrentBase(HexWriteWholeDigits);
-    return x.DigitCount() >
-           static_cast<std::int32_t>(std::floor(whole * DecimalDigitsPerHexDigit)) + 1;
-}
-
-bool AssignHexByHalves(TInteger& x, std::string_view HexStr) {
-    const std::size_t valid = static_cast<std::size_t>(
-        std::find_if_not(HexStr.begin(), HexStr.end(), IsHexDigit) - HexStr.begin());
-    const std::string_view digits = HexStr.substr(0, valid);
-    const std::size_t top = TopLevel(HexReadPieceDigits, digits.size());
-    x = HexValue(digits, digits.size() > HexReadPieceDigits
-                             ? PowersOfSixteen(HexReadPieceDigits, top)
-                             : std::vector<TInteger>{});
-    if (valid == HexStr.size()) return true;
-    x.Mult(HexBase);
-    return false;
-}
-
-std::string HexStringByHalves(const TInteger& x) {
-    TInteger m(0);
-    m.Assign(x);
-    m.AbsoluteValue();
-    // The least top with m < P_(top+1).
-    const std::size_t top = TopLevel(HexWritePieceDigits, HexDigitsAtMost(m.DigitCount()));
-    TLevels levels{PowersOfSixteen(HexWritePieceDigits, top), {}};
-    for (const TInteger& P : levels.P)
-        levels.R.push_back(Reciprocal(P));
-    std::string text = x.IsNegative() ? "-" : "";
-    AppendHex(m, static_cast<std::ptrdiff_t>(top), false, levels, text);
-    return text;
 }
 
 } // namespace BigIntegers::Radix

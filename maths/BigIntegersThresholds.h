@@ -55,4 +55,18 @@ constexpr int LehmerGcdMinDigits = 10;
 constexpr int LehmerInvModMinDigits = 5;
 static_assert(LehmerInvModMinDigits >= 2);
 
+// The conversion between digits and limbs (BigIntegersConvert.h) converts
+// runs of at most ConvertLeafDecimalDigits decimal digits (digits of any base
+// B: that many over log10 B), and of at most ConvertLeafLimbs limbs, by
+// Horner's rule; longer ones by halves. Its products of limbs take the
+// transform (as runs of base 2^16) when the shorter has
+// ConvertTransformMinLimbs limbs, its products of digits when the shorter has
+// ConvertTransformMinDigits digits; below, the schoolbook rows.
+// Measured: bigintegers_convert_bench --benchmark_filter='(ToLimbs|ToDigits)/TInteger'
+// (rows of 10^3 to 10^5 decimal digits), each cut-off halved and doubled.
+constexpr std::size_t ConvertLeafDecimalDigits = 800;
+constexpr std::size_t ConvertLeafLimbs = 7;
+constexpr std::size_t ConvertTransformMinLimbs = 384;
+constexpr std::size_t ConvertTransformMinDigits = 800;
+
 } // namespace BigIntegers
