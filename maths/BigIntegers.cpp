@@ -35,6 +35,7 @@
 #include "BigIntegersDivision.h"
 #include "BigIntegersNumberTheory.h"
 #include "BigIntegersRadix.h"
+#include "BigIntegersSeries.h"
 #include "BigIntegersThresholds.h"
 #include "BigIntegersTransform.h"
 
@@ -501,12 +502,21 @@ void TInteger::TakeTransformedProduct(TDigits& w, std::int32_t productSign) {
 // x.FastMult(x) squares.
 void TInteger::FastMult(const TInteger& I2) {
     if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::FastMult, I2);
+    FastProduct(I2, true);
+}
+
+void TInteger::QuietFastMult(const TInteger& I2) {
+    if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::QuietFastMult, I2);
+    FastProduct(I2, false);
+}
+
+void TInteger::FastProduct(const TInteger& I2, bool passMessages) {
     const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
     const std::size_t lo = std::min(L1, L2), hi = std::max(L1, L2);
     if (lo >= KaratsubaMinDigits && (hi >= TransformMinDigits || hi / KaratsubaMaxRatio > lo)) {
         const TDigits& y = &I2 == this ? fDigits : I2.fDigits;
         if (auto w = TransformedProduct(fDigits, y, Base)) {
-            Platform::ProcessMessages();
+            if (passMessages) Platform::ProcessMessages();
             TakeTransformedProduct(*w, Sign * I2.Sign);
             return;
         }
@@ -525,7 +535,7 @@ void TInteger::FastMult(const TInteger& I2) {
         const bool plain = MaxSlot(fDigits.data(), N) < Base && MaxSlot(y.data(), N) < Base;
         KaratsubaMult(fDigits.data(), y.data(), W.data(), N,
                       TKaratsubaRun<std::decay_t<decltype(div)>>{div, plain});
-        Platform::ProcessMessages();
+        if (passMessages) Platform::ProcessMessages();
         DoCarry(W.data(), 2 * N, div, FastMultCarryErrorText);
     });
     TakeProduct(W, 2 * N, productSign);
@@ -913,9 +923,8 @@ namespace {
 
 // Largest argument of Factorial plus one: Self! is formed for Self below it.
 constexpr std::int64_t FactorialLimit = 2147483647;
-// Factorial lets pending messages through when (k and this mask) = mask for the
-// next factor k: four times in every 128 factors.
-constexpr std::int64_t FactorialMessageMask = 79;
+// The same for |Self| in Fibonacci.
+constexpr std::int64_t FibonacciLimit = 2147483647;
 
 // True when b^k > v, for b >= 0, k >= 1 and v >= 0; stops as soon as the
 // power passes v, so a large k costs nothing.
@@ -1021,11 +1030,16 @@ void TInteger::Factorial() {
     }
     std::int64_t n = 0;
     ConvertToInt64(n);
-    for (std::int64_t k = n - 1; k > 1;) {
-        Mult(k);
-        --k;
-        if ((k & FactorialMessageMask) == FactorialMessageMask) Platform::ProcessMessages();
-    }
+    TSeries::Factorial(*this, n);
+}
+
+void TInteger::Fibonacci() {
+    TakeCurrentBase();
+    if (Compare(FibonacciLimit) >= 0 || Compare(-FibonacciLimit) <= 0) return;
+    std::int64_t n = 0;
+    ConvertToInt64(n);
+    TSeries::Fibonacci(*this, n < 0 ? -n : n);
+    if (n < 0 && n % 2 == 0) ChangeSign();
 }
 
 void TInteger::Pow(std::int64_t exponent) {
@@ -1040,20 +1054,10 @@ void TInteger::Pow(std::int64_t exponent) {
     }
     const std::int32_t s = Sign < 0 && exponent % 2 == 0 ? 1 : Sign;
     AbsoluteValue();
-    // The products of long values by the transform and the squares by
-    // FastSquare, neither letting messages through; short ones by the
-    // schoolbook method.
-    const auto multiply = [](TInteger& a, const TInteger& b) {
-        const std::size_t lo = std::min(a.fDigits.size(), b.fDigits.size());
-        const std::size_t hi = std::max(a.fDigits.size(), b.fDigits.size());
-        if (lo >= KaratsubaMinDigits && hi >= TransformMinDigits) {
-            if (auto w = TransformedProduct(a.fDigits, b.fDigits, a.Base)) {
-                a.TakeTransformedProduct(*w, a.Sign * b.Sign);
-                return;
-            }
-        }
-        a.Mult(b);
-    };
+    // The products by FastMult's paths and the squares by FastSquare's from
+    // KaratsubaMinDigits, neither letting messages through (one pass per
+    // halving is the rule); short squares by the schoolbook method.
+    const auto multiply = [](TInteger& a, const TInteger& b) { a.QuietFastMult(b); };
     const auto square = [](TInteger& a) {
         if (a.fDigits.size() >= KaratsubaMinDigits)
             a.FastSquare();

@@ -217,15 +217,25 @@ public:
     // ---- Powers, roots and number theory -------------------------------------
 
     // Self := Self! for 0 <= Self < 2^31 - 1 (0! = 1); other values are left
-    // unchanged. Sequential products by 64-bit factors: time grows with the
-    // square of the result's length. Lets the front end process pending
-    // messages four times in every 128 factors.
+    // unchanged. Binary splitting: runs of factors by sequential products,
+    // joined by a balanced tree of FastMult's products; time grows as a few
+    // products of the result's length (1000000!, 5.6·10^6 digits, in about
+    // a second). Lets the front end process pending messages four times in
+    // every 128 factors.
     void Factorial();
-    // Self := Self ^ exponent by square-and-multiply with schoolbook
-    // products; exponent 0 gives 1 (also for Self = 0), a negative exponent
-    // 0. Time grows with the square of the answer's length (the last squares
-    // and products count most). Lets the front end process pending messages
-    // once per halving of the exponent.
+    // Self := F(Self), the Fibonacci number (F(0) = 0, F(1) = 1, F(k+1) =
+    // F(k) + F(k-1), and F(-k) = (-1)^(k+1) F(k)), for |Self| < 2^31 - 1;
+    // other values are left unchanged. Fast doubling, two FastSquare calls per
+    // bit of |Self|: time about four squares of the result's length, some
+    // 0.209 |Self| decimal digits. Lets the front end process pending
+    // messages once per bit of |Self| after the first.
+    void Fibonacci();
+    // Self := Self ^ exponent by square-and-multiply, FastSquare's and
+    // FastMult's paths for the long squares and products; exponent 0 gives 1
+    // (also for Self = 0), a negative exponent 0. Time grows as a few
+    // products of the answer's length (the last square and product count
+    // most). Lets the front end process pending messages once per halving of
+    // the exponent.
     void Pow(std::int64_t exponent);
     // Self := Self ^ I2, reduced by m (truncated remainder, so the result has
     // the sign of the power) after every product. I2 = 0 gives 1 whatever m
@@ -377,6 +387,8 @@ public:
 private:
     // The long division's divisor made ready once (BigIntegersDivision.h).
     friend class TLongDivisor;
+    // The products of runs and the Fibonacci numbers (BigIntegersSeries.h).
+    friend struct TSeries;
 
     // Every operation works at CurrentBase. A value made before SetDigitBase
     // chose another base keeps its own, so that it still reads correctly,
@@ -388,6 +400,12 @@ private:
     // (Self.*method)(I2) with Self converted in place and I2 through a
     // converted scratch copy.
     void AgainAtCurrentBase(void (TInteger::*method)(const TInteger&), const TInteger& I2);
+
+    // FastMult without letting messages through.
+    void QuietFastMult(const TInteger& I2);
+    // FastMult at CurrentBase, letting messages through once when
+    // passMessages.
+    void FastProduct(const TInteger& I2, bool passMessages);
 
     // Resizes the digit array to n digits; kept digits unchanged, new high
     // digits 0.

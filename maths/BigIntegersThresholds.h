@@ -69,4 +69,11 @@ constexpr std::size_t ConvertLeafLimbs = 7;
 constexpr std::size_t ConvertTransformMinLimbs = 384;
 constexpr std::size_t ConvertTransformMinDigits = 800;
 
+// Factorial multiplies runs of at most FactorialLeafFactors consecutive
+// factors by sequential products (one pass per factor, or per two or three
+// below 46341), and joins the runs by a tree of products (BigIntegersSeries.h).
+// Measured: bigintegers_ops_bench --benchmark_filter='Factorial_(TInteger|GMP_fac_ui)'
+// (10^4!, 10^5! and 10^6!) at 16 to 256: even at 16 and 32, slower above.
+constexpr std::size_t FactorialLeafFactors = 16;
+
 } // namespace BigIntegers
