@@ -77,9 +77,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(ToLimbsTInteger)->Apply(Sizes);
-BENCHMARK(ToLimbsGmp)->Apply(Sizes);
-BENCHMARK(ToDigitsTInteger)->Apply(Sizes);
-BENCHMARK(ToDigitsGmp)->Apply(Sizes);
+BENCHMARK(ToLimbsTInteger)->Name("ToLimbs/TInteger")->Apply(Sizes);
+BENCHMARK(ToLimbsGmp)->Name("ToLimbs/GMP_set_str")->Apply(Sizes);
+BENCHMARK(ToDigitsTInteger)->Name("ToDigits/TInteger")->Apply(Sizes);
+BENCHMARK(ToDigitsGmp)->Name("ToDigits/GMP_get_str")->Apply(Sizes);
 
 } // namespace
