@@ -230,7 +230,9 @@ TDigits LeafDigits(const Limb* l, std::size_t n, TDigit B) {
 
 // The leaf lengths: digits of base B, and limbs.
 std::size_t LeafDigitCount(TDigit B) {
-    const auto decimals = static_cast<std::size_t>(std::lround(std::log10(double(B))));
+    std::size_t decimals = 0;
+    for (TDigit p = B; p >= 10; p /= 10)
+        ++decimals;
     return std::max<std::size_t>(1, ConvertLeafDecimalDigits / decimals);
 }
 
@@ -336,6 +338,7 @@ int HexValue(char c) {
 
 TLimbs LimbsFromDigits(const TDigit* d, std::size_t n, TDigit B) {
     const std::size_t leaf = LeafDigitCount(B);
+    if (n <= leaf) return LeafLimbs(d, n, B);
     TLadder<TLimbs> P(
         PowersFor(B).ofBase,
         [&] {
@@ -349,17 +352,20 @@ TLimbs LimbsFromDigits(const TDigit* d, std::size_t n, TDigit B) {
 }
 
 TDigits DigitsFromLimbs(const TLimb* l, std::size_t n, TDigit B) {
-    const double limbsPerDigit = std::log2(double(B)) / 64;
-    TLadder<TDigits> P(
-        PowersFor(B).ofWord,
-        [&] {
-            TLimbs one(ConvertLeafLimbs + 1, 0);
-            one[ConvertLeafLimbs] = 1;
-            return LeafDigits(one.data(), one.size(), B);
-        },
-        [B](const TDigits& x) { return DigitProduct(x, x, B); },
-        [limbsPerDigit](const TDigits& x) { return double(x.size()) * limbsPerDigit; });
-    TDigits d = TToDigits{B, ConvertLeafLimbs, P}(l, n);
+    const auto byHalves = [&] {
+        const double limbsPerDigit = std::log2(double(B)) / 64;
+        TLadder<TDigits> P(
+            PowersFor(B).ofWord,
+            [&] {
+                TLimbs one(ConvertLeafLimbs + 1, 0);
+                one[ConvertLeafLimbs] = 1;
+                return LeafDigits(one.data(), one.size(), B);
+            },
+            [B](const TDigits& x) { return DigitProduct(x, x, B); },
+            [limbsPerDigit](const TDigits& x) { return double(x.size()) * limbsPerDigit; });
+        return TToDigits{B, ConvertLeafLimbs, P}(l, n);
+    };
+    TDigits d = n <= ConvertLeafLimbs ? LeafDigits(l, n, B) : byHalves();
     if (d.empty()) d.push_back(0);
     return d;
 }
