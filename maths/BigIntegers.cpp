@@ -1563,9 +1563,10 @@ bool TInteger::AssignHex(std::string_view HexStr) {
 }
 
 std::string TInteger::ConvertToHexString() const {
-    const std::string text =
+    std::string text =
         Convert::HexFromLimbs(Convert::LimbsFromDigits(fDigits.data(), fDigits.size(), Base));
-    return IsNegative() ? "-" + text : text;
+    if (IsNegative()) text.insert(text.begin(), '-');
+    return text;
 }
 
 // ============================================================================

@@ -18,6 +18,7 @@
 #include "BigIntegersTransform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -383,11 +384,14 @@ TLimbs LimbsFromHex(std::string_view hex) {
 
 std::string HexFromLimbs(const TLimbs& n) {
     if (n.empty()) return "0";
-    std::string text(HexDigitsPerLimb * n.size(), '0');
+    // The top limb's digits without leading zeros, then 16 to every limb.
+    const auto top =
+        static_cast<std::size_t>(std::bit_width(n.back()) + BitsPerHexDigit - 1) / BitsPerHexDigit;
+    std::string text(top + HexDigitsPerLimb * (n.size() - 1), '0');
     for (std::size_t i = 0; i < text.size(); ++i)
         text[text.size() - 1 - i] =
             HexDigits[(n[i / HexDigitsPerLimb] >> (BitsPerHexDigit * (i % HexDigitsPerLimb))) & 15];
-    return text.substr(text.find_first_not_of('0'));
+    return text;
 }
 
 } // namespace BigIntegers::Convert
