@@ -76,7 +76,7 @@ void Divide_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         q.Assign(u);
         q.DivideRem(d, r);
-        benchmark::DoNotOptimize(q.fDigits.data());
+        benchmark::DoNotOptimize(q.Digits().data());
     }
 }
 
@@ -120,7 +120,7 @@ void ModPow_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(b);
         x.ModPow(e, m);
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -164,7 +164,7 @@ void Sqroot_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(v);
         x.Sqroot();
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -201,7 +201,7 @@ void Factorial_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(std::int64_t{state.range(0)});
         x.Factorial();
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -315,7 +315,7 @@ void Gcd_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(a);
         x.Gcd(b);
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -346,7 +346,7 @@ void InvMod_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(a);
         x.InvMod(m);
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 

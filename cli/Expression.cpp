@@ -80,10 +80,11 @@ int DecimalDigitsPerWord(std::int32_t base) {
 // |n| >= t × 10^k for the k digits below them.
 double Log10Low(const TInteger& n) {
     std::uint64_t t = 0;
-    std::size_t i = n.fDigits.size();
+    std::size_t i = n.Digits().size();
     while (i > 0 && t < 1000000000000u)
-        t = t * static_cast<std::uint64_t>(n.Base) + static_cast<std::uint64_t>(n.fDigits[--i]);
-    return std::log10(double(t)) + double(i) * DecimalDigitsPerWord(n.Base);
+        t = t * static_cast<std::uint64_t>(n.GetBase()) +
+            static_cast<std::uint64_t>(n.Digits()[--i]);
+    return std::log10(double(t)) + double(i) * DecimalDigitsPerWord(n.GetBase());
 }
 
 std::int64_t SmallArgument(const TInteger& n, const char* what) {

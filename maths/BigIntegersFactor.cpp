@@ -25,12 +25,14 @@
 
 #include "BigIntegersConvert.h"
 #include "BigIntegersMontgomery.h"
+#include "BigIntegersRepresentation.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -880,12 +882,13 @@ std::vector<TLimbs> PrimeFactors(const TLimbs& n, const FactorProgressReport& pr
 
 std::vector<TInteger> PrimeFactors(const TInteger& n, const FactorProgressReport& progress) {
     std::vector<TInteger> factors;
-    for (const TLimbs& p : PrimeFactors(
-             Convert::LimbsFromDigits(n.fDigits.data(), n.fDigits.size(), n.Base), progress)) {
+    for (const TLimbs& p :
+         PrimeFactors(Convert::LimbsFromDigits(n.Digits().data(), n.Digits().size(), n.GetBase()),
+                      progress)) {
         TInteger f;
         f.Create(0);
-        f.fDigits = Convert::DigitsFromLimbs(p.data(), p.size(), f.Base);
-        f.Sign = 1;
+        DigitsOf(f) = Convert::DigitsFromLimbs(p.data(), p.size(), f.GetBase());
+        SignOf(f) = 1;
         factors.push_back(f);
     }
     return factors;

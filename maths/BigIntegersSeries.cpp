@@ -7,6 +7,7 @@
 // public routine, whose last factor passes no messages.
 #include "BigIntegersSeries.h"
 
+#include "BigIntegersRepresentation.h"
 #include "BigIntegersThresholds.h"
 #include "Platform.h"
 
@@ -44,7 +45,7 @@ void RunProduct(TInteger& x, std::int64_t lo, std::int64_t hi, std::int64_t n) {
 // a := a^2: FastSquare's paths from KaratsubaMinDigits digits, the
 // schoolbook square below (Pow's rule).
 void SquareOf(TInteger& a) {
-    if (a.fDigits.size() >= KaratsubaMinDigits)
+    if (a.DigitArrayLength() >= KaratsubaMinDigits)
         a.FastSquare();
     else
         a.Square();
@@ -66,7 +67,7 @@ void TSeries::Factorial(TInteger& x, std::int64_t n) {
             TInteger upper;
             (*this)(x, lo, mid);
             (*this)(upper, mid + 1, hi);
-            x.QuietFastMult(upper);
+            QuietFastMult(x, upper);
         }
     };
     TTree{n}(x, 1, n);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, internal: the series layer, n! by binary splitting and the
 // Fibonacci numbers by fast doubling. Not installed. It sits above the
-// signed values (Mult by an Int64, FastMult without messages, FastSquare,
-// Add, Subtract) and below the public Factorial and Fibonacci, which check
+// signed values (Mult by an Int64, FastMult without messages through
+// BigIntegersRepresentation.h, FastSquare, Add, Subtract) and below the
+// public Factorial and Fibonacci (BigIntegersNumberTheory.cpp), which check
 // the argument and leave the edges (0!, negative indices) to themselves.
 //
 // Invariants: every value is normalised at CurrentBase between operations;

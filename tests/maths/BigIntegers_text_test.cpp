@@ -424,7 +424,7 @@ TEST_F(OperatorTest, IncrementAndDecrement) {
     const TInteger result = ++x;
     EXPECT_EQ(Text(x), "100000");
     EXPECT_EQ(Text(result), "100000");
-    EXPECT_EQ(x.fDigits, (BigIntegers::TDigits{0, 1}));
+    EXPECT_EQ(x.Digits(), (BigIntegers::TDigits{0, 1}));
     const TInteger before = x++;
     EXPECT_EQ(Text(before), "100000");
     EXPECT_EQ(Text(x), "100001");
@@ -435,7 +435,7 @@ TEST_F(OperatorTest, IncrementAndDecrement) {
     EXPECT_EQ(Text(zero), "-2");
     TInteger y(100000);
     --y;
-    EXPECT_EQ(y.fDigits, (BigIntegers::TDigits{99999}));
+    EXPECT_EQ(y.Digits(), (BigIntegers::TDigits{99999}));
 }
 
 TEST_F(OperatorTest, ComparisonsAgreeWithCompare) {
