@@ -328,8 +328,8 @@ public:
     // already multiplied by 16 for the rejected position. The text is read
     // into 64-bit limbs in one pass and the limbs converted to digits: time
     // grows with the square of the length up to some hundred digits, then
-    // as a product of the value's length per halving of it (log2 of the
-    // length halvings), the powers of 2^64 used kept per thread.
+    // as about log2(length) products of half the value's length, with the
+    // powers of 2^64 kept per thread.
     bool AssignHex(std::string_view HexStr);
     // Upper-case hexadecimal text of Self without leading zeros ("0" for
     // zero). A negative value gives "-" and the digits of its magnitude (a
