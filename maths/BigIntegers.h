@@ -216,10 +216,10 @@ public:
 
     // Self := Self! for 0 <= Self < 2^31 - 1 (0! = 1); other values are left
     // unchanged. Binary splitting: runs of factors by sequential products,
-    // joined by a balanced tree of FastMult's products; time grows as a few
-    // products of the result's length per level of the tree (log2 of Self's
-    // levels). Lets the front end process pending messages four times in
-    // every 128 factors.
+    // joined by a balanced tree of FastMult's products: each of the tree's
+    // log2(Self / 16) levels costs about one product of the result's length.
+    // Lets the front end process pending messages four times in every 128
+    // factors.
     void Factorial();
     // Self := F(Self), the Fibonacci number (F(0) = 0, F(1) = 1, F(k+1) =
     // F(k) + F(k-1), and F(-k) = (-1)^(k+1) F(k)), for |Self| < 2^31 - 1;
