@@ -219,15 +219,17 @@ void ShortRootArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(NRoot_TInteger)->Apply(ShortRootArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NRoot_GMP)->Apply(ShortRootArgs)->Unit(benchmark::kMicrosecond);
 
-// ---- Factorial of 10,000 by sequential products ---------------------------------
+// ---- Factorial: n! for n = 10^4, 10^5 and 10^6 --------------------------------
+// TInteger's binary splitting beside GMP's mpz_fac_ui; the sequential
+// products of GMP and cpp_int at 10^4 alone, for scale.
 
-constexpr unsigned long FactorialOf = 10000;
+constexpr unsigned long SequentialFactorialOf = 10000;
 
 void Factorial_TInteger(benchmark::State& state) {
     StartBigIntegers();
     TInteger x(0);
     for (auto _ : state) {
-        x.Assign(std::int64_t{FactorialOf});
+        x.Assign(std::int64_t{state.range(0)});
         x.Factorial();
         benchmark::DoNotOptimize(x.Digits().data());
     }
@@ -237,17 +239,16 @@ void Factorial_GMP(benchmark::State& state) {
     mpz_class x;
     for (auto _ : state) {
         x = 1;
-        for (unsigned long k = 2; k <= FactorialOf; ++k)
+        for (unsigned long k = 2; k <= SequentialFactorialOf; ++k)
             x *= k;
         benchmark::DoNotOptimize(x.get_mpz_t());
     }
 }
 
-// GMP's own factorial (binary splitting), for scale.
 void Factorial_GMP_fac_ui(benchmark::State& state) {
     mpz_class x;
     for (auto _ : state) {
-        mpz_fac_ui(x.get_mpz_t(), FactorialOf);
+        mpz_fac_ui(x.get_mpz_t(), static_cast<unsigned long>(state.range(0)));
         benchmark::DoNotOptimize(x.get_mpz_t());
     }
 }
@@ -255,15 +256,19 @@ void Factorial_GMP_fac_ui(benchmark::State& state) {
 void Factorial_cpp_int(benchmark::State& state) {
     for (auto _ : state) {
         cpp_int x = 1;
-        for (unsigned long k = 2; k <= FactorialOf; ++k)
+        for (unsigned long k = 2; k <= SequentialFactorialOf; ++k)
             x *= k;
         benchmark::DoNotOptimize(x);
     }
 }
 
-BENCHMARK(Factorial_TInteger)->Unit(benchmark::kMillisecond);
+BENCHMARK(Factorial_TInteger)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Factorial_GMP_fac_ui)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Factorial_GMP)->Unit(benchmark::kMillisecond);
-BENCHMARK(Factorial_GMP_fac_ui)->Unit(benchmark::kMillisecond);
 BENCHMARK(Factorial_cpp_int)->Unit(benchmark::kMillisecond);
 
 // ---- Primality of a 1024-bit prime: ten Miller–Rabin rounds ---------------------

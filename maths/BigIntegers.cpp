@@ -15,6 +15,10 @@
 //                     digit runs (BigIntegersDivision.h/.cpp);
 //   transform       - exact products of long digit runs by number-theoretic
 //                     transforms (BigIntegersTransform.h/.cpp);
+//   conversion      - digit runs of any base to 64-bit limbs and back, by
+//                     halves on the transform for long runs, with powers
+//                     cached per thread, and limbs to hexadecimal text and
+//                     back (BigIntegersConvert.h/.cpp; digit runs and limbs);
 //   public core     - this file, under the contract BigIntegers.h (the one
 //                     installed header): the unit state and the scratch pool
 //                     (BigIntegersState.h), the representation, the signed
@@ -27,8 +31,10 @@
 //                     pieces, the long division through reciprocals at every
 //                     quotient length (BigIntegersReciprocal.h/.cpp);
 //   division        - TInteger's division methods (BigIntegersDivide.cpp);
-//   hexadecimal     - AssignHex and ConvertToHexString, by digit runs and, for
-//                     long texts and values, by halves (BigIntegersHex.cpp);
+//   hexadecimal     - AssignHex and ConvertToHexString through limbs
+//                     (BigIntegersHex.cpp);
+//   series          - n! by binary splitting and Fibonacci numbers by fast
+//                     doubling on the signed values (BigIntegersSeries.h/.cpp);
 //   number theory   - powers, roots, gcd, inverse, primality and random
 //                     values, over their fast paths on 64-bit limbs
 //                     (BigIntegersNumberTheory.h/.cpp with
@@ -38,8 +44,9 @@
 //                     (BigIntegersFactor.cpp);
 //   operators       - the operator forms (BigIntegersOperators.cpp).
 // BigIntegersRepresentation.h gives the code outside TInteger's methods that
-// builds values digit by digit (the reciprocal layer above all) write access
-// to the representation.
+// builds values digit by digit or from limbs (the reciprocal, hexadecimal,
+// series, number theory and factor layers) write access to the
+// representation.
 //
 // Invariants kept: every public operation leaves its results normalised
 // (BigIntegers.h) and at CurrentBase; the scratch pads go back in the
@@ -509,11 +516,20 @@ bool TInteger::MultByTransform(const TInteger& I2) {
 // x.FastMult(x) squares.
 void TInteger::FastMult(const TInteger& I2) {
     if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::FastMult, I2);
+    FastProduct(I2, true);
+}
+
+void TInteger::QuietFastMult(const TInteger& I2) {
+    if (!AtCurrentBase(I2)) return AgainAtCurrentBase(&TInteger::QuietFastMult, I2);
+    FastProduct(I2, false);
+}
+
+void TInteger::FastProduct(const TInteger& I2, bool passMessages) {
     const std::size_t L1 = fDigits.size(), L2 = I2.fDigits.size();
     const std::size_t lo = std::min(L1, L2), hi = std::max(L1, L2);
     if (lo >= KaratsubaMinDigits && (hi >= TransformMinDigits || hi / KaratsubaMaxRatio > lo)) {
         if (MultByTransform(I2)) {
-            Platform::ProcessMessages();
+            if (passMessages) Platform::ProcessMessages();
             return;
         }
     }
@@ -531,7 +547,7 @@ void TInteger::FastMult(const TInteger& I2) {
         const bool plain = MaxSlot(fDigits.data(), N) < Base && MaxSlot(y.data(), N) < Base;
         KaratsubaMult(fDigits.data(), y.data(), W.data(), N,
                       TKaratsubaRun<std::decay_t<decltype(div)>>{div, plain});
-        Platform::ProcessMessages();
+        if (passMessages) Platform::ProcessMessages();
         if (DoCarry(W.data(), 2 * N, div)) Platform::ShowMessage(FastMultCarryErrorText);
     });
     TakeProduct(W, 2 * N, productSign);

@@ -215,15 +215,25 @@ public:
     // ---- Powers, roots and number theory -------------------------------------
 
     // Self := Self! for 0 <= Self < 2^31 - 1 (0! = 1); other values are left
-    // unchanged. Sequential products by 64-bit factors: time grows with the
-    // square of the result's length. Lets the front end process pending
-    // messages four times in every 128 factors.
+    // unchanged. Binary splitting: runs of factors by sequential products,
+    // joined by a balanced tree of FastMult's products: each of the tree's
+    // log2(Self / 16) levels costs about one product of the result's length.
+    // Lets the front end process pending messages four times in every 128
+    // factors.
     void Factorial();
-    // Self := Self ^ exponent by square-and-multiply with schoolbook
-    // products; exponent 0 gives 1 (also for Self = 0), a negative exponent
-    // 0. Time grows with the square of the answer's length (the last squares
-    // and products count most). Lets the front end process pending messages
-    // once per halving of the exponent.
+    // Self := F(Self), the Fibonacci number (F(0) = 0, F(1) = 1, F(k+1) =
+    // F(k) + F(k-1), and F(-k) = (-1)^(k+1) F(k)), for |Self| < 2^31 - 1;
+    // other values are left unchanged. Fast doubling, two FastSquare calls per
+    // bit of |Self|: time about four squares of the result's length, some
+    // 0.209 |Self| decimal digits. Lets the front end process pending
+    // messages once per bit of |Self| after the first.
+    void Fibonacci();
+    // Self := Self ^ exponent by square-and-multiply, FastSquare's and
+    // FastMult's paths for the long squares and products; exponent 0 gives 1
+    // (also for Self = 0), a negative exponent 0. Time grows as a few
+    // products of the answer's length (the last square and product count
+    // most). Lets the front end process pending messages once per halving of
+    // the exponent.
     void Pow(std::int64_t exponent);
     // Self := Self ^ I2, reduced by m (truncated remainder, so the result has
     // the sign of the power) after every product. I2 = 0 gives 1 whatever m
@@ -315,23 +325,17 @@ public:
     // Self := the hexadecimal number of HexStr (digits 0-9, A-F in either
     // case; no sign, no prefix). The empty text gives 0. At the first other
     // character the result is false and Self keeps the value read so far,
-    // already multiplied by 16 for the rejected position. Short texts (up to
-    // some hundreds of digits) take one product and one sum per run of seven
-    // digits (time growing with the square of the length); longer texts by
-    // halves, value = hi × 16^k + lo
-    // with the powers 16^k squared once per call: time grows as that of
-    // about two FastMults of the value's length.
+    // already multiplied by 16 for the rejected position. The text is read
+    // into 64-bit limbs in one pass and the limbs converted to digits: time
+    // grows with the square of the length up to some hundred digits, then
+    // as about log2(length) products of half the value's length, with the
+    // powers of 2^64 kept per thread.
     bool AssignHex(std::string_view HexStr);
     // Upper-case hexadecimal text of Self without leading zeros ("0" for
     // zero). A negative value gives "-" and the digits of its magnitude (a
-    // choice: AssignHex does not read that form back). Self is unchanged. Up
-    // to thousands of hexadecimal digits (a cut-off measured per base), one
-    // pass over the digits per 10 to 14 of them (time growing with the square
-    // of the length); longer values by halves,
-    // the quotient and remainder by 16^k from a reciprocal of each power
-    // computed once per call by Newton's method, and two products and a small
-    // correction per division: time grows as that of about six FastMults of
-    // the value's length.
+    // choice: AssignHex does not read that form back). Self is unchanged.
+    // The digits are converted to 64-bit limbs and the limbs written in one
+    // pass: time as for AssignHex, the powers of the base kept per thread.
     std::string ConvertToHexString() const;
 
     // ---- Operator forms ------------------------------------------------------
@@ -381,6 +385,11 @@ protected:
     TDigits fDigits;       // the magnitude, least significant digit first
     std::int32_t Base = 0; // a power of ten from 10 to 10^6; 0 = never given a value
 
+    // FastMult without letting messages through, for the unit's layers that
+    // keep their own message points (Pow, Factorial), through
+    // TRepresentation.
+    void QuietFastMult(const TInteger& I2);
+
 private:
     // Every operation works at CurrentBase. A value made before SetDigitBase
     // chose another base keeps its own, so that it still reads correctly,
@@ -392,6 +401,10 @@ private:
     // (Self.*method)(I2) with Self converted in place and I2 through a
     // converted scratch copy.
     void AgainAtCurrentBase(void (TInteger::*method)(const TInteger&), const TInteger& I2);
+
+    // FastMult at CurrentBase, letting messages through once when
+    // passMessages.
+    void FastProduct(const TInteger& I2, bool passMessages);
 
     // Resizes the digit array to n digits; kept digits unchanged, new high
     // digits 0.
@@ -537,8 +550,8 @@ using FactorProgressReport = std::function<void(const TFactorProgress&)>;
 std::vector<TLimbs> PrimeFactors(const TLimbs& n, const FactorProgressReport& progress = {});
 
 // The same for a TInteger: the prime factors of |n| (none for 0 and 1), as
-// TIntegers at CurrentBase. Converts through hexadecimal text, so it uses
-// the unit state as every TInteger operation does.
+// TIntegers at CurrentBase. Converts the digits to limbs and back, so it
+// uses the unit state as every TInteger operation does.
 std::vector<TInteger> PrimeFactors(const TInteger& n, const FactorProgressReport& progress = {});
 
 } // namespace BigIntegers

@@ -4,8 +4,8 @@
 // this file), over their fast paths on 64-bit limbs (the first half: modular
 // powers by Montgomery's reduction with sliding windows, Lehmer's gcd and
 // inverse; BigIntegersNumberTheory.h). It calls every layer below (the signed
-// values, the division, the hexadecimal text that carries values to limbs
-// and back) and nothing calls it but the operator forms' callers. The limb
+// values, the division, the series, the conversion that carries digits to
+// limbs and back) and nothing calls it but the operator forms' callers. The limb
 // loops touch no unit state.
 //
 // Notation: n is the odd modulus of k limbs, R = 2^(64 k), nPrime = -n^-1
@@ -13,9 +13,12 @@
 // k-limb array below n.
 #include "BigIntegersNumberTheory.h"
 
+#include "BigIntegersConvert.h"
 #include "BigIntegersDivision.h"
 #include "BigIntegersMontgomery.h"
+#include "BigIntegersRepresentation.h"
 #include "BigIntegersRoots.h"
+#include "BigIntegersSeries.h"
 #include "BigIntegersState.h"
 #include "BigIntegersThresholds.h"
 
@@ -204,15 +207,15 @@ namespace {
 
 // The limbs of |a|.
 TLimbs MagnitudeLimbs(const TInteger& a) {
-    TInteger magnitude(a);
-    magnitude.AbsoluteValue();
-    return Montgomery::LimbsFromHex(magnitude.ConvertToHexString());
+    const TDigits& d = a.Digits();
+    return Convert::LimbsFromDigits(d.data(), d.size(), a.GetBase());
 }
 
 // The natural number n as a TInteger at CurrentBase.
 TInteger FromLimbs(const TLimbs& n) {
     TInteger value(0);
-    value.AssignHex(Montgomery::LimbsToHex(n));
+    DigitsOf(value) = Convert::DigitsFromLimbs(n.data(), n.size(), value.GetBase());
+    SignOf(value) = n.empty() ? 0 : 1;
     return value;
 }
 
@@ -489,9 +492,8 @@ namespace {
 
 // Largest argument of Factorial plus one: Self! is formed for Self below it.
 constexpr std::int64_t FactorialLimit = 2147483647;
-// Factorial lets pending messages through when (k and this mask) = mask for the
-// next factor k: four times in every 128 factors.
-constexpr std::int64_t FactorialMessageMask = 79;
+// The same for |Self| in Fibonacci.
+constexpr std::int64_t FibonacciLimit = 2147483647;
 
 // True when b^k > v, for b >= 0, k >= 1 and v >= 0; stops as soon as the
 // power passes v, so a large k costs nothing.
@@ -524,11 +526,16 @@ void TInteger::Factorial() {
     }
     std::int64_t n = 0;
     ConvertToInt64(n);
-    for (std::int64_t k = n - 1; k > 1;) {
-        Mult(k);
-        --k;
-        if ((k & FactorialMessageMask) == FactorialMessageMask) Platform::ProcessMessages();
-    }
+    TSeries::Factorial(*this, n);
+}
+
+void TInteger::Fibonacci() {
+    TakeCurrentBase();
+    if (Compare(FibonacciLimit) >= 0 || Compare(-FibonacciLimit) <= 0) return;
+    std::int64_t n = 0;
+    ConvertToInt64(n);
+    TSeries::Fibonacci(*this, n < 0 ? -n : n);
+    if (n < 0 && n % 2 == 0) ChangeSign();
 }
 
 void TInteger::Pow(std::int64_t exponent) {
@@ -543,15 +550,10 @@ void TInteger::Pow(std::int64_t exponent) {
     }
     const std::int32_t s = Sign < 0 && exponent % 2 == 0 ? 1 : Sign;
     AbsoluteValue();
-    // The products of long values by the transform and the squares by
-    // FastSquare, neither letting messages through; short ones by the
-    // schoolbook method.
-    const auto multiply = [](TInteger& a, const TInteger& b) {
-        const std::size_t lo = std::min(a.fDigits.size(), b.fDigits.size());
-        const std::size_t hi = std::max(a.fDigits.size(), b.fDigits.size());
-        if (lo >= KaratsubaMinDigits && hi >= TransformMinDigits && a.MultByTransform(b)) return;
-        a.Mult(b);
-    };
+    // The products by FastMult's paths and the squares by FastSquare's from
+    // KaratsubaMinDigits, neither letting messages through (one pass per
+    // halving is the rule); short squares by the schoolbook method.
+    const auto multiply = [](TInteger& a, const TInteger& b) { a.QuietFastMult(b); };
     const auto square = [](TInteger& a) {
         if (a.fDigits.size() >= KaratsubaMinDigits)
             a.FastSquare();

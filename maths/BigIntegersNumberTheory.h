@@ -8,9 +8,9 @@
 // Why limbs and not the decimal digits: a product of two residues costs
 // some 2 k^2 word products for k limbs, and a limb holds 64 bits where a
 // digit of the working base holds 16.6, so the same modulus costs about 15
-// times fewer word products in limbs; the way there and back (hexadecimal
-// text, TInteger::ConvertToHexString and AssignHex) is linear up to some
-// 3000 hexadecimal digits and then grows as a few products.
+// times fewer word products in limbs; the way there and back (the digits
+// straight to limbs and back, BigIntegersConvert.h) is quadratic on short
+// runs and grows as a few products on long ones.
 #pragma once
 
 #include "BigIntegers.h"
@@ -25,7 +25,7 @@ namespace BigIntegers::NumberTheory {
 TLimbs MontgomeryPower(const TLimbs& x, const TLimbs& e, const TLimbs& n);
 
 // |a|^|e| mod |m| as a TInteger at CurrentBase for an odd |m| >= 3, e > 0:
-// MontgomeryPower through hexadecimal text. a, e and m may be one variable.
+// MontgomeryPower on the limbs of the digits. a, e and m may be one variable.
 TInteger MontgomeryModPow(const TInteger& a, const TInteger& e, const TInteger& m);
 
 // Whether LehmerGcd and LehmerInverse are built: they need signed and

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, the reciprocal layer: the subquadratic division of values.
-// Newton's reciprocal, Barrett's quotient from it, products of unequal
-// lengths in pieces, and the long division through reciprocals at every
-// quotient length (BigIntegersReciprocal.h). It sits on the public core
+// Newton's reciprocal and the long division through reciprocals at every
+// quotient length, each block by Barrett's quotient (BigIntegersReciprocal.h). It sits on the public core
 // (BigIntegers.cpp: FastMult, Mult, Add, Subtract, Compare), the division
 // layer (the long division of short reciprocals) and the transform layer
 // (the products of the division, which let no messages through); the
-// division, hexadecimal and number-theory methods call it, and it calls
-// nothing of theirs.
+// division methods and the roots call it, and it calls nothing of theirs.
 //
 // Notation: B is CurrentBase; a value of n digits lies in [B^(n-1), B^n);
 // Top(x, t) = floor(x / B^t).
@@ -46,7 +44,6 @@
 #include "BigIntegersTransform.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -54,14 +51,6 @@
 namespace BigIntegers::Reciprocal {
 
 namespace {
-
-// A product whose longer operand is at least 3/2 times as long as the
-// shorter takes the longer one in pieces of the shorter's length: FastMult
-// would pad the shorter to the longer's length (time (3/2)^1.585 = 1.9 times
-// that of a product of the shorter length, against 2 for the pieces, at
-// that ratio), or take the schoolbook path.
-constexpr std::size_t PieceRatioNumerator = 3;
-constexpr std::size_t PieceRatioDenominator = 2;
 
 // A magnitude at CurrentBase from the digits [first, last) of another.
 TInteger FromDigits(TDigits::const_iterator first, TDigits::const_iterator last) {
@@ -88,23 +77,6 @@ TInteger Top(const TInteger& x, std::size_t k) {
 // x := x × B^k.
 void ShiftUp(TInteger& x, std::size_t k) {
     if (!x.IsZero()) DigitsOf(x).insert(DigitsOf(x).begin(), k, 0);
-}
-
-// sum[at ..) += p, both normalised digits of base B; sum has room for the
-// carry.
-void AddAt(TDigits& sum, const TDigits& p, std::size_t at, TDigit B) {
-    TDigit carry = 0;
-    std::size_t i = at;
-    for (const TDigit d : p) {
-        const TDigit t = sum[i] + d + carry;
-        carry = t >= B;
-        sum[i++] = t - carry * B;
-    }
-    for (; carry != 0; ++i) {
-        const TDigit t = sum[i] + carry;
-        carry = t >= B;
-        sum[i] = t - carry * B;
-    }
 }
 
 // floor(B^2s / P) for a positive P of 2 <= s digits, by one long division.
@@ -179,32 +151,6 @@ std::size_t BlockDigits(std::size_t k, std::size_t n) {
 
 } // namespace
 
-// x := x × y for magnitudes. Lengths n >= m: FastMult, unless m >=
-// KaratsubaMinDigits and n >= 3m / 2, when the n digits are taken in
-// n / m pieces of m, each multiplied by FastMult and added in place: time
-// (n / m) × m^1.585 rather than FastMult's n^1.585 or n × m.
-void PieceProduct(TInteger& x, const TInteger& y) {
-    const bool xLonger = DigitsOf(x).size() >= DigitsOf(y).size();
-    const TInteger& longer = xLonger ? x : y;
-    const TInteger& shorter = xLonger ? y : x;
-    const std::size_t n = DigitsOf(longer).size(), m = DigitsOf(shorter).size();
-    if (m < KaratsubaMinDigits || PieceRatioDenominator * n < PieceRatioNumerator * m) {
-        x.FastMult(y);
-        return;
-    }
-    TDigits sum(n + m + 1, 0);
-    TInteger piece(0);
-    for (std::size_t at = 0; at < n; at += m) {
-        const auto first = DigitsOf(longer).begin() + static_cast<std::ptrdiff_t>(at);
-        piece = FromDigits(first, first + static_cast<std::ptrdiff_t>(std::min(m, n - at)));
-        if (piece.IsZero()) continue;
-        piece.FastMult(shorter);
-        AddAt(sum, DigitsOf(piece), at, x.GetBase());
-    }
-    DigitsOf(x) = std::move(sum);
-    NormaliseMagnitude(x);
-}
-
 void QuietProduct(TInteger& x, const TInteger& y) {
     const TDigits &a = DigitsOf(x), &b = DigitsOf(y);
     if (std::min(a.size(), b.size()) >= KaratsubaMinDigits) {
@@ -241,30 +187,6 @@ TInteger ReciprocalOf(const TInteger& P) {
     else
         R.Add(step);
     return R;
-}
-
-// q := floor(x / P), r := x mod P, for x < B^2s and R within 3 of
-// floor(B^2s / P), s the digit count of P: Barrett's estimate
-// floor(floor(x / B^(s-1)) R / B^(s+1)) is within 5 of the quotient, and
-// the remainder is corrected by as many additions or subtractions of P.
-void BarrettDivide(const TInteger& x, const TInteger& P, const TInteger& R, TInteger& q,
-                   TInteger& r) {
-    const std::size_t s = DigitsOf(P).size();
-    q = Top(x, s - 1);
-    PieceProduct(q, R);
-    q = Top(q, s + 1);
-    r = q;
-    PieceProduct(r, P);
-    r.ChangeSign();
-    r.Add(x);
-    while (r.IsNegative()) {
-        r.Add(P);
-        q.Subtract(std::int64_t{1});
-    }
-    while (r.Compare(P) >= 0) {
-        r.Subtract(P);
-        q.Add(std::int64_t{1});
-    }
 }
 
 bool DividesByReciprocal(const TInteger& U, const TInteger& V) {

@@ -2,20 +2,13 @@
 // BigIntegers, internal: the reciprocal layer, the subquadratic division of
 // magnitudes at CurrentBase (BigIntegersReciprocal.cpp; the bounds are
 // stated there). Not installed. The long division of BigIntegersDivide.cpp
-// hands it long divisors and quotients; the hexadecimal text of
-// BigIntegersHex.cpp its powers of 16 by halves; the roots of
-// BigIntegersRoots.cpp their products.
+// hands it long divisors and quotients; the roots of BigIntegersRoots.cpp
+// their products.
 #pragma once
 
 #include "BigIntegers.h"
 
 namespace BigIntegers::Reciprocal {
-
-// x := x × y for magnitudes: FastMult, or for a longer operand of at least
-// 3/2 times a shorter one of KaratsubaMinDigits or more, FastMult of the
-// shorter with pieces of the longer of its length, added in place (time
-// (n / m) × that of a product of m digits).
-void PieceProduct(TInteger& x, const TInteger& y);
 
 // x := x × y, letting no messages through: the transform product where the
 // shorter operand has KaratsubaMinDigits digits, the schoolbook one below
@@ -27,12 +20,6 @@ void QuietProduct(TInteger& x, const TInteger& y);
 // method above; time about that of 1.5 products of s digits. Lets no
 // messages through.
 TInteger ReciprocalOf(const TInteger& P);
-
-// q := floor(x / P), r := x mod P, for magnitudes x < B^2s and R =
-// ReciprocalOf(P), s the digit count of P: Barrett's estimate from two
-// products, then a correction of at most a few additions or subtractions.
-void BarrettDivide(const TInteger& x, const TInteger& P, const TInteger& R, TInteger& q,
-                   TInteger& r);
 
 // Whether the long division of the magnitude U (m digits) by V (n >= 2
 // digits, U not below V) goes through reciprocals: a divisor of

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, internal: write access to a TInteger's representation (its
 // sign, digits and base) for the unit's code that builds values digit by
-// digit outside TInteger's own methods (the reciprocal layer, the long
-// division of values and the scratch pool in BigIntegers.cpp), and for the
-// unit's tests and fuzzers, which build values of other bases and broken
-// operands on purpose. Not installed.
+// digit or from limbs outside TInteger's own methods (the reciprocal layer,
+// the long division of values, the scratch pool in BigIntegers.cpp, the
+// hexadecimal, series, number theory and factor layers), and for the unit's
+// tests and fuzzers, which build values of other bases and broken operands
+// on purpose. Not installed.
 //
 // Whoever writes through it keeps the normal form of BigIntegers.h (or, in a
 // test, breaks it on purpose); NormaliseMagnitude restores it for a
@@ -25,6 +26,9 @@ public:
     static TDigits& DigitsOf(TInteger& x) { return x.*&TRepresentation::fDigits; }
     static std::int32_t& SignOf(TInteger& x) { return x.*&TRepresentation::Sign; }
     static std::int32_t& BaseOf(TInteger& x) { return x.*&TRepresentation::Base; }
+    static void MultiplyQuietly(TInteger& x, const TInteger& y) {
+        (x.*&TRepresentation::QuietFastMult)(y);
+    }
 };
 
 inline TDigits& DigitsOf(TInteger& x) {
@@ -38,6 +42,10 @@ inline std::int32_t& SignOf(TInteger& x) {
 }
 inline std::int32_t& BaseOf(TInteger& x) {
     return TRepresentation::BaseOf(x);
+}
+// x := x × y by FastMult's paths without letting messages through.
+inline void QuietFastMult(TInteger& x, const TInteger& y) {
+    TRepresentation::MultiplyQuietly(x, y);
 }
 
 // Drops the high zero digits of a magnitude x (an empty array becomes [0])

@@ -16,9 +16,7 @@ namespace BigIntegers {
 
 // FastMult takes Karatsuba's path only when both operands have at least
 // KaratsubaMinDigits digits and the longer is at most about KaratsubaMaxRatio
-// times the shorter; below that the schoolbook product is faster. The
-// products in pieces of the reciprocal layer (PieceProduct) leave shorter
-// operands to FastMult whole for the same reason.
+// times the shorter; below that the schoolbook product is faster.
 // Measured: bigintegers_bench --benchmark_filter='^(Fast)?Mult/'.
 constexpr std::size_t KaratsubaMinDigits = 300;
 constexpr std::size_t KaratsubaMaxRatio = 16;
@@ -89,7 +87,7 @@ static_assert(LehmerInvModMinDigits >= 2);
 // (quotients of k digits by divisors of k digits, the divisor's cut-off; of
 // 4k digits, the quotient's; of 16k digits, the short quotient's); for
 // LongDivisionReciprocalDigits, the same rows and bigintegers_huge_bench
-// --benchmark_filter='HexString' with it moved (no row at the cut-off).
+// --benchmark_filter=DivideRem with it moved (no row at the cut-off).
 constexpr std::size_t NewtonDivisorMinDigits = 4000;
 constexpr std::size_t NewtonQuotientMinDigits = 1400;
 constexpr std::size_t NewtonShortQuotientMinDigits = 700;
@@ -97,26 +95,31 @@ constexpr std::size_t NewtonShortQuotientRatio = 16;
 constexpr std::size_t LongDivisionReciprocalDigits = 256;
 static_assert(LongDivisionReciprocalDigits >= 10, "the Newton step needs 10 digits");
 
-// AssignHex reads texts of more than HexReadPieceDigits by halves, and
-// ConvertToHexString writes values of more than HexWriteWholeDigits
-// hexadecimal digits (by digits per base digit) by halves, down to pieces of
-// HexWritePieceDigits: from about these lengths on, two halves and a product
-// beat the digit runs' quadratic time (the halving's products take longer at
-// the smaller bases).
-// Measured: bigintegers_slow_paths_bench --benchmark_filter=HexBothWays (the
-// pieces) and bigintegers_huge_bench --benchmark_filter='AssignHex|HexString'
-// (the whole values), at every base, with the cut-off moved on either side.
-constexpr std::size_t HexReadPieceDigits = 256;
-constexpr std::size_t HexWritePieceDigits = 256;
-constexpr std::array<std::size_t, 6> HexWriteWholeDigits = {49152, 32768, 20480, 14336, 3072, 6144};
-static_assert(*std::min_element(HexWriteWholeDigits.begin(), HexWriteWholeDigits.end()) >=
-                  HexWritePieceDigits,
-              "every piece written by the runs is short enough for them");
-
 // A released scratch pad holding more than IdleScratchPadCapacity digits
 // gives its memory back; the pads of the products and remainders of modular
 // powers of moduli up to this size keep theirs from one step to the next.
 // Measured: bigintegers_ops_bench --benchmark_filter=ModPow.
 constexpr std::size_t IdleScratchPadCapacity = 512;
+
+// The conversion between digits and limbs (BigIntegersConvert.h) converts
+// runs of at most ConvertLeafDecimalDigits decimal digits (digits of any base
+// B: that many over log10 B), and of at most ConvertLeafLimbs limbs, by
+// Horner's rule; longer ones by halves. Its products of limbs take the
+// transform (as runs of base 2^16) when the shorter has
+// ConvertTransformMinLimbs limbs, its products of digits when the shorter has
+// ConvertTransformMinDigits digits; below, the schoolbook rows.
+// Measured: bigintegers_convert_bench --benchmark_filter='(ToLimbs|ToDigits)/TInteger'
+// (rows of 10^3 to 10^5 decimal digits), each cut-off halved and doubled.
+constexpr std::size_t ConvertLeafDecimalDigits = 800;
+constexpr std::size_t ConvertLeafLimbs = 7;
+constexpr std::size_t ConvertTransformMinLimbs = 384;
+constexpr std::size_t ConvertTransformMinDigits = 800;
+
+// Factorial multiplies runs of at most FactorialLeafFactors consecutive
+// factors by sequential products (one pass per factor, or per two or three
+// below 46341), and joins the runs by a tree of products (BigIntegersSeries.h).
+// Measured: bigintegers_ops_bench --benchmark_filter='Factorial_(TInteger|GMP_fac_ui)'
+// (10^4!, 10^5! and 10^6!) at 16 to 256: even at 16 and 32, slower above.
+constexpr std::size_t FactorialLeafFactors = 16;
 
 } // namespace BigIntegers

@@ -312,19 +312,23 @@ void InverseAll(TWord* a, const TTransform& t) {
 
 // ---- Digits and coefficients -------------------------------------------------
 
-// The base as a compile-time constant (the working base: its quotients
-// compile to products) or a run-time one, and D, the count of its digits
-// that hold any value below 2^62.
+// The base as a compile-time constant (the working base, and 2^16, the base
+// of the conversion layer's binary runs: their quotients compile to products
+// and shifts) or a run-time one, and D, the count of its digits that hold
+// any value below 2^62.
 constexpr std::size_t DigitsBelow2To62(TWord B) {
     std::size_t D = 0;
     for (TWord v = TWord(1) << 62; v != 0; v /= B)
         ++D;
     return D;
 }
-struct TWorkingBase {
-    static constexpr TWord Value() { return 100000; }
+template <TWord B>
+struct TConstantBase {
+    static constexpr TWord Value() { return B; }
     static constexpr std::size_t Digits() { return DigitsBelow2To62(Value()); }
 };
+using TWorkingBase = TConstantBase<100000>;
+using TBinaryBase = TConstantBase<65536>;
 struct TAnyBase {
     explicit TAnyBase(TWord b) : base(b), digits(DigitsBelow2To62(b)) {}
     TWord Value() const { return base; }
@@ -560,6 +564,8 @@ bool TransformProduct(const std::int64_t* x, std::size_t nx, const std::int64_t*
                       std::int64_t* w, std::int64_t base) {
     if (base == static_cast<std::int64_t>(TWorkingBase::Value()))
         return Product(x, nx, y, ny, w, TWorkingBase{});
+    if (base == static_cast<std::int64_t>(TBinaryBase::Value()))
+        return Product(x, nx, y, ny, w, TBinaryBase{});
     return Product(x, nx, y, ny, w, TAnyBase(static_cast<TWord>(base)));
 }
 
