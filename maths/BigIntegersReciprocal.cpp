@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, the reciprocal layer: the subquadratic division of values.
 // Newton's reciprocal and the long division through reciprocals at every
-// quotient length, each block by Barrett's quotient (BigIntegersReciprocal.h). It sits on the public core
-// (BigIntegers.cpp: FastMult, Mult, Add, Subtract, Compare), the division
+// quotient length, each block by Barrett's quotient (BigIntegersReciprocal.h).
+// It sits on the public core (BigIntegers.cpp: FastMult, Mult, Add,
+// Subtract, Compare), the division
 // layer (the long division of short reciprocals) and the transform layer
 // (the products of the division, which let no messages through); the
 // division methods and the roots call it, and it calls nothing of theirs.
