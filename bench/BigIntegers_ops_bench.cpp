@@ -3,6 +3,7 @@
 // by side with GMP (the limit) and Boost.Multiprecision cpp_int, on the same
 // operands in one run.
 #include "BigIntegers.h"
+#include "BigIntegersHalfGcd.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/multiprecision/cpp_int.hpp>
@@ -353,6 +354,69 @@ void InvMod_GMP(benchmark::State& state) {
         benchmark::DoNotOptimize(x.get_mpz_t());
     }
 }
+
+#if defined(GEOMARK_HAS_UINT128)
+// The limbs of v >= 0 (GMP's limbs are 64 bits here).
+BigIntegers::TLimbs ToLimbs(const mpz_class& v) {
+    BigIntegers::TLimbs limbs(mpz_size(v.get_mpz_t()));
+    mpz_export(limbs.data(), nullptr, -1, sizeof(BigIntegers::TLimb), 0, 0, v.get_mpz_t());
+    return limbs;
+}
+
+// The Euclid layer alone, on limbs: Gcd_TInteger without the conversions
+// between digits and limbs.
+void Gcd_Limbs(benchmark::State& state) {
+    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+    const BigIntegers::TLimbs a = ToLimbs(ops.a), b = ToLimbs(ops.b);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BigIntegers::HalfGcd::Gcd(a, b));
+}
+BENCHMARK(Gcd_Limbs)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
+
+// Products of limbs (BigIntegersHalfGcd.h) against GMP's mpn products and
+// against FastMult on the same values as digits: the representation's cost.
+void LimbProductSizes(benchmark::internal::Benchmark* b) {
+    for (const int limbs : {16, 24, 32, 48, 64, 128, 256, 384, 512, 768, 1024, 5000})
+        b->Arg(limbs);
+}
+
+mpz_class LimbOperand(int limbs, unsigned long seed) {
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(seed);
+    return random.get_z_bits(64 * limbs) | (mpz_class(1) << (64 * limbs - 1));
+}
+
+void LimbProduct_Limbs(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const BigIntegers::TLimbs a = ToLimbs(LimbOperand(n, 1)), b = ToLimbs(LimbOperand(n, 2));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BigIntegers::HalfGcd::Product(a, b));
+}
+
+void LimbProduct_GMP(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const mpz_class a = LimbOperand(n, 1), b = LimbOperand(n, 2);
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_mul(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+void LimbProduct_FastMult(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const TInteger a = ToTInteger(LimbOperand(n, 1)), b = ToTInteger(LimbOperand(n, 2));
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(a);
+        x.FastMult(b);
+        benchmark::DoNotOptimize(x.fDigits.data());
+    }
+}
+BENCHMARK(LimbProduct_Limbs)->Apply(LimbProductSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LimbProduct_GMP)->Apply(LimbProductSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LimbProduct_FastMult)->Apply(LimbProductSizes)->Unit(benchmark::kMicrosecond);
+#endif
 
 BENCHMARK(Gcd_TInteger)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Gcd_GMP)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);

@@ -391,10 +391,14 @@ constexpr std::size_t DigitsBelow2To62(TWord B) {
         ++D;
     return D;
 }
-struct TWorkingBase {
-    static constexpr TWord Value() { return 100000; }
+template <TWord B>
+struct TFixedBase {
+    static constexpr TWord Value() { return B; }
     static constexpr std::size_t Digits() { return DigitsBelow2To62(Value()); }
 };
+using TWorkingBase = TFixedBase<100000>;
+// Runs of base 2^16: the products of 64-bit limbs, four digits to a limb.
+using TBinaryBase = TFixedBase<65536>;
 struct TAnyBase {
     explicit TAnyBase(TWord b) : base(b), digits(DigitsBelow2To62(b)) {}
     TWord Value() const { return base; }
@@ -630,6 +634,8 @@ bool TransformProduct(const std::int64_t* x, std::size_t nx, const std::int64_t*
                       std::int64_t* w, std::int64_t base) {
     if (base == static_cast<std::int64_t>(TWorkingBase::Value()))
         return Product(x, nx, y, ny, w, TWorkingBase{});
+    if (base == static_cast<std::int64_t>(TBinaryBase::Value()))
+        return Product(x, nx, y, ny, w, TBinaryBase{});
     return Product(x, nx, y, ny, w, TAnyBase(static_cast<TWord>(base)));
 }
 
