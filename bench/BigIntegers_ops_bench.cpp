@@ -292,9 +292,10 @@ BENCHMARK(IsProbablyPrime_cpp_int)->Unit(benchmark::kMillisecond);
 // ---- Gcd and InvMod: around the Lehmer cut-offs and up to 10^5 digits ----------
 
 // Decimal digits of both operands: around LehmerGcdMinDigits and
-// LehmerInvModMinDigits (10 and 5) and the long sizes.
+// LehmerInvModMinDigits (10 and 5), around HalfGcdMinLimbs (64 limbs, some
+// 1233 digits) and the long sizes, 10^6 for the growth of the half-gcd.
 void GcdSizes(benchmark::internal::Benchmark* b) {
-    for (const int digits : {5, 10, 20, 30, 40, 60, 100, 1000, 10000, 100000})
+    for (const int digits : {5, 10, 20, 30, 40, 60, 100, 1000, 2000, 5000, 10000, 100000, 1000000})
         b->Arg(digits);
 }
 

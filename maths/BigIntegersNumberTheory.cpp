@@ -256,8 +256,10 @@ TInteger LehmerInverse(const TInteger& a, const TInteger& m) {
     if (euclid.Gcd() != TLimbs{1}) return TInteger(0);
     TInteger inverse = FromLimbs(euclid.CofactorMagnitude());
     if (euclid.CofactorNegative()) {
+        TInteger magnitude(m);
+        magnitude.AbsoluteValue();
         inverse.ChangeSign();
-        inverse.Add(FromLimbs(modulus));
+        inverse.Add(magnitude);
     }
     if (a.IsNegative()) inverse.ChangeSign();
     return inverse;
