@@ -77,7 +77,7 @@ void Divide_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         q.Assign(u);
         q.DivideRem(d, r);
-        benchmark::DoNotOptimize(q.fDigits.data());
+        benchmark::DoNotOptimize(q.Digits().data());
     }
 }
 
@@ -121,7 +121,7 @@ void ModPow_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(b);
         x.ModPow(e, m);
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -165,7 +165,7 @@ void Sqroot_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(v);
         x.Sqroot();
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -190,17 +190,19 @@ BENCHMARK(Sqroot_TInteger)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sqroot_GMP)->Unit(benchmark::kMillisecond);
 BENCHMARK(Sqroot_cpp_int)->Unit(benchmark::kMillisecond);
 
-// ---- Factorial of 10,000 by sequential products ---------------------------------
+// ---- Factorial: n! for n = 10^4, 10^5 and 10^6 --------------------------------
+// TInteger's binary splitting beside GMP's mpz_fac_ui; the sequential
+// products of GMP and cpp_int at 10^4 alone, for scale.
 
-constexpr unsigned long FactorialOf = 10000;
+constexpr unsigned long SequentialFactorialOf = 10000;
 
 void Factorial_TInteger(benchmark::State& state) {
     StartBigIntegers();
     TInteger x(0);
     for (auto _ : state) {
-        x.Assign(std::int64_t{FactorialOf});
+        x.Assign(std::int64_t{state.range(0)});
         x.Factorial();
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -208,17 +210,16 @@ void Factorial_GMP(benchmark::State& state) {
     mpz_class x;
     for (auto _ : state) {
         x = 1;
-        for (unsigned long k = 2; k <= FactorialOf; ++k)
+        for (unsigned long k = 2; k <= SequentialFactorialOf; ++k)
             x *= k;
         benchmark::DoNotOptimize(x.get_mpz_t());
     }
 }
 
-// GMP's own factorial (binary splitting), for scale.
 void Factorial_GMP_fac_ui(benchmark::State& state) {
     mpz_class x;
     for (auto _ : state) {
-        mpz_fac_ui(x.get_mpz_t(), FactorialOf);
+        mpz_fac_ui(x.get_mpz_t(), static_cast<unsigned long>(state.range(0)));
         benchmark::DoNotOptimize(x.get_mpz_t());
     }
 }
@@ -226,15 +227,19 @@ void Factorial_GMP_fac_ui(benchmark::State& state) {
 void Factorial_cpp_int(benchmark::State& state) {
     for (auto _ : state) {
         cpp_int x = 1;
-        for (unsigned long k = 2; k <= FactorialOf; ++k)
+        for (unsigned long k = 2; k <= SequentialFactorialOf; ++k)
             x *= k;
         benchmark::DoNotOptimize(x);
     }
 }
 
-BENCHMARK(Factorial_TInteger)->Unit(benchmark::kMillisecond);
+BENCHMARK(Factorial_TInteger)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Factorial_GMP_fac_ui)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Factorial_GMP)->Unit(benchmark::kMillisecond);
-BENCHMARK(Factorial_GMP_fac_ui)->Unit(benchmark::kMillisecond);
 BENCHMARK(Factorial_cpp_int)->Unit(benchmark::kMillisecond);
 
 // ---- Primality of a 1024-bit prime: ten Miller–Rabin rounds ---------------------
@@ -312,7 +317,7 @@ void Gcd_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(a);
         x.Gcd(b);
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -343,7 +348,7 @@ void InvMod_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(a);
         x.InvMod(m);
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -411,7 +416,7 @@ void LimbProduct_FastMult(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(a);
         x.FastMult(b);
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 BENCHMARK(LimbProduct_Limbs)->Apply(LimbProductSizes)->Unit(benchmark::kMicrosecond);

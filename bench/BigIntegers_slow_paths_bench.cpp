@@ -74,7 +74,7 @@ void NRoot_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(value);
         x.NRoot(static_cast<std::int64_t>(c.root));
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -106,7 +106,7 @@ void Sqroot20000_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(value);
         x.Sqroot();
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -148,7 +148,7 @@ void RandomBelowPower_TInteger(benchmark::State& state) {
     TInteger x(0);
     for (auto _ : state) {
         x.Random(bound);
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -174,7 +174,7 @@ void ModPowLongExponent_TInteger(benchmark::State& state) {
     for (auto _ : state) {
         x.Assign(std::int64_t{3});
         x.ModPow(e, m);
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 
@@ -198,7 +198,7 @@ void HexBothWays20000_TInteger(benchmark::State& state) {
     TInteger x(0);
     for (auto _ : state) {
         x.AssignHex(value.ConvertToHexString());
-        benchmark::DoNotOptimize(x.fDigits.data());
+        benchmark::DoNotOptimize(x.Digits().data());
     }
 }
 

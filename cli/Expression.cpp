@@ -21,6 +21,7 @@
 #include "Batch.h"
 #include "Primes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -79,10 +80,11 @@ int DecimalDigitsPerWord(std::int32_t base) {
 // |n| >= t × 10^k for the k digits below them.
 double Log10Low(const TInteger& n) {
     std::uint64_t t = 0;
-    std::size_t i = n.fDigits.size();
+    std::size_t i = n.Digits().size();
     while (i > 0 && t < 1000000000000u)
-        t = t * static_cast<std::uint64_t>(n.Base) + static_cast<std::uint64_t>(n.fDigits[--i]);
-    return std::log10(double(t)) + double(i) * DecimalDigitsPerWord(n.Base);
+        t = t * static_cast<std::uint64_t>(n.GetBase()) +
+            static_cast<std::uint64_t>(n.Digits()[--i]);
+    return std::log10(double(t)) + double(i) * DecimalDigitsPerWord(n.GetBase());
 }
 
 std::int64_t SmallArgument(const TInteger& n, const char* what) {
@@ -118,22 +120,6 @@ TInteger Power(const TInteger& base, const TInteger& exponentValue, std::int64_t
     return result;
 }
 
-// The product lo × (lo + 1) × ... × hi, halved recursively (to a depth of
-// log2(hi - lo)) so that the products are balanced and Karatsuba's method
-// applies.
-TInteger RangeProduct(std::int64_t lo, std::int64_t hi) {
-    if (hi - lo < 16) {
-        TInteger p(lo);
-        for (std::int64_t k = lo + 1; k <= hi; ++k)
-            p.Mult(k);
-        return p;
-    }
-    const std::int64_t mid = lo + (hi - lo) / 2;
-    TInteger p = RangeProduct(lo, mid);
-    p.FastMult(RangeProduct(mid + 1, hi));
-    return p;
-}
-
 // n!; Robbins' bound ln n! > n ln n - n + ln(2 pi n) / 2 + 1 / (12 n + 1).
 TInteger FactorialOf(const TInteger& nValue, std::int64_t maxDigits) {
     if (nValue.IsNegative()) throw LineError("Factorial of a negative number");
@@ -143,7 +129,19 @@ TInteger FactorialOf(const TInteger& nValue, std::int64_t maxDigits) {
     const double lnLow =
         x * std::log(x) - x + std::log(2 * std::numbers::pi * x) / 2 + 1 / (12 * x + 1);
     RefuseWhenLog10Reaches(lnLow / std::numbers::ln10, maxDigits);
-    TInteger f = RangeProduct(2, n);
+    TInteger f(nValue);
+    f.Factorial(); // binary splitting
+    RequireWithin(f, maxDigits);
+    return f;
+}
+
+// F(n), F(-n) = (-1)^(n+1) F(n); |F(n)| >= phi^(|n| - 2) for |n| >= 1.
+TInteger FibonacciOf(const TInteger& nValue, std::int64_t maxDigits) {
+    const std::int64_t n = SmallArgument(nValue, "Fibonacci argument");
+    const double log10Phi = std::log10(std::numbers::phi);
+    RefuseWhenLog10Reaches(std::max(std::fabs(double(n)) - 2, 0.0) * log10Phi, maxDigits);
+    TInteger f(nValue);
+    f.Fibonacci(); // fast doubling
     RequireWithin(f, maxDigits);
     return f;
 }
@@ -311,6 +309,7 @@ const std::map<std::string, Function, std::less<>>& Functions() {
         {"root", {2, [](const Arguments& a, Options) { return Root(a[0], a[1]); }}},
         {"factorial",
          {1, [](const Arguments& a, Options o) { return FactorialOf(a[0], o.maxDigits); }}},
+        {"fib", {1, [](const Arguments& a, Options o) { return FibonacciOf(a[0], o.maxDigits); }}},
         {"isprime",
          {1, [](const Arguments& a, Options) { return Integer(a[0].IsProbablyPrime()); }}},
         {"nextprime", {1, [](const Arguments& a, Options) { return NextPrime(a[0]); }}},

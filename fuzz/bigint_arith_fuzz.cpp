@@ -29,6 +29,8 @@
 // report internal inconsistencies). AssignRandomPrime, with its seed fixed by
 // the input, gives a probable prime of the asked length, or false and 0.
 #include "BigIntCheck.h"
+#include "BigIntegersRepresentation.h"
+#include "BigIntegersState.h"
 #include "FuzzCheck.h"
 #include "GmpOracle.h"
 #include "PlatformFixtures.h"
@@ -191,19 +193,19 @@ private:
     // digits spread between.
     TInteger Digits(std::int32_t base, std::size_t count) {
         TInteger x(0);
-        x.Base = base;
-        x.fDigits.clear();
+        BaseOf(x) = base;
+        DigitsOf(x).clear();
         for (std::size_t i = 0; i < count; ++i) {
             const std::int64_t b = Byte();
             std::int64_t d = b < 8      ? b
                              : b >= 248 ? base - 256 + b
                                         : 8 + (b - 8) * (base - 16) / 240;
-            x.fDigits.push_back(std::clamp<std::int64_t>(d, 0, base - 1));
+            DigitsOf(x).push_back(std::clamp<std::int64_t>(d, 0, base - 1));
         }
-        while (x.fDigits.size() > 1 && x.fDigits.back() == 0)
-            x.fDigits.pop_back();
-        if (x.fDigits.empty()) x.fDigits.push_back(0);
-        x.Sign = x.fDigits.size() == 1 && x.fDigits[0] == 0 ? 0 : 1;
+        while (x.Digits().size() > 1 && x.Digits().back() == 0)
+            DigitsOf(x).pop_back();
+        if (x.Digits().empty()) DigitsOf(x).push_back(0);
+        SignOf(x) = x.Digits().size() == 1 && x.Digits()[0] == 0 ? 0 : 1;
         return x;
     }
 
@@ -243,9 +245,9 @@ private:
 
 // The operands' values and bases, for a report.
 std::string Show(const Operand& a) {
-    return a.value.get_str() + (a.x.Base == BigIntegers::CurrentBase
+    return a.value.get_str() + (a.x.GetBase() == BigIntegers::CurrentBase
                                     ? ""
-                                    : " (at base " + std::to_string(a.x.Base) + ")");
+                                    : " (at base " + std::to_string(a.x.GetBase()) + ")");
 }
 std::string Show(const Operand& a, const Operand& b) {
     return "a " + Show(a) + " b " + Show(b);
@@ -376,7 +378,7 @@ void CompareBoth(Inputs& in, Report& report) {
     Operand b = in.Big(OperandDigits);
     if (in.Bool()) { // b next to a
         b.value = a.value + in.InRange(-1, 1);
-        b.x = Make(b.value, b.x.Base);
+        b.x = Make(b.value, b.x.GetBase());
     }
     const std::int64_t n = in.Int64();
     report.Describe("Compare", [&] { return Show(a, b) + " n " + std::to_string(n); });
@@ -395,7 +397,7 @@ void Squares(Inputs& in, Report& report) {
     report.Describe("Square and FastSquare", [&] { return Show(a); });
     const mpz_class square = a.value * a.value;
     TInteger s = a.x, f = a.x;
-    if (s.fDigits.size() <= SchoolbookDigits) {
+    if (s.Digits().size() <= SchoolbookDigits) {
         s.Square();
         report.Value(s, square, "Square");
     }
@@ -408,7 +410,7 @@ void Factorial(Inputs& in, Report& report) {
     const bool inRange = a.value >= 0 && a.value < 2147483647;
     if (inRange) {
         a.value %= FactorialLimit;
-        a.x = Make(a.value, a.x.Base);
+        a.x = Make(a.value, a.x.GetBase());
     }
     report.Describe("Factorial", [&] { return Show(a); });
     mpz_class expected = a.value;
@@ -525,13 +527,13 @@ mpz_class WithFewTries(const mpz_class& maxint, std::int32_t base, std::size_t d
 }
 
 std::size_t DigitsAt(const mpz_class& v, std::int32_t base) {
-    return Make(v, base).fDigits.size();
+    return Make(v, base).Digits().size();
 }
 
 void RandomValues(Inputs& in, Report& report) {
     Operand m = in.Big(8);
-    m.value = WithFewTries(m.value, m.x.Base, DigitsAt(m.value, m.x.Base));
-    m.x = Make(m.value, m.x.Base);
+    m.value = WithFewTries(m.value, m.x.GetBase(), DigitsAt(m.value, m.x.GetBase()));
+    m.x = Make(m.value, m.x.GetBase());
     const auto size = static_cast<std::int32_t>(in.InRange(-2, 120));
     report.Describe("Random and RandomOfSize",
                     [&] { return "maxint " + Show(m) + " size " + std::to_string(size); });
@@ -655,7 +657,7 @@ void Rebase(Inputs& in, Report& report) {
     TInteger there(0);
     there.Assign(a.x);
     report.Value(there, a.value, "Assign to a value of another base");
-    report.Holds(there.Base == other, "Assign keeps Self's base");
+    report.Holds(there.GetBase() == other, "Assign keeps Self's base");
     BigIntegers::SetDigitBase(home);
     TInteger back(0);
     back.Assign(there);

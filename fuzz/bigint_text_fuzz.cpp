@@ -21,6 +21,7 @@
 //   magnitude for a negative value), which AssignHex reads back.
 // - No message is shown and every scratch pad is given back.
 #include "BigIntCheck.h"
+#include "BigIntegersState.h"
 #include "FuzzCheck.h"
 #include "GmpOracle.h"
 #include "PlatformFixtures.h"

@@ -33,6 +33,7 @@
 //   exception; every value written has at most as many digits as the limit.
 // - No message is shown and every scratch pad is given back.
 #include "Batch.h"
+#include "BigIntegersState.h"
 #include "Expression.h"
 #include "FuzzCheck.h"
 #include "PlatformFixtures.h"

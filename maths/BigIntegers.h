@@ -1,40 +1,39 @@
 // SPDX-License-Identifier: MIT
-// BigIntegers: TInteger, a signed integer of unlimited size.
+// BigIntegers: TInteger, a signed integer of unlimited size. This header is
+// the unit's contract; the layers that implement it and their internal
+// headers are listed at the top of BigIntegers.cpp.
 //
-// A value is a sign and a magnitude held as digits of a power-of-ten base,
-// least significant digit first. Normalised form, kept by every public
-// operation: each digit d has 0 <= d < Base; the array holds at least one
-// digit and no high zero digits; zero is Sign 0 with the digits [0], and
-// Sign is 0 only for zero.
-//
-// The unit keeps one digit base for new values (CurrentBase, 100000 after
-// start-up) and a stack of reusable temporaries, the scratch pads, through
-// which all arithmetic obtains its working values.
-//
-// Threads: every routine may run on several threads at once. The base, the
-// scratch pool and the random generator are per thread (thread_local): a
-// thread starts at WorkingBase with an empty pool, which grows as its
-// operations nest, and with a generator seeded from the clock; SetDigitBase,
-// SetRandomPrimeSeed and seeding RandomGenerator act on the calling thread
-// alone. A TInteger is a plain value: any number of threads may read one,
-// and one that a thread changes must not be used by another at that time.
-//
-// A value keeps the base it was made at, so that it still reads correctly
-// after SetDigitBase chose another. Every operation converts operands of
-// another base to CurrentBase at its entry (a conversion through decimal
-// text, linear in the length) and gives its results at CurrentBase; only
-// Assign keeps Self's own base.
+// What callers may rely on, stated once here:
+//   - normal form: a value is a sign and a magnitude held as digits of a
+//     power-of-ten base, least significant digit first (Digits()). Every
+//     public operation leaves its results normalised: each digit d has
+//     0 <= d < GetBase(); the array holds at least one digit and no high zero
+//     digits; zero is sign 0 with the digits [0], and the sign is 0 only for
+//     zero. Only the unit itself writes the representation;
+//   - bases: the unit gives new values the digit base of the calling thread
+//     (WorkingBase after start-up; SetDigitBase chooses another from
+//     SmallestBase to LargestBase). A value keeps the base it was made at, so
+//     that it still reads correctly after SetDigitBase chose another. Every
+//     operation converts operands of another base to the thread's base at its
+//     entry (through decimal text, time linear in the length) and gives its
+//     results there; only Assign keeps Self's own base;
+//   - threads: every routine may run on several threads at once. The base,
+//     the unit's pool of temporaries and the random generator are per thread:
+//     a thread starts at WorkingBase with an empty pool and a generator seeded
+//     from the clock; SetDigitBase, SetRandomPrimeSeed and SeedRandomGenerator
+//     act on the calling thread alone. A TInteger is a plain value: any number
+//     of threads may read one, and one that a thread changes must not be used
+//     by another at that time;
+//   - costs are stated as growth with the length; the cut-offs between the
+//     algorithms are measured (bench/) and may move between versions.
 #pragma once
 
 #include "GeomarkExport.h"
-#include "Platform.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,9 +55,6 @@ constexpr std::int32_t WorkingBase = 100000;
 constexpr std::int32_t SmallestBase = 10;
 constexpr std::int32_t LargestBase = 1000000;
 
-// Number of scratch pads ready after start-up and after SetDigitBase.
-constexpr std::int32_t InitialScratchPads = 20;
-
 // ---- Start-up and shutdown --------------------------------------------------
 
 // Start-up of the unit, run once before the window is created:
@@ -73,10 +69,6 @@ void Finalize();
 
 class TInteger {
 public:
-    std::int32_t Sign = 0; // +1 positive, -1 negative, 0 zero
-    TDigits fDigits;       // the magnitude, least significant digit first
-    std::int32_t Base = 0; // a power of ten from 10 to 10^6; 0 = never given a value
-
     // A value with Base 0: it must be given a value by Create or Assign
     // before any other use.
     TInteger() = default;
@@ -94,7 +86,14 @@ public:
     // Digits [1], Sign +1; Base unchanged.
     void AssignOne();
 
+    // The base of Self's digits: a power of ten from 10 to 10^6; 0 for a value
+    // never given one.
     std::int32_t GetBase() const { return Base; }
+    // The digits of the magnitude at GetBase(), least significant first, in
+    // the normal form (none for a value never given one, or after Free).
+    const TDigits& Digits() const { return fDigits; }
+    // The number of those digits.
+    std::size_t DigitArrayLength() const { return fDigits.size(); }
     // Sign := the sign of s (+1, -1 or 0); the digits are not touched.
     void SetSign(std::int32_t s);
     std::int32_t GetSign() const { return Sign; }
@@ -156,21 +155,20 @@ public:
     // Self := Self × Self by the schoolbook method: time grows with the square
     // of the length.
     void Square();
-    // Self := Self × I2. Long operands (a few thousand digits, or a long one
-    // against one of 300 digits or more) take a number-theoretic transform:
-    // time grows a little faster than the length (n log n), and a long
-    // operand against a short one in time proportional to the long one's
-    // length; balanced operands of 300 digits or more below that take
-    // Karatsuba's method (time grows with the 1.585th power of the length),
-    // shorter ones Mult. I2 may be Self. Lets the front end process pending
-    // messages once on the first two paths. Exact at every length that
+    // Self := Self × I2. Long operands (thousands of digits, or a long one
+    // against one of hundreds) take a number-theoretic transform: time grows
+    // a little faster than the length (n log n), and a long operand against a
+    // short one in time proportional to the long one's length; balanced
+    // operands of hundreds of digits below that take Karatsuba's method (time
+    // grows with the 1.585th power of the length), shorter ones Mult. I2 may be Self. Lets the
+    // front end process pending messages once on the first two paths. Exact at every length that
     // memory allows. The transform works in about 5 words per coefficient of
     // 15 decimal digits of the product beside the operands (a 10^7-digit
     // product: 2.5 times the operands' own storage), Karatsuba in about 6
     // slots per digit of the longer operand.
     void FastMult(const TInteger& I2);
-    // Self := Self × Self, by the transform of FastMult from some 6000 digits
-    // on (one forward transform), otherwise by Karatsuba's method (up to 128
+    // Self := Self × Self, by the transform of FastMult from thousands of
+    // digits on (one forward transform), otherwise by Karatsuba's method (up to 128
     // digits that is the schoolbook square, with a little more work). Exact
     // at every length.
     void FastSquare();
@@ -182,13 +180,12 @@ public:
     // of the divisor's sign) and Euclidean (0 <= r < |divisor|). Divisors of
     // one digit take a short division, one pass over the dividend; longer
     // ones a normalised long division whose time grows with the product of
-    // the digit counts of the quotient and the divisor. Divisors of 8000
-    // digits or more at the working base (25000 at the others) with
-    // quotients of at least half their length go through the divisor's
-    // reciprocal by Newton's method instead: two products and a small
-    // correction per n digits of the dividend (Barrett), time growing with
-    // the 1.585th power of the divisor's length n times the dividend's
-    // length over n (10^7 by 5 × 10^6 decimal digits: some 9 s). The floor and
+    // the digit counts of the quotient and the divisor. Divisors of thousands
+    // of digits with quotients of at least half their length go through the
+    // divisor's reciprocal by Newton's method instead: two products and a
+    // small correction per n digits of the dividend (Barrett), time growing
+    // with that of a product of n digits times the dividend's length over n.
+    // The floor and
     // Euclidean forms add at most one sum of the divisor's length. A zero
     // divisor raises nothing and shows nothing.
 
@@ -217,15 +214,25 @@ public:
     // ---- Powers, roots and number theory -------------------------------------
 
     // Self := Self! for 0 <= Self < 2^31 - 1 (0! = 1); other values are left
-    // unchanged. Sequential products by 64-bit factors: time grows with the
-    // square of the result's length. Lets the front end process pending
-    // messages four times in every 128 factors.
+    // unchanged. Binary splitting: runs of factors by sequential products,
+    // joined by a balanced tree of FastMult's products; time grows as a few
+    // products of the result's length per level of the tree (log2 of Self's
+    // levels). Lets the front end process pending messages four times in
+    // every 128 factors.
     void Factorial();
-    // Self := Self ^ exponent by square-and-multiply with schoolbook
-    // products; exponent 0 gives 1 (also for Self = 0), a negative exponent
-    // 0. Time grows with the square of the answer's length (the last squares
-    // and products count most). Lets the front end process pending messages
-    // once per halving of the exponent.
+    // Self := F(Self), the Fibonacci number (F(0) = 0, F(1) = 1, F(k+1) =
+    // F(k) + F(k-1), and F(-k) = (-1)^(k+1) F(k)), for |Self| < 2^31 - 1;
+    // other values are left unchanged. Fast doubling, two FastSquare calls per
+    // bit of |Self|: time about four squares of the result's length, some
+    // 0.209 |Self| decimal digits. Lets the front end process pending
+    // messages once per bit of |Self| after the first.
+    void Fibonacci();
+    // Self := Self ^ exponent by square-and-multiply, FastSquare's and
+    // FastMult's paths for the long squares and products; exponent 0 gives 1
+    // (also for Self = 0), a negative exponent 0. Time grows as a few
+    // products of the answer's length (the last square and product count
+    // most). Lets the front end process pending messages once per halving of
+    // the exponent.
     void Pow(std::int64_t exponent);
     // Self := Self ^ I2, reduced by m (truncated remainder, so the result has
     // the sign of the power) after every product. I2 = 0 gives 1 whatever m
@@ -250,17 +257,20 @@ public:
     // by them), hardly with Root.
     void NRoot(std::int64_t Root);
     // Self := the greatest common divisor of Self and I2, not negative; 0
-    // when either is 0. I2 may be Self. Time grows with the square of the
-    // longer length: Euclid's remainders below 10 decimal digits, Lehmer's
-    // method on 64-bit limbs from there on (where the compiler has 128-bit
-    // integers: 64-bit GCC and Clang; elsewhere Euclid's remainders).
+    // when either is 0. I2 may be Self. Euclid's remainders below 10 decimal
+    // digits, Lehmer's method on 64-bit limbs from there on (time growing with
+    // the square of the length), and from some 1200 digits in the shorter a
+    // half-gcd on fast products (time growing a little faster than a
+    // product's, n log^2 n), where the compiler has 128-bit integers (64-bit
+    // GCC and Clang; elsewhere Euclid's remainders at every length).
     void Gcd(const TInteger& I2);
     void Gcd(std::int64_t I2);
     // Self := x with Self × x ≡ 1 modulo |I2|, of Self's sign (1 to |I2| - 1
     // for a positive Self, -(|I2| - 1) to -1 for a negative one); 0 when Self
     // or I2 is 0 or when they have a common factor. The sign of I2 plays no
-    // part. Extended Euclid, by Lehmer's method as Gcd from a modulus of 5
-    // digits on: time grows with the square of the longer length.
+    // part. Extended Euclid, by Lehmer's method and the half-gcd as Gcd from
+    // a modulus of 5 digits on, with its cofactor: about 1.5 times Gcd's
+    // time.
     void InvMod(const TInteger& I2);
     // True when Self is odd (zero is even).
     bool IsOdd() const;
@@ -317,18 +327,19 @@ public:
     // Self := the hexadecimal number of HexStr (digits 0-9, A-F in either
     // case; no sign, no prefix). The empty text gives 0. At the first other
     // character the result is false and Self keeps the value read so far,
-    // already multiplied by 16 for the rejected position. Up to 256 digits,
-    // one product and one sum per run of seven digits (time growing with the
-    // square of the length); longer texts by halves, value = hi × 16^k + lo
+    // already multiplied by 16 for the rejected position. Short texts (up to
+    // some hundreds of digits) take one product and one sum per run of seven
+    // digits (time growing with the square of the length); longer texts by
+    // halves, value = hi × 16^k + lo
     // with the powers 16^k squared once per call: time grows as that of
     // about two FastMults of the value's length.
     bool AssignHex(std::string_view HexStr);
     // Upper-case hexadecimal text of Self without leading zeros ("0" for
     // zero). A negative value gives "-" and the digits of its magnitude (a
     // choice: AssignHex does not read that form back). Self is unchanged. Up
-    // to about 3000 hexadecimal digits at the working base (6000 at base
-    // 10^6, 49152 at base 10), one pass over the digits per 10 to 14 of them
-    // (time growing with the square of the length); longer values by halves,
+    // to thousands of hexadecimal digits (a cut-off measured per base), one
+    // pass over the digits per 10 to 14 of them (time growing with the square
+    // of the length); longer values by halves,
     // the quotient and remainder by 16^k from a reciprocal of each power
     // computed once per call by Newton's method, and two products and a small
     // correction per division: time grows as that of about six FastMults of
@@ -374,10 +385,20 @@ public:
     friend bool operator>(const TInteger& a, const TInteger& b);
     friend bool operator>=(const TInteger& a, const TInteger& b);
 
-private:
-    // The long division's divisor made ready once (BigIntegersDivision.h).
-    friend class TLongDivisor;
+protected:
+    // The representation. Protected, not private, so that the unit's own
+    // layers reach it through TRepresentation (BigIntegersRepresentation.h,
+    // internal) alone; callers read it through GetSign, GetBase and Digits.
+    std::int32_t Sign = 0; // +1 positive, -1 negative, 0 zero
+    TDigits fDigits;       // the magnitude, least significant digit first
+    std::int32_t Base = 0; // a power of ten from 10 to 10^6; 0 = never given a value
 
+    // FastMult without letting messages through, for the unit's layers that
+    // keep their own message points (Pow, Factorial), through
+    // TRepresentation.
+    void QuietFastMult(const TInteger& I2);
+
+private:
     // Every operation works at CurrentBase. A value made before SetDigitBase
     // chose another base keeps its own, so that it still reads correctly,
     // until an operation takes it: each converts its operands at its entry.
@@ -389,10 +410,13 @@ private:
     // converted scratch copy.
     void AgainAtCurrentBase(void (TInteger::*method)(const TInteger&), const TInteger& I2);
 
+    // FastMult at CurrentBase, letting messages through once when
+    // passMessages.
+    void FastProduct(const TInteger& I2, bool passMessages);
+
     // Resizes the digit array to n digits; kept digits unchanged, new high
     // digits 0.
     void SetDigitCount(std::size_t n);
-    std::size_t DigitArrayLength() const { return fDigits.size(); }
     // Drops high zero digits; an all-zero or empty array becomes zero (Sign 0).
     void TrimDigits();
     // Decimal digits per digit of Self's own Base.
@@ -415,9 +439,10 @@ private:
     void ScaleBySmallMultiplier(TDigit m);
     // Self := the normalised product in W[0..slots) with productSign.
     void TakeProduct(const TDigits& W, std::size_t slots, std::int32_t productSign);
-    // Self := the product digits w (normalised, high zeros allowed) with
-    // productSign, by taking over w's array.
-    void TakeTransformedProduct(TDigits& w, std::int32_t productSign);
+    // Self := Self × I2 (I2 may be Self) by the transform layer, for plain
+    // digits at CurrentBase within its longest transform; false with Self
+    // unchanged otherwise. Lets no messages through.
+    bool MultByTransform(const TInteger& I2);
     // Self := product, a value whose digits are of Self's base, by taking over
     // its digit array (product gets Self's old one).
     void TakeDigitsOf(TInteger& product);
@@ -440,66 +465,23 @@ private:
     bool PassesWitness(std::int64_t a, const TInteger& d, std::int64_t s) const;
 };
 
-// ---- Unit state, one per thread ------------------------------------------------
+// ---- Unit state, one per thread ----------------------------------------------
 
-// Base given to every newly created or Int64-assigned value on this thread.
-extern thread_local std::int32_t CurrentBase;
-// Decimal digits per digit at CurrentBase.
-extern thread_local std::int32_t CurrentDigitsPerWord;
-// This thread's pool of temporaries; entries keep their place while the pool
-// grows. MinGW's emulated thread-local storage can fault when a thread_local
-// object that owns memory is destroyed as its thread ends (seen under wine);
-// there each thread's pool is made on first use and kept to the end of the
-// process.
-#if defined(__MINGW32__)
-extern thread_local std::deque<TInteger>& ScratchPads;
-#else
-extern thread_local std::deque<TInteger> ScratchPads;
-#endif
-// Number of pool entries handed out, also the index of the next one.
-extern thread_local std::int32_t ScratchPadsInUse;
-// This thread's pseudo-random generator, seeded from the clock (mixed with
-// a count of threads) when the thread first uses it and again at start-up.
-extern thread_local std::mt19937 RandomGenerator;
+// The digit base of the calling thread: the base of its new values.
+std::int32_t DigitBase();
+// Chooses the base for new values from b (clamped to 10..10^6): 10 raised to
+// the number of decimal digits of b minus one, so 12345, 99999 and 100001
+// give 100000 and 110000 gives 10^6. Then rebuilds the calling thread's pool
+// of temporaries at the new base, warning first when temporaries are still in
+// use (through Platform::ShowMessage).
+void SetDigitBase(std::int32_t b);
+// Seeds the calling thread's random generator (Random, RandomOfSize and the
+// witnesses of IsProbablyPrime), so that its draws can be reproduced.
+void SeedRandomGenerator(std::uint32_t seed);
 // Fixes the seed that AssignRandomPrime gives the generator on every later
 // call on this thread, in place of the clock, so that its primes can be
 // reproduced (by tests and fuzzers); std::nullopt goes back to the clock.
 void SetRandomPrimeSeed(std::optional<std::uint32_t> seed);
-
-// Chooses the base for new values from b (clamped to 10..10^6): 10 raised to
-// the number of decimal digits of b minus one, so 12345, 99999 and 100001
-// give 100000 and 110000 gives 10^6. Then rebuilds the pool with 20 zero
-// entries at the new base, warning first when temporaries are still in use.
-void SetDigitBase(std::int32_t b);
-
-// Hands out the next pool temporary holding a copy of source (converted to
-// the entry's base), the Int64 value, or 0. The pool grows by one entry when
-// all are in use.
-TInteger& AcquireScratchPad(const TInteger& source);
-TInteger& AcquireScratchPad(std::int64_t value);
-TInteger& AcquireScratchPad();
-// Gives back the most recently handed-out temporary (identified by position
-// only); temporaries go back in the reverse order of acquisition.
-void ReleaseScratchPad(const TInteger& temp);
-
-// A pool temporary for the length of a scope: acquired on construction and
-// given back on destruction, so nested pads return in reverse order on every
-// path.
-class TScratchPad {
-public:
-    TScratchPad() : value_(AcquireScratchPad()) {}
-    explicit TScratchPad(const TInteger& source) : value_(AcquireScratchPad(source)) {}
-    explicit TScratchPad(std::int64_t value) : value_(AcquireScratchPad(value)) {}
-    ~TScratchPad() { ReleaseScratchPad(value_); }
-    TScratchPad(const TScratchPad&) = delete;
-    TScratchPad& operator=(const TScratchPad&) = delete;
-
-    TInteger& operator*() const { return value_; }
-    TInteger* operator->() const { return &value_; }
-
-private:
-    TInteger& value_;
-};
 
 // ---- Primes and factors of any size (BigIntegersFactor.cpp) -----------------
 //
@@ -515,9 +497,8 @@ private:
 // and Wagstaff 1980). It is exact below 2^64 (every base-2 strong
 // pseudoprime there has been listed and fails the Lucas test); above, no
 // composite that passes is known. Cost: about three modular powers of n's
-// length (a composite usually fails the first): for a prime some 8 us at
-// 100 bits, 0.1 ms at 200, 0.5 ms at 512 (GMP's mpz_probab_prime_p: 16 us,
-// 60 us, 0.3 ms), growing with the cube of the length.
+// length (a composite usually fails the first), growing with the cube of the
+// length (bench/BigIntegers_factor_bench.cpp sets it beside GMP's).
 //
 // Factors: trial division by the primes below 1024, then for each composite
 // cofactor a test for perfect powers, Pollard's rho (Brent's variant, a
@@ -526,10 +507,8 @@ private:
 // stage 1 to B1 and a stage 2 to 100 B1) with B1 rising from 150 to 11e6 as
 // GMP-ECM's table of curves per factor size advises. The time depends on the
 // second largest prime factor p: about sqrt(p) rho steps for p below 10^10,
-// then roughly exp(sqrt(2 ln p ln ln p)) curve operations: 1.4 ms on
-// average for random 100-bit numbers (most take microseconds), 30 ms for
-// two 15-digit primes, 0.1 to 5 s at 40 digits for a 20-digit factor,
-// minutes for 25 to 30 digits, hours for 35 digits and up.
+// then roughly exp(sqrt(2 ln p ln ln p)) curve operations, so that each
+// further five digits of p multiply the time many times over.
 // The search has no end of its own for numbers whose second largest factor
 // is beyond reach: the progress report tells where it is.
 

@@ -18,6 +18,7 @@
 // the copy that the linker keeps for every caller.
 #include "BigIntegersDigits.h"
 #include "BigIntegersDivision.h"
+#include "BigIntegersThresholds.h"
 
 #include <immintrin.h>
 
@@ -155,9 +156,6 @@ AVX2_INLINE void AddStridedRows(TColumnSums& even, TColumnSums& odd, const doubl
         SlideWindow(w, y, i);
     }
 }
-
-// From this many rows on, RowSums takes them four apart.
-constexpr std::size_t StridedRowsMin = 32;
 
 // Column k0 + l (l < 16) takes a[i] × y[-i + l] for first <= i < last, with
 // y standing at column k0 of the other factor, in two sums by turns, so that

@@ -26,8 +26,6 @@ namespace {
 #define VECTOR_CLONES
 #endif
 
-const char* const SubtractErrorText = "Subtract error";
-
 } // namespace
 
 bool ScalarKernelsForced() {
@@ -154,12 +152,8 @@ void BlockMultipliers(const TFactors& a, std::size_t first, std::size_t last,
         block[r] = first + r < last ? a[first + r] : 0.0;
 }
 
-// Long rows are added in tiles of TileRows rows by TileColumns columns, so
-// that the slots and factors of a tile (24 KiB of doubles) stay in the
-// first-level cache however long the rows: past some 600,000 decimal
-// digits, whole rows no longer fit the second-level cache.
-constexpr std::size_t TileRows = 1024;
-constexpr std::size_t TileColumns = 1024;
+// Long rows are added in tiles of TileRows rows by TileColumns columns
+// (BigIntegersThresholds.h).
 static_assert(TileRows % BlockRows == 0);
 
 // slots[i - first + j] += a[i] × b[j] for first <= i < last, j < b.size():
@@ -552,15 +546,17 @@ std::size_t KaratsubaSize(std::size_t n) {
 
 // ---- Subtraction -----------------------------------------------------------
 
-void SubtractDigits(TDigits& a, const TDigits& b, TDigit base) {
-    const std::size_t n = std::min(a.size(), b.size());
+std::size_t SubtractDigits(TDigit* a, std::size_t na, const TDigit* b, std::size_t nb,
+                           TDigit base) {
+    std::size_t failedBorrows = 0;
+    const std::size_t n = std::min(na, nb);
     for (std::size_t i = 0; i < n; ++i) {
         if (a[i] < b[i]) {
             std::size_t j = i + 1;
-            while (j < a.size() && a[j] == 0)
+            while (j < na && a[j] == 0)
                 ++j;
-            if (j == a.size()) {
-                Platform::ShowMessage(SubtractErrorText);
+            if (j == na) {
+                ++failedBorrows;
                 continue;
             }
             for (std::size_t k = j; k > i; --k) {
@@ -570,6 +566,7 @@ void SubtractDigits(TDigits& a, const TDigits& b, TDigit base) {
         }
         a[i] -= b[i];
     }
+    return failedBorrows;
 }
 
 } // namespace BigIntegers

@@ -390,16 +390,15 @@ void SchoolCrossRows(const TDigit* x, std::size_t n, TDigit* w, const D& div) {
     }
 }
 
-// Normalises the m product slots of a Karatsuba work area. A carry out of the
-// top slot cannot arise for a product that fits m slots; if it does, it is
-// folded back into the top slot and errorText is shown.
+// Normalises the m product slots of a Karatsuba work area; true when a carry
+// left the top slot. That cannot arise for a product that fits m slots; if it
+// does, the carry is folded back into the top slot and the caller reports it.
 template <class D>
-void DoCarry(TDigit* W, std::size_t m, const D& div, const char* errorText) {
+bool DoCarry(TDigit* W, std::size_t m, const D& div) {
     const TDigit carry = PropagateCarries(W, m, div);
-    if (carry != 0) {
-        W[m - 1] += carry * div.Base();
-        Platform::ShowMessage(errorText);
-    }
+    if (carry == 0) return false;
+    W[m - 1] += carry * div.Base();
+    return true;
 }
 
 // ---- Small products in exact doubles ----------------------------------------
@@ -599,11 +598,11 @@ std::uint64_t KaratsubaSquare(const TDigit* x, TDigit* W, std::size_t n,
 
 // ---- Subtraction -----------------------------------------------------------
 
-// a[0..) -= b[0..nb) digit by digit, |a| >= |b| both normalised in base:
+// a[0..na) -= b[0..nb) digit by digit, |a| >= |b| both normalised in base:
 // a short digit borrows from the next nonzero digit above it, the digits
-// between becoming base - 1. A borrow that finds no nonzero digit shows
-// "Subtract error" and leaves that position unreduced.
-void SubtractDigits(TDigits& a, const TDigits& b, TDigit base);
+// between becoming base - 1. Gives the number of borrows that found no
+// nonzero digit (0 unless |a| < |b|), each leaving its position unreduced.
+std::size_t SubtractDigits(TDigit* a, std::size_t na, const TDigit* b, std::size_t nb, TDigit base);
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // ---- The AVX2 and FMA twins (BigIntegersAvx2.cpp) ---------------------------

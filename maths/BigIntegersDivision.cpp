@@ -28,8 +28,6 @@ namespace BigIntegers {
 
 namespace {
 
-const char* const DifferenceOverflowText = "Difference Overflow";
-
 // floor(x / B), for x of either sign.
 template <class D>
 TDigit FloorQuotient(TDigit x, const D& div) {
@@ -361,20 +359,22 @@ TBlockTop SettledBlockTop(const TDigit* W, std::size_t n, std::size_t j, std::si
 
 // Quotient digit j of the settled window W[j .. j+n] into Q[j], the window
 // left settled. The one correction adds V' back; a borrow that the carry of
-// the addition does not cancel is left over after subtracting P.
+// the addition does not cancel is left over after subtracting P, which
+// cannot happen for normalised operands: gives 1 when it does, else 0.
 template <class D, class Trial>
-void SettledQuotientDigit(TDigit* W, const TDivisor& V, std::size_t j, TDigit* Q,
-                          const Trial& trial, const D& div) {
+std::size_t SettledQuotientDigit(TDigit* W, const TDivisor& V, std::size_t j, TDigit* Q,
+                                 const Trial& trial, const D& div) {
     TDigit* w = W + j;
     TDigit qhat = trial(TopDigits(w, V.n, div.Base()));
     SubtractProducts(w, V.v, V.n, qhat);
     const TDigit borrow = PropagateCarries(w, V.n + 1, div);
+    std::size_t leftOver = 0;
     if (borrow < 0) {
         --qhat;
-        if (AddDigits(w, V.v, V.n + 1, div.Base()) + borrow != 0)
-            Platform::ShowMessage(DifferenceOverflowText);
+        leftOver = AddDigits(w, V.v, V.n + 1, div.Base()) + borrow != 0;
     }
     Q[j] = qhat;
+    return leftOver;
 }
 
 // The quotient digits Q[0 .. m-n] of the normalised working remainder
@@ -383,17 +383,18 @@ void SettledQuotientDigit(TDigit* W, const TDivisor& V, std::size_t j, TDigit* Q
 // correction or an undecided carry is done again one settled window at a
 // time (the rows of the block start below the slots of the window only when
 // they are applied, so the window of its first digit is as the block found
-// it).
+// it). Gives the number of borrows left over (SettledQuotientDigit).
 template <class D, class Trial>
-void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q, const Trial& trial,
-                    const D& div) {
+std::size_t QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q,
+                           const Trial& trial, const D& div) {
     const std::size_t n = V.n;
     const TDigit B = div.Base();
+    std::size_t leftOver = 0;
     std::size_t left = m - n + 1; // digits left: left - 1 down to 0
     if (n < BlockDivisionMinDigits) {
         while (left-- > 0)
-            SettledQuotientDigit(W, V, left, Q, trial, div);
-        return;
+            leftOver += SettledQuotientDigit(W, V, left, Q, trial, div);
+        return leftOver;
     }
     TBlockTop top = SettledBlockTop(W, n, left - 1, std::min(BlockRows, left), B);
     while (left > 0) {
@@ -417,11 +418,12 @@ void QuotientDigits(TDigit* W, std::size_t m, const TDivisor& V, TDigit* Q, cons
         } else {
             PropagateCarries(W + first, n + 1, div);
             for (std::size_t t = 0; t < g; ++t)
-                SettledQuotientDigit(W, V, first - t, Q, trial, div);
+                leftOver += SettledQuotientDigit(W, V, first - t, Q, trial, div);
             if (low > 0) top = SettledBlockTop(W, n, low - 1, gNext, B);
         }
         left = low;
     }
+    return leftOver;
 }
 
 // ---- Short division ---------------------------------------------------------
@@ -530,43 +532,33 @@ std::uint64_t ShiftOutBits(TDigit* x, std::size_t n, std::uint64_t B, int k) {
     return r;
 }
 
-TDivisor TLongDivisor::Normalise(const TInteger& V) {
-    const TDigit B = CurrentBase;
-    Vn_->SetDigitCount(n_ + BlockRows);
-    TDigit* v = Vn_->fDigits.data() + (BlockRows - 1);
-    WithBaseDivider(B,
-                    [&](const auto& div) { ScaleOrCopyDigits(V.fDigits.data(), n_, f_, v, div); });
+TLongDivisor::TLongDivisor(const TDigit* V, std::size_t n, TDigit base, TDigit* scratch)
+    : B_(base), n_(n), f_(base / (V[n - 1] + 1)), divisor_(Normalise(V, scratch)),
+      reciprocal_(divisor_.den), byF_(f_) {
+}
+
+TDivisor TLongDivisor::Normalise(const TDigit* V, TDigit* scratch) const {
+    const TDigit B = B_;
+    std::fill_n(scratch, n_ + BlockRows, 0);
+    TDigit* v = scratch + (BlockRows - 1);
+    WithBaseDivider(B, [&](const auto& div) { ScaleOrCopyDigits(V, n_, f_, v, div); });
     return {v, n_, v[n_ - 1] * B + v[n_ - 2], static_cast<TDigit>(n_ + 2) * B * B / (B - 1) + 1,
             n_ >= BlockDivisionMinDigits ? v[n_ - 4] * B + v[n_ - 5] : 0};
 }
 
-void TLongDivisor::Divide(const TInteger& U, TDigits& Q, TInteger& R) const {
-    const TDigit B = CurrentBase;
-    const std::size_t m = U.DigitArrayLength(), n = n_;
-    R.Base = CurrentBase;
-    R.SetDigitCount(m + 1);
-    Q.resize(m - n + 1); // every quotient digit is written below
-    TDigit* W = R.fDigits.data();
-    WithBaseDivider(B, [&](const auto& div) {
-        ScaleOrCopyDigits(U.fDigits.data(), m, f_, W, div);
+std::size_t TLongDivisor::Divide(const TDigit* U, std::size_t m, TDigit* Q, TDigit* W) const {
+    const TDigit B = B_;
+    const std::size_t n = n_;
+    return WithBaseDivider(B, [&](const auto& div) {
+        ScaleOrCopyDigits(U, m, f_, W, div);
         const auto trial = [this, B](TDigit num) {
             return TrialQuotient(num, divisor_.den, reciprocal_, B);
         };
-        QuotientDigits(W, m, divisor_, Q.data(), trial, div);
+        const std::size_t leftOver = QuotientDigits(W, m, divisor_, Q, trial, div);
         SettleRemainder(W, n + 1, div);
         ShortDivideDigits(W, n + 1, f_, byF_, div);
+        return leftOver;
     });
-    R.SetDigitCount(n + 1); // the slots above are 0
-    R.TrimDigits();
-}
-
-void TLongDivisor::Reduce(TInteger& x, TInteger& quotient, TInteger& remainder) const {
-    if (x.CompareAbs(V_) < 0) return;
-    const std::int32_t sign = x.Sign;
-    Divide(x, quotient.fDigits, remainder);
-    x.fDigits.swap(remainder.fDigits);
-    x.Sign = sign;
-    x.TrimDigits();
 }
 
 } // namespace BigIntegers

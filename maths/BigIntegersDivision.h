@@ -3,7 +3,10 @@
 // Short division by one digit, the bits and hexadecimal digits taken off a
 // magnitude, and the long division by a divisor made ready once
 // (TLongDivisor). Not installed; the notation and the invariants are stated
-// at the top of BigIntegersDivision.cpp.
+// at the top of BigIntegersDivision.cpp. Like the digits layer it sees digit
+// runs (const TDigit*, length, base, scratch) alone: it knows nothing of
+// TInteger, of the unit's state or of messages, and reports what cannot
+// happen for normalised operands by its results.
 #pragma once
 
 #include "BigIntegersDigits.h"
@@ -11,15 +14,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-// TInteger names TLongDivisor its friend, which gives the class the public
-// header's default visibility: a shared build would export its members. GCC
-// lets the definition hide it again (Clang holds to the first declaration).
-#if defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32)
-#define GEOMARK_HIDDEN_CLASS [[gnu::visibility("hidden")]]
-#else
-#define GEOMARK_HIDDEN_CLASS
-#endif
 
 namespace BigIntegers {
 
@@ -69,31 +63,36 @@ private:
 #endif
 };
 
-// A divisor of n >= 2 digits at CurrentBase made ready for the long division
-// once, for a run of divisions by it (ModPow reduces by one modulus after
-// every product): V' = V × f, its trial denominator with its reciprocal, and
-// the bound on the carries of the working remainder.
-class GEOMARK_HIDDEN_CLASS TLongDivisor {
+// A divisor V[0..n) of n >= 2 normalised digits of base B (10 to 10^6, top
+// digit not 0) made ready for the long division once, for a run of
+// divisions by it (ModPow reduces by one modulus after every product):
+// V' = V × f, its trial denominator with its reciprocal, and the bound on the
+// carries of the working remainder. V' lives in scratch, n + BlockRows slots
+// (DivisorScratchSlots) that the caller keeps while the divisor is in use; V
+// itself is not read again.
+class TLongDivisor {
 public:
-    explicit TLongDivisor(const TInteger& V)
-        : V_(V), n_(V.DigitArrayLength()), f_(CurrentBase / (V.fDigits[n_ - 1] + 1)),
-          divisor_(Normalise(V)), reciprocal_(divisor_.den), byF_(f_) {}
+    TLongDivisor(const TDigit* V, std::size_t n, TDigit base, TDigit* scratch);
 
-    // Q := U div V and R := U mod V (at CurrentBase) for a magnitude U of at
-    // least n digits.
-    void Divide(const TInteger& U, TDigits& Q, TInteger& R) const;
-    // x := x mod V with the dividend's sign, as x.Modulo(V) gives it, for x at
-    // CurrentBase; quotient and remainder are scratch values for the division.
-    void Reduce(TInteger& x, TInteger& quotient, TInteger& remainder) const;
+    // The scratch slots a divisor of n digits needs.
+    static constexpr std::size_t DivisorScratchSlots(std::size_t n) { return n + BlockRows; }
+    // The divisor's length n.
+    std::size_t Length() const { return n_; }
+
+    // Q[0 .. m-n] := U div V and W[0 .. n] := U mod V (normalised, high zeros
+    // possible) for the m >= n normalised digits U; W holds m + 1 slots of
+    // working room, the slots above n left 0. Gives the number of borrows
+    // left over by a quotient digit's correction, 0 unless an operand was not
+    // normalised.
+    std::size_t Divide(const TDigit* U, std::size_t m, TDigit* Q, TDigit* W) const;
 
 private:
-    // V' into Vn_ above BlockRows - 1 zeros, which the rows of a block read
-    // where they start above the slot in hand; f = B div (V's top digit + 1)
-    // lifts the top digit to at least B / 2.
-    TDivisor Normalise(const TInteger& V);
+    // V' into scratch above BlockRows - 1 zeros, which the rows of a block
+    // read where they start above the slot in hand; f = B div (V's top digit
+    // + 1) lifts the top digit to at least B / 2.
+    TDivisor Normalise(const TDigit* V, TDigit* scratch) const;
 
-    const TInteger& V_;
-    TScratchPad Vn_;
+    TDigit B_;
     std::size_t n_;
     TDigit f_;
     TDivisor divisor_;

@@ -23,14 +23,17 @@
 // and read-only afterwards.
 #include "BigIntegers.h"
 
+#include "BigIntegersConvert.h"
 #include "BigIntegersHalfGcd.h"
 #include "BigIntegersMontgomery.h"
+#include "BigIntegersRepresentation.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -784,33 +787,6 @@ void SplitIntoPrimes(const TLimbs& n, std::vector<TLimbs>& primes,
 
 } // namespace
 
-namespace Montgomery {
-
-TLimbs LimbsFromHex(std::string_view hex) {
-    TLimbs limbs;
-    for (std::size_t end = hex.size(); end > 0;) {
-        const std::size_t start = end >= 16 ? end - 16 : 0;
-        limbs.push_back(std::stoull(std::string(hex.substr(start, end - start)), nullptr, 16));
-        end = start;
-    }
-    Trim(limbs);
-    return limbs;
-}
-
-std::string LimbsToHex(const TLimbs& n) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const Limb limb : n)
-        for (int i = 0; i < 16; ++i)
-            hex += digits[(limb >> (4 * i)) & 15];
-    while (hex.size() > 1 && hex.back() == '0')
-        hex.pop_back();
-    std::reverse(hex.begin(), hex.end());
-    return hex.empty() ? "0" : hex;
-}
-
-} // namespace Montgomery
-
 // ---- Public routines ----------------------------------------------------------
 
 bool Montgomery::IsStrongProbablePrimeToBaseTwo(const TLimbs& n) {
@@ -911,13 +887,14 @@ std::vector<TLimbs> PrimeFactors(const TLimbs& n, const FactorProgressReport& pr
 }
 
 std::vector<TInteger> PrimeFactors(const TInteger& n, const FactorProgressReport& progress) {
-    TInteger magnitude(n);
-    magnitude.AbsoluteValue();
     std::vector<TInteger> factors;
-    for (const TLimbs& p : PrimeFactors(LimbsFromHex(magnitude.ConvertToHexString()), progress)) {
+    for (const TLimbs& p :
+         PrimeFactors(Convert::LimbsFromDigits(n.Digits().data(), n.Digits().size(), n.GetBase()),
+                      progress)) {
         TInteger f;
         f.Create(0);
-        f.AssignHex(LimbsToHex(p));
+        DigitsOf(f) = Convert::DigitsFromLimbs(p.data(), p.size(), f.GetBase());
+        SignOf(f) = 1;
         factors.push_back(f);
     }
     return factors;

@@ -136,12 +136,6 @@ inline Limb AddRaw(Limb* a, const Limb* b, std::size_t k) {
     return carry;
 }
 
-// Hexadecimal text (digits 0-9, A-F, no sign, the empty text reading as 0)
-// and natural numbers as limbs, both ways in one pass: with
-// TInteger::ConvertToHexString and AssignHex the way between the two forms.
-TLimbs LimbsFromHex(std::string_view hex);
-std::string LimbsToHex(const TLimbs& n);
-
 // ---- Residues modulo n < 2^128 --------------------------------------------
 
 #if defined(GEOMARK_HAS_UINT128)

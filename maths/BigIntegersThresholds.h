@@ -1,20 +1,40 @@
 // SPDX-License-Identifier: MIT
-// BigIntegers, internal: the measured cut-offs between the algorithms of
-// the products and of ModPow, Gcd and InvMod, each named once. Not installed. Each states the
-// measurement that set it; the timings themselves are the benchmarks' (bench/), since they change
-// with the machine.
+// BigIntegers, internal: every measured cut-off between the unit's
+// algorithms (the products, the division, the hexadecimal text, ModPow, Gcd
+// and InvMod), each named once. Not installed. Each states the command that
+// measures it; the timings themselves are the benchmarks' (bench/), since
+// they change with the machine, and the code and the headers name the
+// cut-offs, never their numbers. A table by "digits per base digit" holds one
+// entry for each base 10^1 .. 10^6 (ForCurrentBase, BigIntegersState.h).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace BigIntegers {
 
 // FastMult takes Karatsuba's path only when both operands have at least
 // KaratsubaMinDigits digits and the longer is at most about KaratsubaMaxRatio
-// times the shorter; below that the schoolbook product is faster.
-// Measured: bigintegers_ops_bench --benchmark_filter='(Fast)?Mult/'.
+// times the shorter; below that the schoolbook product is faster. The
+// products in pieces of the reciprocal layer (PieceProduct) leave shorter
+// operands to FastMult whole for the same reason.
+// Measured: bigintegers_bench --benchmark_filter='^(Fast)?Mult/'.
 constexpr std::size_t KaratsubaMinDigits = 300;
 constexpr std::size_t KaratsubaMaxRatio = 16;
+
+// The schoolbook rows of long products are added in tiles of TileRows rows
+// by TileColumns columns, so that the slots and factors of a tile (24 KiB of
+// doubles) stay in the first-level cache however long the rows.
+// Measured: bigintegers_huge_bench --benchmark_filter='^(Mult|Square)/TInteger'.
+constexpr std::size_t TileRows = 1024;
+constexpr std::size_t TileColumns = 1024;
+
+// From StridedRowsMin rows on, the AVX2 row sums take the rows four apart.
+// Measured: bigintegers_huge_bench --benchmark_filter='^(Mult|Square)/TInteger'
+// on a processor with AVX2, with the cut-off moved on either side (no row
+// stands at the cut-off itself).
+constexpr std::size_t StridedRowsMin = 32;
 
 // The Karatsuba recursion hands halves of KaratsubaBaseCase digits or fewer
 // to the base case, so that its products have 65 to 128 digits: a halving
@@ -54,6 +74,51 @@ static_assert(MontgomeryPowMinDigits >= 2);
 constexpr int LehmerGcdMinDigits = 10;
 constexpr int LehmerInvModMinDigits = 5;
 static_assert(LehmerInvModMinDigits >= 2);
+
+// The long division of a divisor of ReciprocalDivisorDigits or more digits
+// (by digits per base digit), with a quotient of at least half as many, goes
+// through the divisor's reciprocal (BigIntegersReciprocal.h); the working
+// base's entry is the smallest, as its products take the vector kernels.
+// Reciprocals of LongDivisionReciprocalDigits digits or fewer come from one
+// long division, longer ones by Newton's method.
+// Measured: bigintegers_huge_bench --benchmark_filter=DivideRem (above the
+// cut-off) and bigintegers_ops_bench --benchmark_filter=Divide_ (below it),
+// with the table's entry for the base in hand moved on either side; for
+// LongDivisionReciprocalDigits, bigintegers_huge_bench
+// --benchmark_filter=DivideRem with it moved (no row at the cut-off).
+constexpr std::array<std::size_t, 6> ReciprocalDivisorDigits = {25000, 25000, 25000,
+                                                                25000, 8000,  25000};
+constexpr std::size_t LongDivisionReciprocalDigits = 256;
+static_assert(*std::min_element(ReciprocalDivisorDigits.begin(), ReciprocalDivisorDigits.end()) >
+                  LongDivisionReciprocalDigits,
+              "the reciprocal's own long division stays a long division");
+
+// A released scratch pad holding more than IdleScratchPadCapacity digits
+// gives its memory back; the pads of the products and remainders of modular
+// powers of moduli up to this size keep theirs from one step to the next.
+// Measured: bigintegers_ops_bench --benchmark_filter=ModPow.
+constexpr std::size_t IdleScratchPadCapacity = 512;
+
+// The conversion between digits and limbs (BigIntegersConvert.h) converts
+// runs of at most ConvertLeafDecimalDigits decimal digits (digits of any base
+// B: that many over log10 B), and of at most ConvertLeafLimbs limbs, by
+// Horner's rule; longer ones by halves. Its products of limbs take the
+// transform (as runs of base 2^16) when the shorter has
+// ConvertTransformMinLimbs limbs, its products of digits when the shorter has
+// ConvertTransformMinDigits digits; below, the schoolbook rows.
+// Measured: bigintegers_convert_bench --benchmark_filter='(ToLimbs|ToDigits)/TInteger'
+// (rows of 10^3 to 10^5 decimal digits), each cut-off halved and doubled.
+constexpr std::size_t ConvertLeafDecimalDigits = 800;
+constexpr std::size_t ConvertLeafLimbs = 7;
+constexpr std::size_t ConvertTransformMinLimbs = 384;
+constexpr std::size_t ConvertTransformMinDigits = 800;
+
+// Factorial multiplies runs of at most FactorialLeafFactors consecutive
+// factors by sequential products (one pass per factor, or per two or three
+// below 46341), and joins the runs by a tree of products (BigIntegersSeries.h).
+// Measured: bigintegers_ops_bench --benchmark_filter='Factorial_(TInteger|GMP_fac_ui)'
+// (10^4!, 10^5! and 10^6!) at 16 to 256: even at 16 and 32, slower above.
+constexpr std::size_t FactorialLeafFactors = 16;
 
 // The Euclid layer (BigIntegersHalfGcd.h) takes the half-gcd while the
 // shorter of the pair has HalfGcdMinLimbs limbs or more (64 bits a limb:

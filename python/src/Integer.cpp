@@ -44,7 +44,7 @@ auto Worked(std::size_t digits, const F& f) {
 }
 
 std::size_t Digits(const TInteger& a, const TInteger& b) {
-    return std::max(a.fDigits.size(), b.fDigits.size());
+    return std::max(a.Digits().size(), b.Digits().size());
 }
 
 // ---- Conversions with int -------------------------------------------------------
@@ -83,7 +83,7 @@ py::int_ ToInt(const TInteger& x) {
     std::int64_t small = 0;
     if (x.ConvertToInt64(small)) return py::int_(small);
     std::string bytes;
-    Worked(x.fDigits.size(), [&] {
+    Worked(x.Digits().size(), [&] {
         std::string hex = x.ConvertToHexString();
         if (hex.front() == '-') hex.erase(0, 1);
         if (hex.size() % 2) hex.insert(0, 1, '0');
@@ -222,7 +222,7 @@ TInteger Power(const TInteger& b, const TInteger& e) {
     }
     if (static_cast<double>(b.DigitCount()) * static_cast<double>(k) > MaxPowerDigits * 1.1)
         throw py::value_error("power too large (more than 10^8 digits)");
-    return Worked(b.fDigits.size() * static_cast<std::size_t>(std::min<std::int64_t>(k, 1000)),
+    return Worked(b.Digits().size() * static_cast<std::size_t>(std::min<std::int64_t>(k, 1000)),
                   [&] {
                       TInteger r(1);
                       for (int bit = 62; bit >= 0; --bit) {
@@ -237,7 +237,7 @@ TInteger Root(const TInteger& x, std::int64_t k) {
     if (k < 1) throw py::value_error("root degree must be 1 or more");
     if (x.IsNegative()) throw py::value_error("root of a negative Integer");
     if (k == 1) return x;
-    return Worked(x.fDigits.size(), [&] {
+    return Worked(x.Digits().size(), [&] {
         TInteger r(x);
         r.NRoot(k);
         return r;
@@ -258,18 +258,18 @@ TInteger Gcd(const TInteger& a, const TInteger& b) {
 }
 
 std::string Decimal(const TInteger& x) {
-    return Worked(x.fDigits.size(), [&] { return x.ConvertToDecimalString(false); });
+    return Worked(x.Digits().size(), [&] { return x.ConvertToDecimalString(false); });
 }
 
 std::string Hex(const TInteger& x) {
-    std::string hex = Worked(x.fDigits.size(), [&] { return x.ConvertToHexString(); });
+    std::string hex = Worked(x.Digits().size(), [&] { return x.ConvertToHexString(); });
     for (char& c : hex)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return x.IsNegative() ? "-0x" + hex.substr(1) : "0x" + hex;
 }
 
 bool ProbablePrime(const TInteger& x) {
-    return Worked(x.fDigits.size(), [&] { return x.IsProbablyPrime(); });
+    return Worked(x.Digits().size(), [&] { return x.IsProbablyPrime(); });
 }
 
 // The Integer of an argument that must be a number.

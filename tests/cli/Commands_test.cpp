@@ -137,6 +137,10 @@ TEST_F(Expressions, OperatorsFunctionsAndPrecedence) {
         {"3!!", "720"},
         {"factorial(0)", "1"},
         {"factorial(25)", "15511210043330985984000000"},
+        {"fib(0)", "0"},
+        {"fib(100)", "354224848179261915075"},
+        {"fib(-10)", "-55"}, // fib(-n) = (-1)^(n+1) fib(n)
+        {"fib(-9)", "34"},
         {"gcd(-12, 18)", "6"},
         {"gcd(0, -5)", "5"}, // every number divides 0: gcd(0, b) is |b|, not 0
         {"gcd(0, 0)", "0"},
@@ -237,6 +241,9 @@ TEST_F(Expressions, BadExpressionsAreRefusedWithTheirReason) {
         {"2^(10^18)", "Result too large (more than 10000000 digits)"},
         {"10^10000001", "Result too large (more than 10000000 digits)"},
         {"factorial(2 * 10^6)", "Result too large (more than 10000000 digits)"},
+        {"fib(10^8)", "Result too large (more than 10000000 digits)"},
+        {"fib(-10^18)", "Result too large (more than 10000000 digits)"},
+        {"fib(2^63)", "Fibonacci argument too large"},
         {"2^(2^64)", "Exponent too large"},
         {"", "Syntax error at column 1: expression ends too early"},
     };
@@ -413,6 +420,9 @@ TEST_F(Expressions, TheDigitLimitIsExactForEveryLiteralOperationAndFunction) {
         {"69!", ""},
         {"70!", tooLarge},
         {"factorial(70)", tooLarge},
+        {"fib(480)", ""}, // 100 digits
+        {"fib(481)", tooLarge},
+        {"fib(-481)", tooLarge},
         {"nextprime(" + nines + ")", tooLarge}, // 10^100 + 267
         {"nextprime(10^99)", ""},
     };

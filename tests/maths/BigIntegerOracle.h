@@ -6,6 +6,7 @@
 #pragma once
 
 #include "BigIntegers.h"
+#include "BigIntegersState.h"
 #include "GmpOracle.h"
 #include "PlatformFixtures.h"
 #include "SanitizerScale.h"

@@ -3,6 +3,8 @@
 // known cases at the working base 100000; the long division checked by
 // reassembling its dividend.
 #include "BigIntegers.h"
+#include "BigIntegersRepresentation.h"
+#include "BigIntegersState.h"
 #include "PlatformFixtures.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +37,9 @@ std::string Text(const TInteger& x) {
 // A value with raw fields, as a fault or a hand-built case leaves them.
 TInteger Raw(TDigits digits, std::int32_t sign, std::int32_t base = BigIntegers::WorkingBase) {
     TInteger x;
-    x.fDigits = std::move(digits);
-    x.Sign = sign;
-    x.Base = base;
+    DigitsOf(x) = std::move(digits);
+    SignOf(x) = sign;
+    BaseOf(x) = base;
     return x;
 }
 
@@ -72,7 +74,7 @@ TEST_F(BigIntegersCore, SetDigitBaseRoundsAndClamps) {
         EXPECT_EQ(BigIntegers::CurrentBase, c.base) << c.requested;
         EXPECT_EQ(BigIntegers::CurrentDigitsPerWord, c.digitsPerWord) << c.requested;
         EXPECT_EQ(BigIntegers::ScratchPads.size(), 20u);
-        EXPECT_EQ(BigIntegers::ScratchPads.back().Base, c.base);
+        EXPECT_EQ(BigIntegers::ScratchPads.back().GetBase(), c.base);
     }
 }
 
@@ -134,8 +136,8 @@ TEST_F(BigIntegersCore, AssignTrimsHighZeros) {
     for (const TrimCase& c : cases) {
         TInteger x(0);
         x.Assign(Raw(c.digits, c.sign));
-        EXPECT_EQ(x.fDigits, c.trimmed);
-        EXPECT_EQ(x.Sign, c.trimmedSign);
+        EXPECT_EQ(x.Digits(), c.trimmed);
+        EXPECT_EQ(x.GetSign(), c.trimmedSign);
     }
 }
 
@@ -155,13 +157,13 @@ TEST_F(BigIntegersCore, SignAccessors) {
     EXPECT_EQ(x.GetSign(), -1);
     EXPECT_TRUE(x.IsNegative());
     x.AbsoluteValue();
-    EXPECT_EQ(x.Sign, 1);
+    EXPECT_EQ(x.GetSign(), 1);
     x.AbsoluteValue();
     EXPECT_TRUE(x.IsPositive());
     TInteger zero(0);
     zero.ChangeSign();
     EXPECT_TRUE(zero.IsZero());
-    EXPECT_EQ(zero.Sign, 0);
+    EXPECT_EQ(zero.GetSign(), 0);
     EXPECT_EQ(zero.GetBase(), 100000);
 }
 
@@ -169,23 +171,23 @@ TEST_F(BigIntegersCore, SignAccessors) {
 TEST_F(BigIntegersCore, TextGivesAnUnsetValueTheCurrentBase) {
     TInteger x;
     x.Assign(std::string_view("-1234567"));
-    EXPECT_EQ(x.Base, 100000);
+    EXPECT_EQ(x.GetBase(), 100000);
     EXPECT_EQ(Text(x), "-1234567");
 }
 
 TEST_F(BigIntegersCore, FreeThenAssign) {
     TInteger x(123456789);
     x.Free();
-    EXPECT_TRUE(x.fDigits.empty());
-    EXPECT_EQ(x.Sign, 0);
-    EXPECT_EQ(x.Base, 100000);
+    EXPECT_TRUE(x.Digits().empty());
+    EXPECT_EQ(x.GetSign(), 0);
+    EXPECT_EQ(x.GetBase(), 100000);
     EXPECT_EQ(Text(x), "0");
     x.Assign(42);
     EXPECT_EQ(Text(x), "42");
     x.AssignOne();
-    EXPECT_EQ(x.fDigits, TDigits{1});
+    EXPECT_EQ(x.Digits(), TDigits{1});
     x.AssignZero();
-    EXPECT_EQ(x.fDigits, TDigits{0});
+    EXPECT_EQ(x.Digits(), TDigits{0});
 }
 
 // ---- Assignment and text ----------------------------------------------------
@@ -215,10 +217,10 @@ TEST_F(BigIntegersCore, AssignFromText) {
     for (const TextCase& c : TextCases) {
         const TInteger x = Value(c.text);
         EXPECT_EQ(Text(x), c.value) << '"' << c.text << '"';
-        EXPECT_EQ(x.Sign, c.sign) << '"' << c.text << '"';
+        EXPECT_EQ(x.GetSign(), c.sign) << '"' << c.text << '"';
     }
-    EXPECT_EQ(Value("1234567").fDigits, (TDigits{34567, 12}));
-    EXPECT_EQ(Value("100000").fDigits, (TDigits{0, 1}));
+    EXPECT_EQ(Value("1234567").Digits(), (TDigits{34567, 12}));
+    EXPECT_EQ(Value("100000").Digits(), (TDigits{0, 1}));
 }
 
 struct Int64Case {
@@ -240,9 +242,9 @@ TEST_F(BigIntegersCore, AssignFromInt64) {
     for (const Int64Case& c : cases) {
         TInteger x;
         x.Assign(c.value);
-        EXPECT_EQ(x.fDigits, c.digits) << c.value;
-        EXPECT_EQ(x.Sign, c.sign) << c.value;
-        EXPECT_EQ(x.Base, 100000);
+        EXPECT_EQ(x.Digits(), c.digits) << c.value;
+        EXPECT_EQ(x.GetSign(), c.sign) << c.value;
+        EXPECT_EQ(x.GetBase(), 100000);
         EXPECT_EQ(Text(x), c.text);
     }
 }
@@ -250,13 +252,13 @@ TEST_F(BigIntegersCore, AssignFromInt64) {
 TEST_F(BigIntegersCore, AssignAcrossBasesConvertsThroughText) {
     BigIntegers::SetDigitBase(1000);
     const TInteger thousands = Value("-12345678901234567890");
-    EXPECT_EQ(thousands.fDigits.size(), 7u);
+    EXPECT_EQ(thousands.Digits().size(), 7u);
     BigIntegers::SetDigitBase(100000);
     TInteger x(0);
     x.Assign(thousands);
-    EXPECT_EQ(x.Base, 100000);
-    EXPECT_EQ(x.fDigits, (TDigits{67890, 12345, 67890, 12345}));
-    EXPECT_EQ(x.Sign, -1);
+    EXPECT_EQ(x.GetBase(), 100000);
+    EXPECT_EQ(x.Digits(), (TDigits{67890, 12345, 67890, 12345}));
+    EXPECT_EQ(x.GetSign(), -1);
 }
 
 TEST_F(BigIntegersCore, DecimalTextGrouping) {
@@ -352,17 +354,17 @@ TEST_F(BigIntegersCore, AddAndSubtract) {
 TEST_F(BigIntegersCore, CarriesAndBorrowsAtDigitEdges) {
     TInteger x(99999);
     x.Add(1);
-    EXPECT_EQ(x.fDigits, (TDigits{0, 1}));
+    EXPECT_EQ(x.Digits(), (TDigits{0, 1}));
     x.Subtract(1);
-    EXPECT_EQ(x.fDigits, TDigits{99999});
+    EXPECT_EQ(x.Digits(), TDigits{99999});
     TInteger y = Value("10000000000");
-    EXPECT_EQ(y.fDigits, (TDigits{0, 0, 1}));
+    EXPECT_EQ(y.Digits(), (TDigits{0, 0, 1}));
     y.Subtract(1);
-    EXPECT_EQ(y.fDigits, (TDigits{99999, 99999}));
+    EXPECT_EQ(y.Digits(), (TDigits{99999, 99999}));
     TInteger z(5);
     z.Add(-5);
-    EXPECT_EQ(z.Sign, 0);
-    EXPECT_EQ(z.fDigits, TDigits{0});
+    EXPECT_EQ(z.GetSign(), 0);
+    EXPECT_EQ(z.Digits(), TDigits{0});
 }
 
 TEST_F(BigIntegersCore, OperandItselfAddsAndSubtracts) {
@@ -370,7 +372,7 @@ TEST_F(BigIntegersCore, OperandItselfAddsAndSubtracts) {
         TInteger x = Value(text);
         x.Subtract(x);
         EXPECT_EQ(Text(x), "0") << text;
-        EXPECT_EQ(x.Sign, 0);
+        EXPECT_EQ(x.GetSign(), 0);
         TInteger y = Value(text), doubled = Value(text);
         y.Add(y);
         doubled.Mult(2);
@@ -439,11 +441,11 @@ TEST_F(BigIntegersCore, MultSigns) {
     }
     TInteger x(99999);
     x.Mult(TInteger(99999));
-    EXPECT_EQ(x.fDigits, (TDigits{1, 99998}));
+    EXPECT_EQ(x.Digits(), (TDigits{1, 99998}));
     TInteger zero = Value("-12345678901234567890");
     zero.Mult(std::int64_t{0});
-    EXPECT_EQ(zero.Sign, 0);
-    EXPECT_EQ(zero.fDigits, TDigits{0});
+    EXPECT_EQ(zero.GetSign(), 0);
+    EXPECT_EQ(zero.Digits(), TDigits{0});
 }
 
 TEST_F(BigIntegersCore, MultByInt64BothPaths) {
@@ -477,10 +479,10 @@ TEST_F(BigIntegersCore, Square) {
     TInteger x(-7);
     x.Square();
     EXPECT_EQ(Text(x), "49");
-    EXPECT_EQ(x.Sign, 1);
+    EXPECT_EQ(x.GetSign(), 1);
     TInteger zero(0);
     zero.Square();
-    EXPECT_EQ(zero.Sign, 0);
+    EXPECT_EQ(zero.GetSign(), 0);
     TInteger y = Value("-99999999999999999999");
     y.Square();
     EXPECT_EQ(Text(y), "9999999999999999999800000000000000000001");
@@ -489,12 +491,12 @@ TEST_F(BigIntegersCore, Square) {
 // A value of n base digits, each pseudo-random (a fixed linear congruence).
 TInteger Digits(std::size_t n, std::uint64_t seed) {
     TInteger x(1);
-    x.fDigits.resize(n);
-    for (TDigits::value_type& d : x.fDigits) {
+    DigitsOf(x).resize(n);
+    for (TDigits::value_type& d : DigitsOf(x)) {
         seed = seed * 6364136223846793005u + 1442695040888963407u;
         d = static_cast<TDigits::value_type>((seed >> 33) % 100000);
     }
-    x.fDigits.back() = 1 + x.fDigits.back() % 99999;
+    DigitsOf(x).back() = 1 + x.Digits().back() % 99999;
     return x;
 }
 
@@ -517,14 +519,14 @@ TEST_F(BigIntegersCore, FastMultAgreesWithMultOnEveryPath) {
     for (const Case& c : cases) {
         TInteger a = Digits(c.lengthA, c.lengthA), expected = a;
         const TInteger b = Digits(c.lengthB, 7 * c.lengthB);
-        const TDigits bDigits = b.fDigits;
+        const TDigits bDigits = b.Digits();
         a.ChangeSign();
         expected.ChangeSign();
         expected.Mult(b);
         processed = 0;
         a.FastMult(b);
         EXPECT_EQ(Text(a), Text(expected)) << c.lengthA << " x " << c.lengthB;
-        EXPECT_EQ(b.fDigits, bDigits) << "the argument is unchanged";
+        EXPECT_EQ(b.Digits(), bDigits) << "the argument is unchanged";
         EXPECT_EQ(processed, c.fastPath ? 1 : 0) << c.lengthA << " x " << c.lengthB;
     }
     Platform::SetPendingMessagesHook(previous);
@@ -544,15 +546,15 @@ TEST_F(BigIntegersCore, FastSquareAgreesWithSquare) {
         expected.Square();
         x.FastSquare();
         EXPECT_EQ(Text(x), Text(expected)) << n;
-        EXPECT_EQ(x.Sign, 1);
+        EXPECT_EQ(x.GetSign(), 1);
     }
     TInteger seven(7);
     seven.FastSquare();
-    EXPECT_EQ(seven.fDigits, TDigits{49});
+    EXPECT_EQ(seven.Digits(), TDigits{49});
     TInteger zero(0);
     zero.FastSquare();
-    EXPECT_EQ(zero.Sign, 0);
-    EXPECT_EQ(zero.fDigits, TDigits{0});
+    EXPECT_EQ(zero.GetSign(), 0);
+    EXPECT_EQ(zero.Digits(), TDigits{0});
 }
 
 // (10^k - 1)^2 = 10^2k - 2·10^k + 1: k - 1 nines, an 8, k - 1 zeros and a 1.
@@ -627,7 +629,7 @@ TEST_F(BigIntegersCore, BrokenOperandsShowTheirMessages) {
     TInteger overfull = Raw({1000000}, 1); // a digit above the base
     overfull.FastSquare();
     TInteger wide = Digits(512, 1);
-    wide.fDigits.back() = 100000000;
+    DigitsOf(wide).back() = 100000000;
     wide.FastMult(wide);
     EXPECT_EQ(messages.Messages(),
               (std::vector<std::string>{"Subtract error", "Error in FastSquare DoCarry",

@@ -5,6 +5,7 @@
 // a digit of the product comes out at exactly the base, at every position of
 // the four-digit chunks and of the rounds of two chunks.
 #include "BigIntegerOracle.h"
+#include "BigIntegersState.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // whose small digits force every carry and borrow path.
 #include "BigIntegerOracle.h"
 #include "BigIntegers.h"
+#include "BigIntegersState.h"
 #include "PlatformFixtures.h"
 #include "SanitizerScale.h"
 

@@ -4,7 +4,8 @@
 // FastMult's 16:1 length rule, at the working base and at the smallest and
 // largest bases; a long division of 4 million by 2 million digits; the
 // square root of a million digits; decimal and hexadecimal text of ten
-// million digits read back. Values are compared through GMP whole, never
+// million digits read back (hexadecimal also of 4·10^7); 3^20000000,
+// 1000000! and F(10^7). Values are compared through GMP whole, never
 // printed. These tests take minutes: CTest labels them huge.
 #include "BigIntegerOracle.h"
 #include "BigIntegers.h"
@@ -276,5 +277,51 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BigIntegersHugeHex,
                          ::testing::Values(THexKind::Random, THexKind::PowerPlusOne,
                                            THexKind::PowerMinusOne, THexKind::Nines),
                          HexKindName);
+
+// Past the powers the conversion keeps per thread (2^20 limbs): 3.4·10^7
+// hexadecimal digits (2.1·10^6 limbs, 4.1·10^7 decimal digits), whose top
+// powers both ways are formed for the call alone; then a value of 10^6
+// hexadecimal digits, which takes the cached ones that call left.
+TEST_F(BigIntegersHuge, HexadecimalTextPastTheCachedPowers) {
+    gmp_randclass random(gmp_randinit_mt);
+    random.seed(Seed + 14);
+    const mp_bitcnt_t bits = 4 * 34 * static_cast<mp_bitcnt_t>(Million);
+    mpz_class expected = random.get_z_bits(bits);
+    mpz_setbit(expected.get_mpz_t(), bits - 1);
+    std::string hex = expected.get_str(16);
+    for (char& c : hex)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    TInteger x(0);
+    EXPECT_TRUE(x.AssignHex(hex));
+    ExpectValue(x, expected, "AssignHex");
+    EXPECT_TRUE(x.ConvertToHexString() == hex) << "ConvertToHexString";
+    const std::string shorter = hex.substr(0, Million);
+    EXPECT_TRUE(x.AssignHex(shorter));
+    ExpectValue(x, mpz_class(shorter, 16), "AssignHex after");
+    EXPECT_TRUE(x.ConvertToHexString() == shorter) << "ConvertToHexString after";
+}
+
+// The values of the decimal end-to-end rows (bigintegers_decimal_bench):
+// 3^20000000, 1000000! and F(10^7), and (-7)^1234567 with a running product
+// on every path, against GMP.
+TEST_F(BigIntegersHuge, PowersFactorialAndFibonacciMatchGmp) {
+    mpz_class expected;
+    TInteger x(3);
+    x.Pow(20 * Million);
+    mpz_ui_pow_ui(expected.get_mpz_t(), 3, 20 * Million);
+    ExpectValue(x, expected, "3^20000000");
+    x.Assign(std::int64_t{-7});
+    x.Pow(1234567);
+    mpz_pow_ui(expected.get_mpz_t(), mpz_class(-7).get_mpz_t(), 1234567);
+    ExpectValue(x, expected, "(-7)^1234567");
+    x.Assign(std::int64_t{Million});
+    x.Factorial();
+    mpz_fac_ui(expected.get_mpz_t(), Million);
+    ExpectValue(x, expected, "1000000!");
+    x.Assign(std::int64_t{10 * Million});
+    x.Fibonacci();
+    mpz_fib_ui(expected.get_mpz_t(), 10 * Million);
+    ExpectValue(x, expected, "F(10^7)");
+}
 
 } // namespace

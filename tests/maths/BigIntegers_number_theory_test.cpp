@@ -237,6 +237,29 @@ TEST_F(NumberTheoryTest, GcdAndInvModLong) {
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
 
+// The way to limbs and back is the conversion layer's, by halves on fast
+// products past its cut-offs (some 15,000 decimal digits for both
+// transforms): at the bases 10 and 10^6, a long common factor (so that the
+// gcd's way back is long too), 7 (10^k - 1) against 7 (10^k + 1), 2^j - 1
+// against 10^k - 1, and an inverse modulo 10^k + 1.
+TEST_F(NumberTheoryTest, GcdAndInvModThroughLongConversions) {
+    TOperandSource source(Seed + 5);
+    for (const std::int32_t base : {10, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        const mpz_class g(source.Digits(16000, true));
+        ExpectGcd(mpz_class(source.Digits(1000, false)) * g,
+                  mpz_class(source.Digits(900, true)) * g);
+        mpz_class nines, tenPower, twoPower;
+        mpz_ui_pow_ui(tenPower.get_mpz_t(), 10, 18000);
+        nines = tenPower - 1;
+        mpz_ui_pow_ui(twoPower.get_mpz_t(), 2, 60000);
+        ExpectGcd(nines * 7, (tenPower + 1) * 7);
+        ExpectGcd(twoPower - 1, nines);
+        ExpectInvMod(mpz_class(source.Digits(17000, false)), tenPower + 1);
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
 // ---- The Euclid layer: limb products, divisions and the half-gcd ----------------
 
 #if defined(GEOMARK_HAS_UINT128)

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// TInteger powers, roots and number theory: Factorial, Pow, ModPow, Sqroot,
+// TInteger powers, roots and number theory: Factorial, Fibonacci, Pow, ModPow, Sqroot,
 // NRoot, Gcd, InvMod and IsOdd, with their degenerate inputs, the pending-
 // message points, and GMP as the reference.
 #include "BigIntegerOracle.h"
+#include "BigIntegersThresholds.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <numeric>
+#include <vector>
 
 using BigIntegerOracle::FromText;
 using BigIntegerOracle::Scaled;
@@ -105,6 +108,100 @@ TEST_F(PowersTest, FactorialLetsMessagesThroughFourTimesIn128Factors) {
     mpz_class expected;
     mpz_fac_ui(expected.get_mpz_t(), 200);
     EXPECT_EQ(Text(x), expected.get_str());
+}
+
+// Pow's products at every length: a base whose running product and square
+// meet in the schoolbook range, Karatsuba's (300 to 4000 digits), the
+// transform's and the transform in pieces (a long square by a short
+// product), each with negative bases.
+TEST_F(PowersTest, PowsAcrossTheProductPathsMatchGmp) {
+    const std::pair<long, unsigned long> cases[] = {
+        {12345, 3001}, {-99999, 1377}, {-3, 40001}, {99999, 16385}, {2, 1048577}, {-10, 123457},
+    };
+    for (const auto& [base, exponent] : cases) {
+        TInteger x(base);
+        x.Pow(static_cast<std::int64_t>(exponent));
+        mpz_class expected;
+        mpz_pow_ui(expected.get_mpz_t(), mpz_class(base).get_mpz_t(), exponent);
+        ASSERT_TRUE(mpz_class(Text(x)) == expected) << base << " ^ " << exponent;
+        ASSERT_TRUE(BigIntegerOracle::IsNormalised(x)) << base << " ^ " << exponent;
+    }
+}
+
+// Binary splitting: runs of BigIntegers::FactorialLeafFactors factors, so n
+// on both sides of one run, of two, and trees of every depth up to 10^5!,
+// against mpz_fac_ui.
+TEST_F(PowersTest, FactorialsAroundTheRunLengthMatchGmp) {
+    constexpr unsigned long run = BigIntegers::FactorialLeafFactors;
+    for (const unsigned long n : {run - 1, run, run + 1, 2 * run - 1, 2 * run, 2 * run + 1, 1000ul,
+                                  4097ul, 30000ul, 100000ul}) {
+        TInteger x(static_cast<std::int64_t>(n));
+        x.Factorial();
+        mpz_class expected;
+        mpz_fac_ui(expected.get_mpz_t(), n);
+        ASSERT_TRUE(mpz_class(Text(x)) == expected) << n << "!";
+        ASSERT_TRUE(BigIntegerOracle::IsNormalised(x)) << n << "!";
+    }
+}
+
+// The tree keeps the sequential product's message points: after the factor f
+// when (f - 1 and 79) = 79, for 2 <= f < n.
+TEST_F(PowersTest, FactorialTreeLetsMessagesThroughAsTheSequentialProduct) {
+    for (const std::int64_t n : {127, 128, 5000, 20001}) {
+        int expected = 0;
+        for (std::int64_t j = 1; j <= n - 2; ++j)
+            expected += (j & 79) == 79;
+        PendingMessageCounter counter;
+        TInteger x(n);
+        x.Factorial();
+        EXPECT_EQ(counter.Count(), expected) << n << "!";
+    }
+}
+
+TEST_F(PowersTest, Fibonacci) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"0", "0"},
+        {"1", "1"},
+        {"2", "1"},
+        {"-1", "1"},
+        {"-2", "-1"},
+        {"-10", "-55"},
+        {"-9", "34"},
+        {"93", "12200160415121876738"},
+        {"2147483647", "2147483647"}, // past the limit: unchanged
+        {"-2147483647", "-2147483647"},
+    };
+    for (const auto& [n, expected] : cases) {
+        TInteger x = FromText(n);
+        x.Fibonacci();
+        EXPECT_EQ(Text(x), expected) << "F(" << n << ")";
+    }
+}
+
+// Every index up to 300 (each bit pattern of the doubling's steps) and long
+// ones up to 10^6 (the squares on Karatsuba's and the transform's paths),
+// at the working base and at 10 and 10^6, against mpz_fib_ui; one message
+// pass per bit after the first.
+TEST_F(PowersTest, FibonacciMatchesGmpWithOneMessagePassPerBit) {
+    for (const std::int32_t base : {100000, 10, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        std::vector<unsigned long> indices(301);
+        std::iota(indices.begin(), indices.end(), 0);
+        if (base == BigIntegers::WorkingBase)
+            indices.insert(indices.end(), {65535, 65536, 1000001});
+        indices.insert(indices.end(), {4095, 20000});
+        for (const unsigned long n : indices) {
+            PendingMessageCounter counter;
+            TInteger x(static_cast<std::int64_t>(n));
+            x.Fibonacci();
+            mpz_class expected;
+            mpz_fib_ui(expected.get_mpz_t(), n);
+            ASSERT_TRUE(mpz_class(Text(x)) == expected) << "F(" << n << ") at base " << base;
+            ASSERT_TRUE(BigIntegerOracle::IsNormalised(x)) << "F(" << n << ")";
+            ASSERT_EQ(counter.Count(), n == 0 ? 0 : std::bit_width(n) - 1) << "F(" << n << ")";
+        }
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
 
 struct ModPowCase {

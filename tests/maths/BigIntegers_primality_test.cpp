@@ -3,6 +3,7 @@
 // and against GMP, Carmichael numbers, Getnextprime, BitCount, Random,
 // RandomOfSize and AssignRandomPrime.
 #include "BigIntegerOracle.h"
+#include "BigIntegersState.h"
 
 #include <gtest/gtest.h>
 
@@ -248,7 +249,7 @@ TEST_F(PrimalityTest, Random) {
     for (int i = 0; i < 20; ++i) {
         TInteger x = below(100000)();
         EXPECT_LT(x.Compare(std::int64_t{100000}), 0);
-        EXPECT_EQ(x.fDigits.size(), 1u);
+        EXPECT_EQ(x.Digits().size(), 1u);
     }
     TInteger x(12345);
     x.Random(x);

@@ -2,10 +2,13 @@
 // TInteger hexadecimal text both ways and the operator forms: conversions,
 // arithmetic that leaves its operands alone, increments and comparisons.
 #include "BigIntegerOracle.h"
+#include "BigIntegersThresholds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,10 @@ using BigIntegerOracle::FromText;
 using BigIntegerOracle::Scaled;
 using BigIntegerOracle::Text;
 using BigIntegerOracle::TOperandSource;
+using BigIntegers::ConvertLeafDecimalDigits;
+using BigIntegers::ConvertLeafLimbs;
+using BigIntegers::ConvertTransformMinDigits;
+using BigIntegers::ConvertTransformMinLimbs;
 using BigIntegers::TInteger;
 using TestSupport::RegionalScope;
 
@@ -214,6 +221,86 @@ INSTANTIATE_TEST_SUITE_P(EveryBase, HexLengthsTest, ::testing::ValuesIn(HexLengt
                              return "Base" + std::to_string(info.param.base);
                          });
 
+// The conversion's cut-offs (BigIntegersThresholds.h) at the bases 10, 10^3,
+// the working base and 10^6, both ways against GMP: values of leaf lengths
+// one digit or limb either side (the first halving), and sweeps of lengths
+// over which the top products' shorter operand passes ConvertTransformMinLimbs
+// limbs (writing) and ConvertTransformMinDigits digits (reading), each length
+// in several shapes: random, 16^k - 1, 16^k + 1, 2^64j - 1 (whole limbs of
+// ones), 10^k - 1 (all nines), 10^k + 1 and B^k + 1 (long zero runs).
+class ConvertCutOffsTest : public BigIntegerOracle::TBigIntegerTest,
+                           public ::testing::WithParamInterface<std::int32_t> {
+protected:
+    void TearDown() override {
+        BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+        TBigIntegerTest::TearDown();
+    }
+};
+
+// The values of about bits bits in the shapes above, for the base of
+// `decimals` decimal digits.
+std::vector<mpz_class> ConvertShapes(std::int64_t bits, int decimals, TOperandSource& source) {
+    const auto hexDigits = static_cast<std::size_t>((bits + 3) / 4);
+    const auto decimalDigits = static_cast<unsigned long>(static_cast<double>(bits) * 0.30103) + 1;
+    std::string random(hexDigits, '0');
+    for (char& c : random)
+        c = "0123456789ABCDEF"[source.Uniform(0, 15)];
+    random[0] = 'C';
+    mpz_class power16, power10, powerB, limbOnes;
+    mpz_ui_pow_ui(power16.get_mpz_t(), 16, hexDigits);
+    mpz_ui_pow_ui(power10.get_mpz_t(), 10, decimalDigits);
+    const unsigned long baseDigits = decimalDigits / static_cast<unsigned long>(decimals);
+    mpz_ui_pow_ui(powerB.get_mpz_t(), 10, baseDigits * static_cast<unsigned long>(decimals));
+    mpz_ui_pow_ui(limbOnes.get_mpz_t(), 2, 64 * static_cast<unsigned long>((bits + 63) / 64));
+    return {mpz_class(random, 16), power16 - 1, power16 + 1, limbOnes - 1,
+            power10 - 1,           power10 + 1, powerB + 1};
+}
+
+TEST_P(ConvertCutOffsTest, BothWaysAgainstGmp) {
+    const std::int32_t base = GetParam();
+    const std::uint64_t seed = 14514 + static_cast<std::uint64_t>(base);
+    TOperandSource source(seed);
+    BigIntegers::SetDigitBase(base);
+    const int decimals = static_cast<int>(std::lround(std::log10(base)));
+    const double bitsPerDecimal = std::log2(10.0);
+    const auto leafDigits =
+        static_cast<std::int64_t>(std::max<std::size_t>(1, ConvertLeafDecimalDigits / decimals));
+    std::vector<std::int64_t> bits;
+    for (const std::int64_t d : {leafDigits - 1, leafDigits, leafDigits + 1, 2 * leafDigits + 1})
+        bits.push_back(static_cast<std::int64_t>(double(d * decimals) * bitsPerDecimal) - 2);
+    for (const std::int64_t limbs :
+         {std::int64_t{ConvertLeafLimbs}, std::int64_t{ConvertLeafLimbs} + 1,
+          2 * std::int64_t{ConvertLeafLimbs} + 1})
+        bits.push_back(64 * limbs);
+    // Top products of about n / 2 by n / 2: sweeps of n from 1.5 to 3 times
+    // each cut-off.
+    const std::int64_t limbCut = 64 * std::int64_t{ConvertTransformMinLimbs};
+    const auto digitCut =
+        static_cast<std::int64_t>(double(ConvertTransformMinDigits) * decimals * bitsPerDecimal);
+    for (const std::int64_t cut : {limbCut, digitCut})
+        for (int step = 0; step <= 6; ++step)
+            bits.push_back(cut * (6 + step) / 4 + source.Uniform(0, 63));
+    for (const std::int64_t b : bits) {
+        for (const mpz_class& expected : ConvertShapes(b, decimals, source)) {
+            const std::string hex = UpperHex(expected);
+            const std::string what = "seed " + std::to_string(seed) + ", base " +
+                                     std::to_string(base) + ", " + std::to_string(hex.size()) +
+                                     " hexadecimal digits from " + hex.substr(0, 8);
+            TInteger x(0);
+            ASSERT_TRUE(x.AssignHex(hex)) << what;
+            ASSERT_TRUE(BigIntegerOracle::IsNormalised(x)) << what;
+            ASSERT_TRUE(mpz_class(Text(x)) == expected) << what << ": AssignHex";
+            ASSERT_TRUE(FromText(expected.get_str()).ConvertToHexString() == hex)
+                << what << ": ConvertToHexString";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, ConvertCutOffsTest, ::testing::Values(10, 1000, 100000, 1000000),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) {
+                             return "Base" + std::to_string(info.param);
+                         });
+
 // The forms of a long text that AssignHex treats specially, read by halves
 // as by the runs: either case, a character that ends the digits early (also
 // within the first 256, where the rest is never read), and the sign that
@@ -337,7 +424,7 @@ TEST_F(OperatorTest, IncrementAndDecrement) {
     const TInteger result = ++x;
     EXPECT_EQ(Text(x), "100000");
     EXPECT_EQ(Text(result), "100000");
-    EXPECT_EQ(x.fDigits, (BigIntegers::TDigits{0, 1}));
+    EXPECT_EQ(x.Digits(), (BigIntegers::TDigits{0, 1}));
     const TInteger before = x++;
     EXPECT_EQ(Text(before), "100000");
     EXPECT_EQ(Text(x), "100001");
@@ -348,7 +435,7 @@ TEST_F(OperatorTest, IncrementAndDecrement) {
     EXPECT_EQ(Text(zero), "-2");
     TInteger y(100000);
     --y;
-    EXPECT_EQ(y.fDigits, (BigIntegers::TDigits{99999}));
+    EXPECT_EQ(y.Digits(), (BigIntegers::TDigits{99999}));
 }
 
 TEST_F(OperatorTest, ComparisonsAgreeWithCompare) {

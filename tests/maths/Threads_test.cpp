@@ -3,6 +3,7 @@
 // work as one thread alone and must give the same bits. Under
 // ThreadSanitizer these are also the race checks of the units.
 #include "BigIntegers.h"
+#include "BigIntegersState.h"
 #include "GeoRoute.h"
 #include "MathsLib.h"
 #include "SanitizerScale.h"
@@ -217,7 +218,7 @@ TEST(Threads, DigitBaseAndPoolArePerThread) {
         TInteger x(0);
         x.Assign("123456789012345678901234567890");
         x.Mult(x);
-        EXPECT_EQ(x.Base, 1000);
+        EXPECT_EQ(x.GetBase(), 1000);
         EXPECT_EQ(x.ConvertToDecimalString(false),
                   "15241578753238836750495351562536198787501905199875019052100");
     });

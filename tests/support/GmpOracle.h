@@ -10,6 +10,8 @@
 #pragma once
 
 #include "BigIntegers.h"
+#include "BigIntegersRepresentation.h"
+#include "BigIntegersState.h"
 
 #include <gmpxx.h>
 
@@ -25,47 +27,48 @@ using BigIntegers::TInteger;
 // The value held by x's sign, digits and own base.
 inline mpz_class ValueOf(const TInteger& x) {
     mpz_class value = 0;
-    for (std::size_t i = x.fDigits.size(); i-- > 0;) {
-        mpz_mul_ui(value.get_mpz_t(), value.get_mpz_t(), static_cast<unsigned long>(x.Base));
-        mpz_add_ui(value.get_mpz_t(), value.get_mpz_t(), static_cast<unsigned long>(x.fDigits[i]));
+    for (std::size_t i = x.Digits().size(); i-- > 0;) {
+        mpz_mul_ui(value.get_mpz_t(), value.get_mpz_t(), static_cast<unsigned long>(x.GetBase()));
+        mpz_add_ui(value.get_mpz_t(), value.get_mpz_t(), static_cast<unsigned long>(x.Digits()[i]));
     }
-    if (x.Sign < 0) mpz_neg(value.get_mpz_t(), value.get_mpz_t());
+    if (x.GetSign() < 0) mpz_neg(value.get_mpz_t(), value.get_mpz_t());
     return value;
 }
 
 // Empty when x is in the normalised form of its own base, otherwise what is
 // wrong with it.
 inline std::string Malformed(const TInteger& x) {
-    if (x.Base < BigIntegers::SmallestBase || x.Base > BigIntegers::LargestBase)
-        return "base " + std::to_string(x.Base);
-    if (x.fDigits.empty()) return "no digits";
-    for (std::size_t i = 0; i < x.fDigits.size(); ++i)
-        if (x.fDigits[i] < 0 || x.fDigits[i] >= x.Base)
-            return "digit " + std::to_string(i) + " is " + std::to_string(x.fDigits[i]);
-    if (x.fDigits.size() > 1 && x.fDigits.back() == 0) return "a high zero digit";
-    if (x.Sign < -1 || x.Sign > 1) return "sign " + std::to_string(x.Sign);
-    const bool zero = x.fDigits.size() == 1 && x.fDigits[0] == 0;
-    if (zero != (x.Sign == 0)) return "sign " + std::to_string(x.Sign) + " for its digits";
+    if (x.GetBase() < BigIntegers::SmallestBase || x.GetBase() > BigIntegers::LargestBase)
+        return "base " + std::to_string(x.GetBase());
+    if (x.Digits().empty()) return "no digits";
+    for (std::size_t i = 0; i < x.Digits().size(); ++i)
+        if (x.Digits()[i] < 0 || x.Digits()[i] >= x.GetBase())
+            return "digit " + std::to_string(i) + " is " + std::to_string(x.Digits()[i]);
+    if (x.Digits().size() > 1 && x.Digits().back() == 0) return "a high zero digit";
+    if (x.GetSign() < -1 || x.GetSign() > 1) return "sign " + std::to_string(x.GetSign());
+    const bool zero = x.Digits().size() == 1 && x.Digits()[0] == 0;
+    if (zero != (x.GetSign() == 0))
+        return "sign " + std::to_string(x.GetSign()) + " for its digits";
     return "";
 }
 
 // Normalised, and at the unit's current base.
 inline bool IsNormalised(const TInteger& x) {
-    return x.Base == BigIntegers::CurrentBase && Malformed(x).empty();
+    return x.GetBase() == BigIntegers::CurrentBase && Malformed(x).empty();
 }
 
 // A TInteger holding v at base (the current base unless given), built digit
 // by digit without the unit's own conversions.
 inline TInteger Make(const mpz_class& v, std::int32_t base = BigIntegers::CurrentBase) {
     TInteger x(0);
-    x.Base = base;
-    x.fDigits.clear();
+    BaseOf(x) = base;
+    DigitsOf(x).clear();
     mpz_class rest = abs(v);
     do {
-        x.fDigits.push_back(static_cast<BigIntegers::TDigit>(
+        DigitsOf(x).push_back(static_cast<BigIntegers::TDigit>(
             mpz_fdiv_q_ui(rest.get_mpz_t(), rest.get_mpz_t(), static_cast<unsigned long>(base))));
     } while (rest != 0);
-    x.Sign = sgn(v);
+    SignOf(x) = sgn(v);
     return x;
 }
 

@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: MIT
+// BigIntegers, the conversion layer (BigIntegersConvert.h): natural numbers
+// between digit runs of base B and 64-bit limbs, by halves on fast products,
+// and between limbs and hexadecimal text. It sits on the digits layer (the
+// schoolbook rows of base B) and the transform layer (long products, binary
+// ones as runs of base 2^16), and calls nothing above them.
+//
+// Notation: B the digit base (a power of ten, 10 to 10^6), W = 2^64 the limb
+// base; runs are least significant first. Invariants: every run handed
+// between the routines here is normalised (digits below B, limbs any value)
+// and trimmed of high zeros, zero being the empty run; P_i = P_0^(2^i) is
+// B^(leaf × 2^i) as limbs or W^(leaf × 2^i) as digits of B.
+#include "BigIntegersConvert.h"
+
+#include "BigIntegersDigits.h"
+#include "BigIntegersMontgomery.h"
+#include "BigIntegersThresholds.h"
+#include "BigIntegersTransform.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <deque>
+#include <functional>
+
+namespace BigIntegers::Convert {
+
+namespace {
+
+using Montgomery::AddWithCarry;
+using Montgomery::Limb;
+using Montgomery::MultiplyWide;
+
+// Binary runs for the transform: base 2^16, four digits to a limb.
+constexpr TDigit BinaryBase = 65536;
+constexpr int BinaryDigitBits = 16;
+constexpr std::size_t BinaryDigitsPerLimb = 4;
+// The leaves of limbs to digits take the limbs in halves of 32 bits: a digit
+// times 2^32 plus a carry stays below 2^62 for every B up to 10^6.
+constexpr int HalfLimbBits = 32;
+constexpr Limb HalfLimbMask = 0xFFFFFFFF;
+// The leaves of digits to limbs take digits in chunks of value below 10^18
+// (and W): the largest k with B^k <= ChunkLimit.
+constexpr Limb ChunkLimit = 1000000000000000000;
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
+constexpr int BitsPerHexDigit = 4;
+constexpr std::size_t HexDigitsPerLimb = 16;
+// The powers kept per thread: those of at most this many limbs (8 MiB as
+// limbs, some 2.5·10^6 decimal digits); a longer one is formed per call,
+// for values of some 10^7 decimal digits and more, where its square costs a
+// small share of the conversion.
+constexpr std::size_t ConvertCachedPowerLimbs = std::size_t{1} << 20;
+
+// ---- Limb runs ----------------------------------------------------------------
+
+void TrimDigits(TDigits& d) {
+    while (!d.empty() && d.back() == 0)
+        d.pop_back();
+}
+
+// w := w + v, for w at least as long as v.
+void AddLimbs(TLimbs& w, const TLimbs& v) {
+    Limb carry = 0;
+    std::size_t i = 0;
+    for (; i < v.size(); ++i)
+        w[i] = AddWithCarry(w[i], v[i], carry);
+    for (; carry != 0 && i < w.size(); ++i)
+        w[i] = AddWithCarry(w[i], 0, carry);
+    if (carry != 0) w.push_back(carry);
+}
+
+// w[0..na+nb) := a[0..na) × b[0..nb), the schoolbook rows. Each step
+// a b + w + carry <= (W - 1)^2 + 2 (W - 1) = W^2 - 1 fits two limbs.
+void SchoolLimbs(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* w) {
+    std::fill(w, w + na + nb, Limb{0});
+    for (std::size_t i = 0; i < na; ++i) {
+        Limb carry = 0;
+        for (std::size_t j = 0; j < nb; ++j) {
+#if defined(GEOMARK_HAS_UINT128)
+            const Montgomery::UInt128 t =
+                static_cast<Montgomery::UInt128>(a[i]) * b[j] + w[i + j] + carry;
+            w[i + j] = static_cast<Limb>(t);
+            carry = static_cast<Limb>(t >> 64);
+#else
+            const Montgomery::WideProduct p = MultiplyWide(a[i], b[j]);
+            Limb c = 0;
+            const Limb low = AddWithCarry(p.low, w[i + j], c);
+            Limb c2 = 0;
+            w[i + j] = AddWithCarry(low, carry, c2);
+            carry = p.high + c + c2;
+#endif
+        }
+        w[i + nb] = carry;
+    }
+}
+
+// The limbs as a run of base 2^16 (at least one digit).
+TDigits BinaryRun(const TLimbs& a) {
+    TDigits r(BinaryDigitsPerLimb * a.size());
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = static_cast<TDigit>(
+            (a[i / BinaryDigitsPerLimb] >> (BinaryDigitBits * (i % BinaryDigitsPerLimb))) &
+            (BinaryBase - 1));
+    TrimDigits(r);
+    if (r.empty()) r.push_back(0);
+    return r;
+}
+
+// a × b (a × a when b is a); the transform of base 2^16 runs when the
+// shorter has ConvertTransformMinLimbs limbs.
+TLimbs LimbProduct(const TLimbs& a, const TLimbs& b) {
+    if (a.empty() || b.empty()) return {};
+    TLimbs w(a.size() + b.size());
+    if (std::min(a.size(), b.size()) >= ConvertTransformMinLimbs) {
+        const TDigits x = BinaryRun(a);
+        const TDigits y = &a == &b ? TDigits{} : BinaryRun(b);
+        const TDigits& z = &a == &b ? x : y;
+        TDigits p(x.size() + z.size());
+        if (TransformProduct(x.data(), x.size(), z.data(), z.size(), p.data(), BinaryBase)) {
+            for (std::size_t i = 0; i < p.size(); ++i)
+                w[i / BinaryDigitsPerLimb] |= static_cast<Limb>(p[i])
+                                              << (BinaryDigitBits * (i % BinaryDigitsPerLimb));
+            Montgomery::Trim(w);
+            return w;
+        }
+    }
+    SchoolLimbs(a.data(), a.size(), b.data(), b.size(), w.data());
+    Montgomery::Trim(w);
+    return w;
+}
+
+// ---- Digit runs of base B ------------------------------------------------------
+
+// w := w + v at base B, for w at least as long as v.
+void AddDigits(TDigits& w, const TDigits& v, TDigit B) {
+    TDigit carry = 0;
+    std::size_t i = 0;
+    for (; i < v.size() || (carry != 0 && i < w.size()); ++i) {
+        const TDigit t = w[i] + (i < v.size() ? v[i] : 0) + carry;
+        carry = t >= B;
+        w[i] = t - carry * B;
+    }
+    if (carry != 0) w.push_back(carry);
+}
+
+// x × y at base B (x × x when y is x): the transform when the shorter has
+// ConvertTransformMinDigits digits, below it the digits layer's rows.
+TDigits DigitProduct(const TDigits& x, const TDigits& y, TDigit B) {
+    if (x.empty() || y.empty()) return {};
+    const std::size_t nx = x.size(), ny = y.size();
+    TDigits w(nx + ny + 1, 0);
+    if (std::min(nx, ny) >= ConvertTransformMinDigits &&
+        TransformProduct(x.data(), nx, y.data(), ny, w.data(), B)) {
+    } else if (B == WorkingBase && std::min(nx, ny) <= SmallProductDigits) {
+        SmallProduct(x.data(), nx, y.data(), ny, w.data());
+    } else {
+        WithBaseDivider(B, [&](const auto& div) {
+            SchoolRows(x.data(), nx, y.data(), ny, w.data(), div);
+            w[nx + ny] = PropagateCarries(w.data(), nx + ny, div);
+        });
+    }
+    TrimDigits(w);
+    return w;
+}
+
+// ---- Leaves -----------------------------------------------------------------------
+
+// a := a × f + v.
+void MultiplyAdd(TLimbs& a, Limb f, Limb v) {
+    Limb carry = v;
+    for (Limb& x : a) {
+#if defined(GEOMARK_HAS_UINT128)
+        const Montgomery::UInt128 t = static_cast<Montgomery::UInt128>(x) * f + carry;
+        x = static_cast<Limb>(t);
+        carry = static_cast<Limb>(t >> 64);
+#else
+        const Montgomery::WideProduct p = MultiplyWide(x, f);
+        Limb c = 0;
+        x = AddWithCarry(p.low, carry, c);
+        carry = p.high + c;
+#endif
+    }
+    if (carry != 0) a.push_back(carry);
+}
+
+// The limbs of d[0..n) by Horner's rule on chunks of k digits, B^k <=
+// ChunkLimit, from the top: time n^2 k / 19 word products at most.
+TLimbs LeafLimbs(const TDigit* d, std::size_t n, TDigit B) {
+    std::size_t k = 1;
+    for (Limb p = static_cast<Limb>(B); p <= ChunkLimit / static_cast<Limb>(B); p *= B)
+        ++k;
+    TLimbs a;
+    for (std::size_t i = n; i > 0;) {
+        const std::size_t c = i % k != 0 ? i % k : k;
+        Limb f = 1, v = 0;
+        for (std::size_t j = 0; j < c; ++j) {
+            v = v * static_cast<Limb>(B) + static_cast<Limb>(d[i - 1 - j]);
+            f *= static_cast<Limb>(B);
+        }
+        i -= c;
+        MultiplyAdd(a, f, v);
+    }
+    Montgomery::Trim(a);
+    return a;
+}
+
+// The digits of l[0..n) by Horner's rule on halves of 32 bits from the top.
+TDigits LeafDigits(const Limb* l, std::size_t n, TDigit B) {
+    TDigits d;
+    WithBaseDivider(B, [&](const auto& div) {
+        const auto take = [&](Limb half) {
+            TDigit carry = static_cast<TDigit>(half);
+            for (TDigit& x : d) {
+                const TDigit t = (x << HalfLimbBits) + carry;
+                carry = div.Quotient(t);
+                x = t - carry * B;
+            }
+            for (; carry != 0; carry = div.Quotient(carry))
+                d.push_back(carry - div.Quotient(carry) * B);
+        };
+        for (std::size_t i = n; i-- > 0;) {
+            take(l[i] >> HalfLimbBits);
+            take(l[i] & HalfLimbMask);
+        }
+    });
+    TrimDigits(d);
+    return d;
+}
+
+// ---- Powers, cached per thread ---------------------------------------------------
+
+// The leaf lengths: digits of base B, and limbs.
+std::size_t LeafDigitCount(TDigit B) {
+    std::size_t decimals = 0;
+    for (TDigit p = B; p >= 10; p /= 10)
+        ++decimals;
+    return std::max<std::size_t>(1, ConvertLeafDecimalDigits / decimals);
+}
+
+struct TPowers {
+    TDigit base = 0;
+    std::deque<TLimbs> ofBase;  // B^(leaf 2^i) as limbs
+    std::deque<TDigits> ofWord; // W^(leaf 2^i) as digits of B
+};
+// (Kept to the end of the process under MinGW, as BigIntegers' pool is.)
+#if defined(__MINGW32__)
+thread_local TPowers& CachedPowers = *new TPowers;
+#else
+thread_local TPowers CachedPowers;
+#endif
+
+// The powers of one call: the thread's cached ones, for B, then those of
+// this call alone once one passes ConvertCachedPowerLimbs limbs (limbs tells
+// a run's size in limbs). References stay valid for the call (deques).
+template <class TRun>
+class TLadder {
+public:
+    TLadder(std::deque<TRun>& cached, const std::function<TRun()>& first,
+            std::function<TRun(const TRun&)> square, std::function<double(const TRun&)> limbs)
+        : cached_(cached), square_(std::move(square)), limbs_(std::move(limbs)) {
+        if (cached_.empty()) cached_.push_back(first());
+    }
+    const TRun& operator[](std::size_t i) {
+        while (cached_.size() + own_.size() <= i) {
+            TRun next = square_(own_.empty() ? cached_.back() : own_.back());
+            if (own_.empty() && limbs_(next) <= double(ConvertCachedPowerLimbs))
+                cached_.push_back(std::move(next));
+            else
+                own_.push_back(std::move(next));
+        }
+        return i < cached_.size() ? cached_[i] : own_[i - cached_.size()];
+    }
+
+private:
+    std::deque<TRun>& cached_;
+    std::deque<TRun> own_;
+    std::function<TRun(const TRun&)> square_;
+    std::function<double(const TRun&)> limbs_;
+};
+
+TPowers& PowersFor(TDigit B) {
+    if (CachedPowers.base != B) {
+        CachedPowers.ofBase.clear();
+        CachedPowers.ofWord.clear();
+        CachedPowers.base = B;
+    }
+    return CachedPowers;
+}
+
+// The level i of a run of n > leaf: leaf 2^i < n <= leaf 2^(i+1).
+std::size_t Level(std::size_t leaf, std::size_t n) {
+    std::size_t i = 0;
+    while ((leaf << (i + 1)) < n)
+        ++i;
+    return i;
+}
+
+// ---- By halves ----------------------------------------------------------------------
+
+struct TToLimbs {
+    TDigit B;
+    std::size_t leaf;
+    TLadder<TLimbs>& P;
+
+    TLimbs operator()(const TDigit* d, std::size_t n) const {
+        while (n > 0 && d[n - 1] == 0)
+            --n;
+        if (n <= leaf) return LeafLimbs(d, n, B);
+        const std::size_t i = Level(leaf, n), m = leaf << i;
+        TLimbs w = LimbProduct((*this)(d + m, n - m), P[i]);
+        AddLimbs(w, (*this)(d, m));
+        return w;
+    }
+};
+
+struct TToDigits {
+    TDigit B;
+    std::size_t leaf;
+    TLadder<TDigits>& P;
+
+    TDigits operator()(const Limb* l, std::size_t n) const {
+        while (n > 0 && l[n - 1] == 0)
+            --n;
+        if (n <= leaf) return LeafDigits(l, n, B);
+        const std::size_t i = Level(leaf, n), m = leaf << i;
+        TDigits w = DigitProduct((*this)(l + m, n - m), P[i], B);
+        AddDigits(w, (*this)(l, m), B);
+        return w;
+    }
+};
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+} // namespace
+
+TLimbs LimbsFromDigits(const TDigit* d, std::size_t n, TDigit B) {
+    const std::size_t leaf = LeafDigitCount(B);
+    if (n <= leaf) return LeafLimbs(d, n, B);
+    TLadder<TLimbs> P(
+        PowersFor(B).ofBase,
+        [&] {
+            TDigits one(leaf + 1, 0);
+            one[leaf] = 1;
+            return LeafLimbs(one.data(), one.size(), B);
+        },
+        [](const TLimbs& x) { return LimbProduct(x, x); },
+        [](const TLimbs& x) { return double(x.size()); });
+    return TToLimbs{B, leaf, P}(d, n);
+}
+
+TDigits DigitsFromLimbs(const TLimb* l, std::size_t n, TDigit B) {
+    const auto byHalves = [&] {
+        const double limbsPerDigit = std::log2(double(B)) / 64;
+        TLadder<TDigits> P(
+            PowersFor(B).ofWord,
+            [&] {
+                TLimbs one(ConvertLeafLimbs + 1, 0);
+                one[ConvertLeafLimbs] = 1;
+                return LeafDigits(one.data(), one.size(), B);
+            },
+            [B](const TDigits& x) { return DigitProduct(x, x, B); },
+            [limbsPerDigit](const TDigits& x) { return double(x.size()) * limbsPerDigit; });
+        return TToDigits{B, ConvertLeafLimbs, P}(l, n);
+    };
+    TDigits d = n <= ConvertLeafLimbs ? LeafDigits(l, n, B) : byHalves();
+    if (d.empty()) d.push_back(0);
+    return d;
+}
+
+TLimbs LimbsFromHex(std::string_view hex) {
+    TLimbs limbs((hex.size() + HexDigitsPerLimb - 1) / HexDigitsPerLimb, 0);
+    for (std::size_t i = 0; i < hex.size(); ++i) {
+        const std::size_t at = hex.size() - 1 - i; // digit i from the bottom
+        limbs[i / HexDigitsPerLimb] |= static_cast<Limb>(HexValue(hex[at]))
+                                       << (BitsPerHexDigit * (i % HexDigitsPerLimb));
+    }
+    Montgomery::Trim(limbs);
+    return limbs;
+}
+
+std::string HexFromLimbs(const TLimbs& n) {
+    if (n.empty()) return "0";
+    // The top limb's digits without leading zeros, then 16 to every limb.
+    const auto top =
+        static_cast<std::size_t>(std::bit_width(n.back()) + BitsPerHexDigit - 1) / BitsPerHexDigit;
+    std::string text(top + HexDigitsPerLimb * (n.size() - 1), '0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[text.size() - 1 - i] =
+            HexDigits[(n[i / HexDigitsPerLimb] >> (BitsPerHexDigit * (i % HexDigitsPerLimb))) & 15];
+    return text;
+}
+
+} // namespace BigIntegers::Convert
