@@ -294,13 +294,14 @@ BENCHMARK(IsProbablyPrime_GMP)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsProbablyPrime_GMP_powm)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsProbablyPrime_cpp_int)->Unit(benchmark::kMillisecond);
 
-// ---- Gcd and InvMod: around the Lehmer cut-offs and up to 10^5 digits ----------
+// ---- Gcd and InvMod: around the cut-offs and up to 10^6 digits ----------------
 
 // Decimal digits of both operands: around LehmerGcdMinDigits and
-// LehmerInvModMinDigits (10 and 5), around HalfGcdMinLimbs (64 limbs, some
-// 1233 digits) and the long sizes, 10^6 for the growth of the half-gcd.
+// LehmerInvModMinDigits (10 and 5), the half-gcd's side of HalfGcdMinLimbs
+// and the long sizes, 10^6 for the half-gcd's growth.
 void GcdSizes(benchmark::internal::Benchmark* b) {
-    for (const int digits : {5, 10, 20, 30, 40, 60, 100, 1000, 2000, 5000, 10000, 100000, 1000000})
+    for (const int digits :
+         {5, 10, 20, 30, 40, 60, 100, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 1000000})
         b->Arg(digits);
 }
 
