@@ -42,12 +42,29 @@ int Bits(const TLimbs& a) {
     return Montgomery::BitLength(a);
 }
 
-// w[0..na+nb) := a[0..na) × b[0..nb); each step a b + w + carry <= 2^128 - 1.
+// w[0..na+nb) := a[0..na) × b[0..nb), two rows at a time: the carry of
+// (a_i + a_(i+1) W) b_j spans two limbs (c0 at i + j, c1 at i + j + 1), and
+// each step a b + w + c <= (W - 1)^2 + 2 (W - 1) = W^2 - 1 fits two limbs.
 void SchoolRows(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* w) {
     std::fill(w, w + na + nb, Limb{0});
-    for (std::size_t i = 0; i < na; ++i) {
-        Limb carry = 0;
+    std::size_t i = 0;
+    for (; i + 1 < na; i += 2) {
+        const Limb a0 = a[i], a1 = a[i + 1];
+        Limb c0 = 0, c1 = 0;
+        for (std::size_t j = 0; j < nb; ++j) {
+            const UInt128 t0 = static_cast<UInt128>(a0) * b[j] + w[i + j] + c0;
+            w[i + j] = static_cast<Limb>(t0);
+            const UInt128 t1 = static_cast<UInt128>(a1) * b[j] + static_cast<Limb>(t0 >> 64) + c1;
+            c0 = static_cast<Limb>(t1);
+            c1 = static_cast<Limb>(t1 >> 64);
+        }
+        const UInt128 top = static_cast<UInt128>(w[i + nb]) + c0;
+        w[i + nb] = static_cast<Limb>(top);
+        w[i + nb + 1] = c1 + static_cast<Limb>(top >> 64);
+    }
+    if (i < na) {
         const Limb ai = a[i];
+        Limb carry = 0;
         for (std::size_t j = 0; j < nb; ++j) {
             const UInt128 t = static_cast<UInt128>(ai) * b[j] + w[i + j] + carry;
             w[i + j] = static_cast<Limb>(t);
@@ -86,29 +103,42 @@ void AddAt(Limb* w, std::size_t n, const Limb* t, std::size_t m) {
         w[i] = AddWithCarry(w[i], 0, carry);
 }
 
+// The scratch limbs that Karatsuba needs for n limbs: 6 k + 1 per level,
+// k = n - n / 2.
+std::size_t KaratsubaScratch(std::size_t n) {
+    if (n < LimbKaratsubaMinLimbs) return 0;
+    const std::size_t k = n - n / 2;
+    return 6 * k + 1 + KaratsubaScratch(k);
+}
+
 // w[0..2n) := a[0..n) × b[0..n) by Karatsuba's method, the subtractive form:
 // a1 b0 + a0 b1 = a1 b1 + a0 b0 - (a1 - a0)(b1 - b0), halves of h (low) and
-// k = n - h limbs; below LimbKaratsubaMinLimbs the schoolbook rows.
-void Karatsuba(const Limb* a, const Limb* b, std::size_t n, Limb* w) {
+// k = n - h limbs; below LimbKaratsubaMinLimbs the schoolbook rows. The
+// scratch holds KaratsubaScratch(n) limbs.
+void Karatsuba(const Limb* a, const Limb* b, std::size_t n, Limb* w, Limb* scratch) {
     if (n < LimbKaratsubaMinLimbs) {
         SchoolRows(a, n, b, n, w);
         return;
     }
     const std::size_t h = n / 2, k = n - h;
-    Karatsuba(a, b, h, w);
-    Karatsuba(a + h, b + h, k, w + 2 * h);
-    std::vector<Limb> da(k), db(k), z1(2 * k), t(2 * k + 1, 0);
-    const bool signA = AbsoluteDifference(a + h, k, a, h, da.data());
-    const bool signB = AbsoluteDifference(b + h, k, b, h, db.data());
-    Karatsuba(da.data(), db.data(), k, z1.data());
-    std::copy(w + 2 * h, w + 2 * n, t.begin());
-    AddAt(t.data(), t.size(), w, 2 * h);
+    Karatsuba(a, b, h, w, scratch);
+    Karatsuba(a + h, b + h, k, w + 2 * h, scratch);
+    Limb* const da = scratch;
+    Limb* const db = da + k;
+    Limb* const z1 = db + k;
+    Limb* const t = z1 + 2 * k; // 2 k + 1 limbs
+    const bool signA = AbsoluteDifference(a + h, k, a, h, da);
+    const bool signB = AbsoluteDifference(b + h, k, b, h, db);
+    Karatsuba(da, db, k, z1, t + 2 * k + 1);
+    std::copy(w + 2 * h, w + 2 * n, t);
+    t[2 * k] = 0;
+    AddAt(t, 2 * k + 1, w, 2 * h);
     Limb borrow = 0, carry = 0;
     for (std::size_t i = 0; i < 2 * k; ++i)
         t[i] = signA == signB ? SubtractWithBorrow(t[i], z1[i], borrow)
                               : AddWithCarry(t[i], z1[i], carry);
     t[2 * k] = signA == signB ? t[2 * k] - borrow : t[2 * k] + carry;
-    AddAt(w + h, 2 * n - h, t.data(), std::min(t.size(), 2 * n - h));
+    AddAt(w + h, 2 * n - h, t, std::min(2 * k + 1, 2 * n - h));
 }
 
 // w[0..na+nb) := a × b for na >= nb >= LimbKaratsubaMinLimbs: Karatsuba on
@@ -116,10 +146,10 @@ void Karatsuba(const Limb* a, const Limb* b, std::size_t n, Limb* w) {
 void SlicedKaratsuba(const TLimbs& a, const TLimbs& b, Limb* w) {
     const std::size_t na = a.size(), nb = b.size();
     std::fill(w, w + na + nb, Limb{0});
-    std::vector<Limb> piece(2 * nb);
+    std::vector<Limb> piece(2 * nb), scratch(KaratsubaScratch(nb));
     std::size_t i = 0;
     for (; i + nb <= na; i += nb) {
-        Karatsuba(a.data() + i, b.data(), nb, piece.data());
+        Karatsuba(a.data() + i, b.data(), nb, piece.data(), scratch.data());
         AddAt(w + i, na + nb - i, piece.data(), 2 * nb);
     }
     if (i < na) {
