@@ -575,7 +575,9 @@ TEuclid::TEuclid(TLimbs x, TLimbs y, bool withCofactor, TDivision longDivision)
 
 void TEuclid::Run() {
     while (!y_.empty() && x_.size() >= 2) {
-        if (y_.size() >= HalfGcdMinLimbs && HalfGcdStep()) continue;
+        if (y_.size() >= (withCofactor_ ? HalfGcdCofactorMinLimbs : HalfGcdMinLimbs) &&
+            HalfGcdStep())
+            continue;
         const TCosequence c = Cosequence(x_, y_);
         if (c.steps == 0) {
             DivisionStep();

@@ -94,7 +94,8 @@ bool Reduce(TLimbs& x, TLimbs& y, TMatrix* M);
 // Euclid's algorithm on x >= y >= 0, with the cofactor of the remainder x
 // optionally: the remainders r_0 = x, r_1 = y, ... and cofactors s_0 = 0,
 // s_1 = 1 with r_i ≡ s_i y modulo x, of the sign (-1)^(i+1), carried as
-// magnitudes. The half-gcd while y has HalfGcdMinLimbs limbs or more, then
+// magnitudes. The half-gcd while y has HalfGcdMinLimbs limbs or more
+// (HalfGcdCofactorMinLimbs with the cofactor), then
 // Lehmer's runs; a step that the leading bits cannot decide takes one
 // division, by longDivision (when given) for a dividend two limbs or more
 // longer than the divisor, by DivideRem otherwise.

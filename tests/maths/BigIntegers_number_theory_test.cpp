@@ -334,28 +334,71 @@ std::vector<std::pair<mpz_class, mpz_class>> LimbPairs(std::size_t n, gmp_randcl
     return {{a, b}, {fk2 * c + fk1 * e, fk1 * c + fk * e}};
 }
 
+// InvMod around its cut-off with every kind of pair; Gcd around its own
+// (longer) one with the random pair, the Fibonacci run with a long quotient,
+// a common factor and one dividing the other.
 TEST_F(NumberTheoryTest, GcdAndInvModAroundHalfGcdCutOffs) {
     TOperandSource source(Seed + 6);
     gmp_randclass random(gmp_randinit_default);
     random.seed(Seed + 6);
-    std::vector<std::size_t> lengths = LimbLengthsAround(BigIntegers::HalfGcdMinLimbs);
-    for (const std::size_t n : LimbLengthsAround(2 * BigIntegers::HalfGcdBaseLimbs))
-        lengths.push_back(std::max(n, BigIntegers::HalfGcdMinLimbs));
-    lengths.push_back(4 * BigIntegers::HalfGcdMinLimbs + 3);
-    lengths.push_back(600);
-    for (const std::size_t n : lengths) {
+    for (const std::size_t n : LimbLengthsAround(BigIntegers::HalfGcdCofactorMinLimbs)) {
         auto pairs = LimbPairs(n, random);
         const auto digits = static_cast<std::int64_t>(static_cast<double>(n) * 19.27);
         for (auto& pair : Pairs(digits, source))
             pairs.push_back(std::move(pair));
         for (const auto& [a, b] : pairs) {
-            ExpectGcd(a, b);
-            ExpectGcd(b, a);
             ExpectInvMod(a, b);
             ExpectInvMod(b, a);
             ExpectInvMod(a, abs(b) | 1);
         }
         if (HasFailure()) return;
+    }
+    for (const std::size_t n : LimbLengthsAround(BigIntegers::HalfGcdMinLimbs)) {
+        auto pairs = LimbPairs(n, random);
+        const mpz_class a = pairs[0].first, b = pairs[0].second;
+        const mpz_class g = LimbOperand(n / 3, 0, random);
+        pairs.emplace_back(a * g, b * g);
+        pairs.emplace_back(a * b, b);
+        for (const auto& [x, y] : pairs) {
+            ExpectGcd(x, y);
+            ExpectGcd(y, x);
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// The half-gcd's own contract at lengths about its Lehmer base and above:
+// (x; y) = M (x'; y') with M of determinant ±1 and entries >= 0, x' >= y' > 0,
+// and x' reduced to about half of x's bits (a random pair: a few limbs above
+// it; the Fibonacci run whose long quotient crosses the half: no lower than
+// it).
+TEST_F(NumberTheoryTest, HalfGcdReducesToHalf) {
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(Seed + 9);
+    std::vector<std::size_t> lengths = {BigIntegers::HalfGcdBaseLimbs + 1, 100, 700};
+    for (const std::size_t n : LimbLengthsAround(2 * BigIntegers::HalfGcdBaseLimbs))
+        lengths.push_back(n);
+    for (const std::size_t n : lengths) {
+        const auto pairs = LimbPairs(n, random);
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const auto& [a, b] = pairs[i];
+            const mpz_class x0 = a >= b ? a : b, y0 = a >= b ? b : a;
+            TLimbs x = ToLimbs(x0), y = ToLimbs(y0);
+            BigIntegers::HalfGcd::TMatrix M;
+            ASSERT_TRUE(BigIntegers::HalfGcd::Reduce(x, y, &M)) << n << " limbs";
+            const mpz_class m00 = FromLimbs(M.m00), m01 = FromLimbs(M.m01);
+            const mpz_class m10 = FromLimbs(M.m10), m11 = FromLimbs(M.m11);
+            const mpz_class xr = FromLimbs(x), yr = FromLimbs(y);
+            EXPECT_EQ(m00 * m11 - m01 * m10, M.negative ? -1 : 1) << n << " limbs";
+            EXPECT_EQ(m00 * xr + m01 * yr, x0) << n << " limbs";
+            EXPECT_EQ(m10 * xr + m11 * yr, y0) << n << " limbs";
+            EXPECT_TRUE(xr >= yr && yr > 0) << n << " limbs";
+            const auto half = mpz_sizeinbase(x0.get_mpz_t(), 2) / 2;
+            if (i == 0) {
+                EXPECT_LE(mpz_sizeinbase(yr.get_mpz_t(), 2), half + 64 * 4) << n << " limbs";
+            }
+            EXPECT_GE(mpz_sizeinbase(yr.get_mpz_t(), 2), half) << n << " limbs";
+        }
     }
 }
 
@@ -373,15 +416,22 @@ TEST_F(NumberTheoryTest, GcdAndInvModAtHundredThousandDigits) {
     ExpectInvMod(f0, f1);
 }
 
-// The half-gcd at every base: the conversions to limbs and back.
+// The half-gcd at every base (the conversions to limbs and back), Gcd and
+// InvMod each past its cut-off.
 TEST_F(NumberTheoryTest, HalfGcdAtEveryBase) {
     TOperandSource source(Seed + 8);
+    const auto limbDigits = [](std::size_t limbs) {
+        return static_cast<std::int64_t>(static_cast<double>(limbs) * 19.27) + 100;
+    };
+    const std::int64_t gcdDigits = limbDigits(BigIntegers::HalfGcdMinLimbs);
+    const std::int64_t inverseDigits = limbDigits(BigIntegers::HalfGcdCofactorMinLimbs);
     for (const std::int32_t base : {10, 1000, 1000000}) {
         BigIntegers::SetDigitBase(base);
         const mpz_class g(source.Digits(700, false));
-        ExpectGcd(mpz_class(source.Signed(3000, false)) * g,
-                  mpz_class(source.Signed(3000, true)) * g);
-        ExpectInvMod(mpz_class(source.Signed(4000, false)), mpz_class(source.Signed(4000, false)));
+        ExpectGcd(mpz_class(source.Signed(gcdDigits, false)) * g,
+                  mpz_class(source.Signed(gcdDigits, true)) * g);
+        ExpectInvMod(mpz_class(source.Signed(inverseDigits, false)),
+                     mpz_class(source.Signed(inverseDigits, false)));
     }
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
