@@ -133,11 +133,11 @@ constexpr std::size_t FactorialLeafFactors = 16;
 // Measured: bigintegers_ops_bench
 // --benchmark_filter='(Gcd|InvMod)_TInteger|Gcd_Limbs|LimbProduct_Limbs' (rows of
 // 10^4 to 10^5 digits, 16 to 768 limbs) with each cut-off moved on either side.
-constexpr std::size_t HalfGcdMinLimbs = 2048;
-constexpr std::size_t HalfGcdCofactorMinLimbs = 512;
+constexpr std::size_t HalfGcdMinLimbs = 1024;
+constexpr std::size_t HalfGcdCofactorMinLimbs = 128;
 constexpr std::size_t HalfGcdBaseLimbs = 32;
 constexpr std::size_t LimbKaratsubaMinLimbs = 32;
-constexpr std::size_t LimbTransformMinLimbs = 384;
+constexpr std::size_t LimbTransformMinLimbs = 768;
 static_assert(HalfGcdBaseLimbs >= 8);
 static_assert(LimbKaratsubaMinLimbs >= 2);
 
