@@ -6,10 +6,10 @@
 // ring with its holes (GeoJSON).
 #include "Area.h"
 
-#include "Io.h"
-
+#include "Arguments.h"
 #include "Batch.h"
 #include "Geodesy.h"
+#include "Io.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +20,6 @@
 namespace GeomarkCli {
 
 namespace {
-
-// The exit status of a command line that cannot run.
-constexpr int UsageStatus = 2;
 
 // Planimeter prints the area with five fewer decimals than the perimeter.
 constexpr int AreaFewerDecimals = 5;
@@ -158,38 +155,6 @@ void ReadVertex(std::string_view line, PendingPolygon& polygon) {
     polygon.lats.push_back(static_cast<double>(lat));
     polygon.lons.push_back(static_cast<double>(lon));
 }
-
-const char* const AreaFooter = R"(
-Input: one vertex per line, lat lon (any angle text the window reads, as for
-inverse: 40:40:11N 73:56:38W), a blank line (or the end of the input) ends a
-polygon. With --geojson the input is one GeoJSON FeatureCollection (RFC 7946,
-[longitude, latitude] positions) and each Polygon or MultiPolygon feature is
-measured, holes subtracted.
-Output: one row per polygon, as Planimeter: the number of vertices, the
-perimeter (metres, --precision decimals, default 6) and the area (square
-metres, 5 fewer decimals); with --geojson the feature's properties' name
-after, if it has one.
-Conventions, as Planimeter's: edges are the shortest geodesics (with
---rhumb rhumb lines, the shorter way in longitude) between successive
-vertices, the last joined to the first. A counter-clockwise traversal (the
-region on the left of the edges) gives a positive area, clockwise a negative
-one; the area is signed in (-A/2, A/2], A the area of the whole ellipsoid
-(510065621724088.5 m^2 on WGS84), so a polygon round a pole or across the
-antimeridian needs no care. GeoJSON rings are measured whatever their
-orientation, each as the smaller of the two regions it bounds.
-Model: WGS84 (or -e A F), Karney's geodesic, or the ellipsoidal rhumb line.
-A bad vertex line, or one longer than --max-line, fails its polygon (an
-error line, no row); a bad feature fails alone. With --comment ('#' by
-default) a vertex line's comment is cut off before it is read, a line of only
-a comment ends no polygon, and the comments of a polygon's lines follow its
-row (a "comment" member with --json; none in CSV). A GeoJSON document is read
-whole: --max-line and --comment do not apply to it.
-
-Examples:
-  printf '0 0\n0 90\n90 0\n' | geomark-cli area     (an eighth of the ellipsoid,
-  3 30022685.630020 63758202715511.1          counter-clockwise)
-  geomark-cli area --geojson --json < countries.geojson
-)";
 
 } // namespace
 
@@ -340,44 +305,6 @@ long RunGeoJsonArea(std::istream& in, const AreaOptions& options, std::ostream& 
     }
     out.flush();
     return failures;
-}
-
-AreaCommand::AreaCommand(CLI::App& app)
-    : command_(app.add_subcommand(
-          "area", "Perimeter and area of polygons on the ellipsoid, as Planimeter.")) {
-    command_->footer(AreaFooter);
-    command_->add_flag("--rhumb", options_.rhumb, "Rhumb-line edges, not geodesics");
-    command_->add_flag("--geojson", geojson_,
-                       "Read a GeoJSON FeatureCollection of Polygon and MultiPolygon features");
-    command_->add_option("-e", ellipsoid_, "The ellipsoid: equatorial radius A (m), flattening F")
-        ->expected(2)
-        ->allow_extra_args(false)
-        ->type_name("A F");
-    command_
-        ->add_option("--precision,-p", options_.style.precision,
-                     "Decimals of the perimeter (default 6); the area gets 5 fewer")
-        ->check(CLI::Range(0, 12))
-        ->type_name("P");
-    auto* csv = command_->add_flag("--csv", csv_, "Comma-separated values");
-    command_->add_flag("--json", json_, "One JSON object per polygon")->excludes(csv);
-    AddBatchOptions(*command_, nullptr, batch_, false);
-}
-
-int AreaCommand::Run() {
-    return RunReportingArguments("area", UsageStatus, [this] {
-        if (!ellipsoid_.empty()) options_.ellipsoid = ReadEllipsoid(ellipsoid_[0], ellipsoid_[1]);
-        options_.style.format = csv_    ? OutputFormat::Csv
-                                : json_ ? OutputFormat::Json
-                                        : OutputFormat::Plain;
-        Input input(batch_.input);
-        Output output(batch_.output);
-        const long failures =
-            geojson_ ? RunGeoJsonArea(input.Stream(), options_, output.Stream(), std::cerr)
-                     : RunPolygonArea(input.Stream(), options_, output.Stream(), std::cerr,
-                                      batch_.comment, batch_.maxLine);
-        output.Finish();
-        return failures == 0 ? 0 : 1;
-    });
 }
 
 } // namespace GeomarkCli

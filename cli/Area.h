@@ -15,12 +15,11 @@
 // standard output and one error line; the others are answered in order.
 #pragma once
 
-#include "Arguments.h"
+#include "Batch.h"
 #include "Output.h"
 
 #include "GeoRoute.h"
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
@@ -89,21 +88,5 @@ long RunPolygonArea(std::istream& in, const AreaOptions& options, std::ostream& 
 // failed.
 long RunGeoJsonArea(std::istream& in, const AreaOptions& options, std::ostream& out,
                     std::ostream& err);
-
-// The area subcommand: its options, help and run.
-class AreaCommand {
-public:
-    explicit AreaCommand(CLI::App& app);
-    bool Parsed() const { return command_->parsed(); }
-    // Runs the parsed command; the exit status.
-    int Run();
-
-private:
-    CLI::App* command_;
-    AreaOptions options_;
-    std::vector<std::string> ellipsoid_;
-    bool geojson_ = false, csv_ = false, json_ = false;
-    BatchArguments batch_{{}, {}, DefaultMaxLine, "#"};
-};
 
 } // namespace GeomarkCli

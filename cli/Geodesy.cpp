@@ -603,17 +603,17 @@ double ReadNumberOrFraction(const std::string& text) {
 
 } // namespace
 
+const std::vector<std::pair<std::string, Unit>>& UnitNames() {
+    static const std::vector<std::pair<std::string, Unit>> names = {{"mi", Unit::Miles},
+                                                                    {"km", Unit::Kilometres},
+                                                                    {"nmi", Unit::NauticalMiles},
+                                                                    {"m", Unit::Metres}};
+    return names;
+}
+
 std::string UnitName(Unit unit) {
-    switch (unit) {
-    case Unit::Miles:
-        return "mi";
-    case Unit::Kilometres:
-        return "km";
-    case Unit::NauticalMiles:
-        return "nmi";
-    case Unit::Metres:
-        return "m";
-    }
+    for (const auto& [name, named] : UnitNames())
+        if (named == unit) return name;
     return "m";
 }
 

@@ -23,6 +23,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace GeomarkCli {
@@ -53,7 +54,11 @@ struct GeodesyOptions {
     bool full = false;   // inverse, direct: GeodSolve -f's twelve columns
 };
 
-// The short names of the units as --unit takes them: mi, km, nmi, m.
+// The short names of the units as --unit takes them, in the order the help
+// lists them: mi, km, nmi, m.
+const std::vector<std::pair<std::string, Unit>>& UnitNames();
+
+// The short name of unit in UnitNames.
 std::string UnitName(Unit unit);
 
 // Metres per unit, exact: 1609.344, 1000, 1852, 1.

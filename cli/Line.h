@@ -11,14 +11,11 @@
 // computed, so its memory does not grow with the count of points.
 #pragma once
 
-#include "Arguments.h"
 #include "Batch.h"
 #include "Geodesy.h"
 #include "Output.h"
 
 #include "GeoRoute.h"
-
-#include <CLI/CLI.hpp>
 
 #include <iosfwd>
 #include <optional>
@@ -42,6 +39,10 @@ struct LineOptions {
 std::string LinePointRow(const GeoRoute::GeodesicLine& line, double s, const LineOptions& options,
                          long number, bool withDistance);
 
+// The names of the columns of LinePointRow (a CSV header).
+std::vector<std::string> LineColumns(const GeoRoute::GeodesicLine& line, const LineOptions& options,
+                                     bool withDistance);
+
 // The worker that answers one input line (a distance, or an arc) of line.
 LineWorker MakeLineWorker(const GeoRoute::GeodesicLine& line, const LineOptions& options);
 
@@ -57,21 +58,5 @@ double ReadSpacing(const std::string& text, bool arc);
 // there would be 2^53 points or more (the count would stop going up).
 long WriteEvery(const GeoRoute::GeodesicLine& line, double every, double total,
                 const LineOptions& options, std::ostream& out);
-
-// The line subcommand: its options, help and run.
-class LineCommand {
-public:
-    explicit LineCommand(CLI::App& app);
-    bool Parsed() const { return command_->parsed(); }
-    int Run();
-
-private:
-    CLI::App* command_;
-    LineOptions options_;
-    std::vector<std::string> start_, to_, ellipsoid_;
-    std::string unit_ = "m", every_, length_;
-    bool csv_ = false, json_ = false;
-    BatchArguments batch_{{}, {}, DefaultMaxLine, "#"};
-};
 
 } // namespace GeomarkCli

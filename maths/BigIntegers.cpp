@@ -3,8 +3,8 @@
 // unit's state.
 //
 // The unit is layered from the bottom up; each layer calls only the layers
-// below it, and only the public layer reads the unit's state or shows a
-// message (through Platform):
+// before it in this list, and only the layers from the public core up read
+// the unit's state or show a message (through Platform):
 //   digits          - base dividers, schoolbook rows, products in exact
 //                     doubles and by one digit, Karatsuba and subtraction on
 //                     digit runs (const TDigit*, length, base, scratch)
@@ -22,7 +22,8 @@
 //   euclid          - gcds and their cofactors on 64-bit limbs: Lehmer's
 //                     runs and the half-gcd, on limb products (schoolbook,
 //                     Karatsuba, the transform) (BigIntegersHalfGcd.h/.cpp);
-//   public core     - this file: the unit state and the scratch pool
+//   public core     - this file, under the contract BigIntegers.h (the one
+//                     installed header): the unit state and the scratch pool
 //                     (BigIntegersState.h), the representation, the signed
 //                     values (Assign, Add, Subtract, Compare, Mult, Square,
 //                     FastMult, FastSquare: the schoolbook, Karatsuba and
@@ -44,9 +45,10 @@
 //   factors         - primes and factors of any size on Montgomery residues
 //                     (BigIntegersFactor.cpp);
 //   operators       - the operator forms (BigIntegersOperators.cpp).
-// BigIntegersRepresentation.h gives the reciprocal, hexadecimal, number
-// theory and factor layers, which build values digit by digit or from
-// limbs, write access to the representation.
+// BigIntegersRepresentation.h gives the code outside TInteger's methods that
+// builds values digit by digit or from limbs (the reciprocal, hexadecimal,
+// series, number theory and factor layers) write access to the
+// representation.
 //
 // Invariants kept: every public operation leaves its results normalised
 // (BigIntegers.h) and at CurrentBase; the scratch pads go back in the

@@ -160,17 +160,18 @@ public:
     // a little faster than the length (n log n), and a long operand against a
     // short one in time proportional to the long one's length; balanced
     // operands of hundreds of digits below that take Karatsuba's method (time
-    // grows with the 1.585th power of the length), shorter ones Mult. I2 may be Self. Lets the
-    // front end process pending messages once on the first two paths. Exact at every length that
-    // memory allows. The transform works in about 5 words per coefficient of
-    // 15 decimal digits of the product beside the operands (a 10^7-digit
-    // product: 2.5 times the operands' own storage), Karatsuba in about 6
-    // slots per digit of the longer operand.
+    // grows with the 1.585th power of the length), shorter ones Mult. I2 may
+    // be Self. Lets the front end process pending messages once on the first
+    // two paths. Exact at every length that memory allows. The transform
+    // works in about 5 words per coefficient of 15 decimal digits of the
+    // product beside the operands (a 10^7-digit product: 2.5 times the
+    // operands' own storage), Karatsuba in about 6 slots per digit of the
+    // longer operand.
     void FastMult(const TInteger& I2);
     // Self := Self × Self, by the transform of FastMult from thousands of
-    // digits on (one forward transform), otherwise by Karatsuba's method (up to 128
-    // digits that is the schoolbook square, with a little more work). Exact
-    // at every length.
+    // digits on (one forward transform), otherwise by Karatsuba's method (up
+    // to 128 digits that is the schoolbook square, with a little more work).
+    // Exact at every length.
     void FastSquare();
 
     // ---- Division ------------------------------------------------------------
@@ -448,7 +449,8 @@ private:
     void TakeDigitsOf(TInteger& product);
 
     // Q := U div V and R := U mod V for magnitudes U of m digits and V of
-    // n >= 2 digits, m >= n (Knuth's algorithm D in base CurrentBase).
+    // n >= 2 digits, m >= n, at CurrentBase: the long division of the
+    // division layer, or for long divisors the reciprocal layer's.
     static void LongDivide(const TInteger& U, const TInteger& V, TInteger& Q, TInteger& R);
     // Self := Self / d truncated toward zero, r := the remainder (sign of the
     // dividend); d = 0 and d = 1 leave Self unchanged with r = 0.

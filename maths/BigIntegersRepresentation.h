@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, internal: write access to a TInteger's representation (its
-// sign, digits and base) for the unit's layers that build values digit by
-// digit outside TInteger's own methods (the reciprocal, hexadecimal,
-// series, number theory and factor layers), and for the unit's tests and
-// fuzzers, which build values of other bases and broken operands on
-// purpose. Not installed.
+// sign, digits and base) for the unit's code that builds values digit by
+// digit or from limbs outside TInteger's own methods (the reciprocal layer,
+// the long division of values, the scratch pool in BigIntegers.cpp, the
+// hexadecimal, series, number theory and factor layers), and for the unit's
+// tests and fuzzers, which build values of other bases and broken operands
+// on purpose. Not installed.
 //
 // Whoever writes through it keeps the normal form of BigIntegers.h (or, in a
 // test, breaks it on purpose); NormaliseMagnitude restores it for a

@@ -97,6 +97,49 @@ TEST(Program, CommandLinesThatCannotRunEndWithStatusTwo) {
     }
 }
 
+// Regression: --method took its values' numbers (--method 1) and refused other
+// text with CLI11's inner mapping ("Check x value in {geodesic->0,...} FAILED").
+TEST(Program, AChoiceTakesItsNamesAloneAndNamesThemWhenRefused) {
+    const struct {
+        Texts args;
+        std::string refused;
+    } bad[] = {
+        {{"inverse", "--method", "1", "0", "0", "0", "1"},
+         "--method: 1 not in {geodesic,vincenty}"},
+        {{"direct", "-m", "VINCENTY"}, "--method: VINCENTY not in {geodesic,vincenty}"},
+        {{"inverse", "--unit", "3", "0", "0", "0", "1"}, "--unit: 3 not in {mi,km,nmi,m}"},
+        {{"line", "--unit", "0", "0", "0", "90"}, "--unit: 0 not in {mi,km,nmi,m}"},
+        {{"prime", "4", "10"}, "question: 4 not in {isprime,next,prev,nth,factors,divisors}"},
+        {{"int", "--division", "2", "1"}, "--division: 2 not in {trunc,floor,euclid}"},
+    };
+    for (const auto& c : bad) {
+        const Outcome run = RunCli(c.args);
+        EXPECT_EQ(run.status, 2) << c.refused;
+        EXPECT_EQ(run.err,
+                  "geomark-cli: " + c.refused + "\nRun with --help for more information.\n");
+    }
+    const struct {
+        Texts args;
+        std::string input, answer;
+    } good[] = {
+        {{"inverse", "--method", "vincenty", "-p", "0", "0", "0", "0", "1"},
+         "",
+         "90.00000 90.00000 111319 270.00000"},
+        {{"inverse", "--unit", "km", "-p", "1", "0", "0", "0", "1"},
+         "",
+         "90.000000 90.000000 111.3 270.000000"},
+        {{"line", "--unit", "km", "-p", "1", "0", "0", "90"}, "1\n", "0.000000 0.008983 90.000000"},
+        {{"prime", "nth", "10"}, "", "10: 29"},
+        {{"int", "--division", "floor", "--", "-7 / 2"}, "", "-4"},
+        {{"int", "--division", "euclid", "--", "-7 % 2"}, "", "1"},
+    };
+    for (const auto& c : good) {
+        const Outcome run = RunCli(c.args, c.input);
+        EXPECT_EQ(run.status, 0) << c.answer << " " << run.err;
+        EXPECT_EQ(run.OutLines(), Texts{c.answer});
+    }
+}
+
 TEST(Program, HelpVersionAndManualComeFromOneText) {
     Texts commands = GeodesyCommands;
     commands.insert(commands.end(), {"prime", "int"});
@@ -108,6 +151,8 @@ TEST(Program, HelpVersionAndManualComeFromOneText) {
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_NE(help.out.find("Usage: geomark-cli " + command), std::string::npos) << command;
         EXPECT_NE(help.out.find("Example"), std::string::npos) << command;
+        // Regression: direct's help lacked the blank line that ends the others'.
+        EXPECT_EQ(help.out.substr(help.out.size() - 2), "\n\n") << command;
         EXPECT_NE(man.out.find(".SS " + command + "\n"), std::string::npos) << command;
     }
     const Outcome help = RunCli({"--help"});

@@ -58,6 +58,28 @@ protected:
 
 // ---- Base and pool ----------------------------------------------------------
 
+// The contract's read of a value: its digits at its own base, normalised.
+TEST_F(BigIntegersCore, DigitsAreTheNormalisedMagnitudeAtTheValuesBase) {
+    const TInteger x = Value("-1234567");
+    EXPECT_EQ(x.Digits(), (TDigits{34567, 12}));
+    EXPECT_EQ(x.DigitArrayLength(), 2u);
+    EXPECT_EQ(x.GetBase(), BigIntegers::WorkingBase);
+    EXPECT_EQ(x.GetSign(), -1);
+    EXPECT_TRUE(TInteger().Digits().empty());
+}
+
+TEST_F(BigIntegersCore, SeedRandomGeneratorRepeatsTheDraws) {
+    const auto draws = [] {
+        BigIntegers::SeedRandomGenerator(12345);
+        TInteger x(0);
+        x.RandomOfSize(40);
+        return x.ConvertToDecimalString(false);
+    };
+    const std::string first = draws();
+    EXPECT_EQ(first.size(), 40u);
+    EXPECT_EQ(draws(), first);
+}
+
 struct BaseCase {
     std::int32_t requested, base, digitsPerWord;
 };
@@ -72,6 +94,7 @@ TEST_F(BigIntegersCore, SetDigitBaseRoundsAndClamps) {
     for (const BaseCase& c : BaseCases) {
         BigIntegers::SetDigitBase(c.requested);
         EXPECT_EQ(BigIntegers::CurrentBase, c.base) << c.requested;
+        EXPECT_EQ(BigIntegers::DigitBase(), c.base) << c.requested;
         EXPECT_EQ(BigIntegers::CurrentDigitsPerWord, c.digitsPerWord) << c.requested;
         EXPECT_EQ(BigIntegers::ScratchPads.size(), 20u);
         EXPECT_EQ(BigIntegers::ScratchPads.back().GetBase(), c.base);
