@@ -33,6 +33,7 @@ struct IntArguments {
 const char* const IntFooter = R"(
 EXPR: integers of any size with + - * / % ^ (or × ÷ −), parentheses, n! and
   gcd(a, b)  invmod(a, m)  modpow(b, e, m)  sqrt(a)  root(a, k)  factorial(n)
+  fib(n) (Fibonacci: fib(0) = 0, fib(1) = 1, fib(-n) = (-1)^(n+1) fib(n))
   isprime(n) (1 or 0, a probable prime)  nextprime(n)  hex(a)  fromhex(ff)  0xff
   factor(n) (n itself; alone on a line written as its prime factors, 2^3 * 3^2 * 5,
   found as prime factors finds them, for n of up to 10000 digits)

@@ -382,9 +382,10 @@ void InverseAll(TWord* a, const TTransform& t) {
 
 // ---- Digits and coefficients -------------------------------------------------
 
-// The base as a compile-time constant (the working base: its quotients
-// compile to products) or a run-time one, and D, the count of its digits
-// that hold any value below 2^62.
+// The base as a compile-time constant (the working base, and 2^16, the base
+// of the conversion layer's binary runs: their quotients compile to products
+// and shifts) or a run-time one, and D, the count of its digits that hold
+// any value below 2^62.
 constexpr std::size_t DigitsBelow2To62(TWord B) {
     std::size_t D = 0;
     for (TWord v = TWord(1) << 62; v != 0; v /= B)
@@ -392,13 +393,12 @@ constexpr std::size_t DigitsBelow2To62(TWord B) {
     return D;
 }
 template <TWord B>
-struct TFixedBase {
+struct TConstantBase {
     static constexpr TWord Value() { return B; }
     static constexpr std::size_t Digits() { return DigitsBelow2To62(Value()); }
 };
-using TWorkingBase = TFixedBase<100000>;
-// Runs of base 2^16: the products of 64-bit limbs, four digits to a limb.
-using TBinaryBase = TFixedBase<65536>;
+using TWorkingBase = TConstantBase<100000>;
+using TBinaryBase = TConstantBase<65536>;
 struct TAnyBase {
     explicit TAnyBase(TWord b) : base(b), digits(DigitsBelow2To62(b)) {}
     TWord Value() const { return base; }

@@ -2,9 +2,9 @@
 // The transform products against GMP: the transform layer on its own over
 // every shape of operand (one digit, lengths around the cache blocks of the
 // transform, a long operand in pieces against a short one, squares) and
-// every digit base, with random digits, all digits B - 1, B^k ± 1 and long
-// runs of zeros; and FastMult and FastSquare on both sides of their
-// thresholds, on shapes of a million digits against 58,823.
+// every digit base (and 2^16, a compile-time base of its own), with random digits, all digits B -
+// 1, B^k ± 1 and long runs of zeros; and FastMult and FastSquare on both sides of their thresholds,
+// on shapes of a million digits against 58,823.
 #include "BigIntegers.h"
 #include "BigIntegersThresholds.h"
 #include "BigIntegersTransform.h"
@@ -75,8 +75,20 @@ std::string Text(const TDigits& d, TDigit B) {
     return first == std::string::npos ? "0" : text.substr(first);
 }
 
-// x × y by the transform layer against GMP, as decimal text; "" when they
-// agree or the digits are not normalised.
+// The value of digits d of base B: a power of ten through the decimal text,
+// 2^16 (the conversion layer's binary runs) by mpz_import, each 64-bit slot
+// holding one digit under 48 nail bits.
+constexpr TDigit BinaryBase = 65536;
+mpz_class Value(const TDigits& d, TDigit B) {
+    if (B != BinaryBase) return mpz_class(Text(d, B));
+    constexpr std::size_t NailBits = 48;
+    mpz_class v;
+    mpz_import(v.get_mpz_t(), d.size(), -1, sizeof(TDigit), 0, NailBits, d.data());
+    return v;
+}
+
+// x × y by the transform layer against GMP; "" when they agree or the digits
+// are not normalised.
 ::testing::AssertionResult AgreesWithGmp(const TDigits& x, const TDigits& y, TDigit B,
                                          bool square) {
     TDigits w(x.size() + (square ? x.size() : y.size()), -1);
@@ -87,9 +99,8 @@ std::string Text(const TDigits& d, TDigit B) {
     for (std::size_t i = 0; i < w.size(); ++i)
         if (w[i] < 0 || w[i] >= B)
             return ::testing::AssertionFailure() << "slot " << i << " is " << w[i];
-    const mpz_class X(Text(x, B)), Y(Text(square ? x : y, B));
-    const mpz_class expected = X * Y;
-    if (Text(w, B) == expected.get_str()) return ::testing::AssertionSuccess();
+    const mpz_class expected = Value(x, B) * Value(square ? x : y, B);
+    if (Value(w, B) == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "wrong product of " << x.size() << " x " << (square ? x.size() : y.size())
            << " digits at base " << B << ", seed " << Seed;
@@ -132,7 +143,8 @@ TEST_P(TransformLayer, SquaresOfEveryLength) {
             EXPECT_TRUE(AgreesWithGmp(Digits(shape.nx, B, p, random), {}, B, true));
 }
 
-INSTANTIATE_TEST_SUITE_P(Base, TransformLayer, ::testing::Values(100000, 10, 100, 1000, 1000000));
+INSTANTIATE_TEST_SUITE_P(Base, TransformLayer,
+                         ::testing::Values(100000, 10, 100, 1000, 1000000, BinaryBase));
 
 // FastMult and FastSquare through the public layer.
 class TransformEntryPoints : public ::testing::Test {
