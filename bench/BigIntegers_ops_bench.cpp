@@ -425,6 +425,37 @@ BENCHMARK(LimbProduct_GMP)->Apply(LimbProductSizes)->Unit(benchmark::kMicrosecon
 BENCHMARK(LimbProduct_FastMult)->Apply(LimbProductSizes)->Unit(benchmark::kMicrosecond);
 #endif
 
+// Fibonacci neighbours of about the given length: every quotient 1, the
+// longest sequence of quotients for the length.
+struct FibonacciOperands {
+    mpz_class a, b;
+    explicit FibonacciOperands(unsigned long digits) {
+        mpz_fib2_ui(a.get_mpz_t(), b.get_mpz_t(), static_cast<unsigned long>(digits * 4.785));
+    }
+};
+
+void GcdFibonacci_TInteger(benchmark::State& state) {
+    const FibonacciOperands ops(static_cast<unsigned long>(state.range(0)));
+    const TInteger a = ToTInteger(ops.a), b = ToTInteger(ops.b);
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(a);
+        x.Gcd(b);
+        benchmark::DoNotOptimize(x.Digits().data());
+    }
+}
+
+void GcdFibonacci_GMP(benchmark::State& state) {
+    const FibonacciOperands ops(static_cast<unsigned long>(state.range(0)));
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_gcd(x.get_mpz_t(), ops.a.get_mpz_t(), ops.b.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+BENCHMARK(GcdFibonacci_TInteger)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GcdFibonacci_GMP)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Gcd_TInteger)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Gcd_GMP)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InvMod_TInteger)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
