@@ -226,6 +226,138 @@ TLimbs Low(const TLimbs& a, std::size_t p) {
     return low;
 }
 
+// ---- Lehmer's runs -------------------------------------------------------------------
+
+Int128 Abs(Int128 v) {
+    return v < 0 ? -v : v;
+}
+
+constexpr int LeadingBits = 124;
+constexpr Int128 EntryLimit = Int128{1} << 62;
+
+// Whether |u| + q |v| stays below EntryLimit (|u - q v| for u, v of
+// opposite signs).
+bool EntryFits(Int128 u, Int128 v, Int128 q) {
+    return v == 0 || q <= (EntryLimit - 1 - Abs(u)) / Abs(v);
+}
+
+// Bits [shift, shift + 64) of a.
+Limb WordAt(const TLimbs& a, int shift) {
+    const auto q = static_cast<std::size_t>(shift / 64);
+    const int r = shift % 64;
+    const Limb low = q < a.size() ? a[q] : 0, high = q + 1 < a.size() ? a[q + 1] : 0;
+    return r == 0 ? low : low >> r | high << (64 - r);
+}
+
+Int128 LeadingPart(const TLimbs& a, int shift) {
+    return static_cast<Int128>(static_cast<UInt128>(WordAt(a, shift + 64)) << 64 |
+                               WordAt(a, shift));
+}
+
+// One limb of a X - b Y for a X >= b Y, with the running carries of both
+// products and the borrow of their difference.
+struct TDifferenceOfMultiples {
+    Limb a, b, carryA = 0, carryB = 0, borrow = 0;
+
+    Limb Next(Limb X, Limb Y) {
+        const UInt128 pa = static_cast<UInt128>(a) * X + carryA;
+        const UInt128 pb = static_cast<UInt128>(b) * Y + carryB;
+        carryA = static_cast<Limb>(pa >> 64);
+        carryB = static_cast<Limb>(pb >> 64);
+        return SubtractWithBorrow(static_cast<Limb>(pa), static_cast<Limb>(pb), borrow);
+    }
+};
+
+// a X + b Y for words a, b below 2^63.
+TLimbs LinearCombination(Limb a, const TLimbs& X, Limb b, const TLimbs& Y) {
+    const std::size_t n = std::max(X.size(), Y.size());
+    TLimbs out(n + 1, 0);
+    Limb carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const UInt128 t = static_cast<UInt128>(a) * (i < X.size() ? X[i] : 0) +
+                          static_cast<UInt128>(b) * (i < Y.size() ? Y[i] : 0) + carry;
+        out[i] = static_cast<Limb>(t);
+        carry = static_cast<Limb>(t >> 64);
+    }
+    out[n] = carry;
+    Trim(out);
+    return out;
+}
+
+// |v| as a word.
+Limb Magnitude(std::int64_t v) {
+    return v < 0 ? 0 - static_cast<Limb>(v) : static_cast<Limb>(v);
+}
+
+// The Euclidean steps that the leading bits of x >= y decide, as the matrix
+// (A B; C D) taking (x, y) to (A x + B y, C x + D y) and their count. From
+// the leading 124 bits xHat of x and yHat of y at the same place (about 62
+// bits of the remainders per run), a quotient is taken only when
+// (xHat + A) / (yHat + C) and (xHat + B) / (yHat + D) agree, since the true
+// one lies between them (Lehmer 1938; Knuth, TAOCP 2, 4.5.2, Algorithm L),
+// and only while every entry stays below 2^62 in magnitude. The signs
+// alternate (A, D against B, C) and |A D - B C| = 1. With floorBits >= 0
+// no step is taken whose remainder could fall below 2^floorBits.
+struct TCosequence {
+    std::int64_t A = 1, B = 0, C = 0, D = 1;
+    std::uint64_t steps = 0;
+};
+
+// With the leading parts at 2^shift, a remainder r of the true pair is
+// 2^shift rHat + e with |e| < 2^(62 + shift) (the entries times the parts
+// below shift, of opposite signs), and e = 0 for shift = 0: the floor asks
+// rHat >= 2^(floorBits - shift) + that error.
+TCosequence Cosequence(const TLimbs& x, const TLimbs& y, int floorBits = -1) {
+    const int shift = std::max(Bits(x) - LeadingBits, 0);
+    Int128 xHat = LeadingPart(x, shift), yHat = LeadingPart(y, shift);
+    Int128 least = 0;
+    if (floorBits >= 0) {
+        const int relative = floorBits - shift;
+        if (relative >= LeadingBits) return {};
+        least = (relative > 0 ? Int128{1} << relative : 1) + (shift > 0 ? EntryLimit : 0);
+    }
+    Int128 A = 1, B = 0, C = 0, D = 1;
+    TCosequence c;
+    while (yHat + C > 0 && yHat + D > 0) {
+        const Int128 q = (xHat + A) / (yHat + C);
+        if (q != (xHat + B) / (yHat + D) || !EntryFits(A, C, q) || !EntryFits(B, D, q)) break;
+        if (floorBits >= 0 && xHat - q * yHat < least) break;
+        A = std::exchange(C, A - q * C);
+        B = std::exchange(D, B - q * D);
+        xHat = std::exchange(yHat, xHat - q * yHat);
+        ++c.steps;
+    }
+    c.A = static_cast<std::int64_t>(A);
+    c.B = static_cast<std::int64_t>(B);
+    c.C = static_cast<std::int64_t>(C);
+    c.D = static_cast<std::int64_t>(D);
+    return c;
+}
+
+// (x, y) := (A x + B y, C x + D y) for a cosequence of x and y, one pass of
+// about 4 word products per limb of x. Both results are remainders of the
+// Euclidean sequence, so they are >= 0 and no longer than x. After an even number of steps A, D >=
+// 0 >= B, C, after an odd one the other way round, so each result is a difference of two multiples
+// of magnitudes.
+void ApplyToRemainders(const TCosequence& c, TLimbs& x, TLimbs& y) {
+    const std::size_t n = x.size();
+    y.resize(n, 0);
+    const bool even = c.steps % 2 == 0;
+    TDifferenceOfMultiples t{Magnitude(even ? c.A : c.B), Magnitude(even ? c.B : c.A)};
+    TDifferenceOfMultiples u{Magnitude(even ? c.D : c.C), Magnitude(even ? c.C : c.D)};
+    for (std::size_t i = 0; i < n; ++i) {
+        const Limb xi = x[i], yi = y[i];
+        x[i] = even ? t.Next(xi, yi) : t.Next(yi, xi);
+        y[i] = even ? u.Next(yi, xi) : u.Next(xi, yi);
+    }
+    Trim(x);
+    Trim(y);
+}
+
+bool IsIdentity(const TMatrix& M) {
+    return M.m01.empty() && M.m10.empty() && M.m00 == TLimbs{1} && M.m11 == TLimbs{1};
+}
+
 // ---- Reduction matrices ---------------------------------------------------------------
 
 // P Q (P's steps, then Q's).
@@ -359,46 +491,6 @@ bool ReduceAbove(TLimbs& x, TLimbs& y, int S, TMatrix* M) {
     return moved;
 }
 
-Int128 Abs(Int128 v) {
-    return v < 0 ? -v : v;
-}
-
-constexpr int LeadingBits = 124;
-constexpr Int128 EntryLimit = Int128{1} << 62;
-
-// Whether |u| + q |v| stays below EntryLimit (|u - q v| for u, v of
-// opposite signs).
-bool EntryFits(Int128 u, Int128 v, Int128 q) {
-    return v == 0 || q <= (EntryLimit - 1 - Abs(u)) / Abs(v);
-}
-
-// Bits [shift, shift + 64) of a.
-Limb WordAt(const TLimbs& a, int shift) {
-    const auto q = static_cast<std::size_t>(shift / 64);
-    const int r = shift % 64;
-    const Limb low = q < a.size() ? a[q] : 0, high = q + 1 < a.size() ? a[q + 1] : 0;
-    return r == 0 ? low : low >> r | high << (64 - r);
-}
-
-Int128 LeadingPart(const TLimbs& a, int shift) {
-    return static_cast<Int128>(static_cast<UInt128>(WordAt(a, shift + 64)) << 64 |
-                               WordAt(a, shift));
-}
-
-// One limb of a X - b Y for a X >= b Y, with the running carries of both
-// products and the borrow of their difference.
-struct TDifferenceOfMultiples {
-    Limb a, b, carryA = 0, carryB = 0, borrow = 0;
-
-    Limb Next(Limb X, Limb Y) {
-        const UInt128 pa = static_cast<UInt128>(a) * X + carryA;
-        const UInt128 pb = static_cast<UInt128>(b) * Y + carryB;
-        carryA = static_cast<Limb>(pa >> 64);
-        carryB = static_cast<Limb>(pb >> 64);
-        return SubtractWithBorrow(static_cast<Limb>(pa), static_cast<Limb>(pb), borrow);
-    }
-};
-
 } // namespace
 
 // ---- Limb arithmetic ------------------------------------------------------------------
@@ -485,82 +577,7 @@ void DivideRem(const TLimbs& x, const TLimbs& y, TLimbs& q, TLimbs& r) {
     Trim(r);
 }
 
-TLimbs LinearCombination(Limb a, const TLimbs& X, Limb b, const TLimbs& Y) {
-    const std::size_t n = std::max(X.size(), Y.size());
-    TLimbs out(n + 1, 0);
-    Limb carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const UInt128 t = static_cast<UInt128>(a) * (i < X.size() ? X[i] : 0) +
-                          static_cast<UInt128>(b) * (i < Y.size() ? Y[i] : 0) + carry;
-        out[i] = static_cast<Limb>(t);
-        carry = static_cast<Limb>(t >> 64);
-    }
-    out[n] = carry;
-    Trim(out);
-    return out;
-}
-
-Limb Magnitude(std::int64_t v) {
-    return v < 0 ? 0 - static_cast<Limb>(v) : static_cast<Limb>(v);
-}
-
-// ---- Lehmer's runs -------------------------------------------------------------------
-
-// With the leading parts at 2^shift, a remainder r of the true pair is
-// 2^shift rHat + e with |e| < 2^(62 + shift) (the entries times the parts
-// below shift, of opposite signs), and e = 0 for shift = 0: the floor asks
-// rHat >= 2^(floorBits - shift) + that error.
-TCosequence Cosequence(const TLimbs& x, const TLimbs& y, int floorBits) {
-    const int shift = std::max(Bits(x) - LeadingBits, 0);
-    Int128 xHat = LeadingPart(x, shift), yHat = LeadingPart(y, shift);
-    Int128 least = 0;
-    if (floorBits >= 0) {
-        const int relative = floorBits - shift;
-        if (relative >= LeadingBits) return {};
-        least = (relative > 0 ? Int128{1} << relative : 1) + (shift > 0 ? EntryLimit : 0);
-    }
-    Int128 A = 1, B = 0, C = 0, D = 1;
-    TCosequence c;
-    while (yHat + C > 0 && yHat + D > 0) {
-        const Int128 q = (xHat + A) / (yHat + C);
-        if (q != (xHat + B) / (yHat + D) || !EntryFits(A, C, q) || !EntryFits(B, D, q)) break;
-        if (floorBits >= 0 && xHat - q * yHat < least) break;
-        A = std::exchange(C, A - q * C);
-        B = std::exchange(D, B - q * D);
-        xHat = std::exchange(yHat, xHat - q * yHat);
-        ++c.steps;
-    }
-    c.A = static_cast<std::int64_t>(A);
-    c.B = static_cast<std::int64_t>(B);
-    c.C = static_cast<std::int64_t>(C);
-    c.D = static_cast<std::int64_t>(D);
-    return c;
-}
-
-// Both results are remainders of the Euclidean sequence, so they are >= 0
-// and no longer than x. After an even number of steps A, D >= 0 >= B, C,
-// after an odd one the other way round, so each result is a difference of
-// two multiples of magnitudes.
-void ApplyToRemainders(const TCosequence& c, TLimbs& x, TLimbs& y) {
-    const std::size_t n = x.size();
-    y.resize(n, 0);
-    const bool even = c.steps % 2 == 0;
-    TDifferenceOfMultiples t{Magnitude(even ? c.A : c.B), Magnitude(even ? c.B : c.A)};
-    TDifferenceOfMultiples u{Magnitude(even ? c.D : c.C), Magnitude(even ? c.C : c.D)};
-    for (std::size_t i = 0; i < n; ++i) {
-        const Limb xi = x[i], yi = y[i];
-        x[i] = even ? t.Next(xi, yi) : t.Next(yi, xi);
-        y[i] = even ? u.Next(yi, xi) : u.Next(xi, yi);
-    }
-    Trim(x);
-    Trim(y);
-}
-
 // ---- Half-gcd ----------------------------------------------------------------------------
-
-bool IsIdentity(const TMatrix& M) {
-    return M.m01.empty() && M.m10.empty() && M.m00 == TLimbs{1} && M.m11 == TLimbs{1};
-}
 
 bool Reduce(TLimbs& x, TLimbs& y, TMatrix* M) {
     return ReduceAbove(x, y, Bits(x) / 2, M);

@@ -37,40 +37,15 @@ using Montgomery::Limb;
 
 // ---- Limb arithmetic ----------------------------------------------------------
 
-// a × b: schoolbook rows, and from LimbTransformMinLimbs limbs in the shorter
-// (BigIntegersThresholds.h) the transform product on runs of base 2^16.
+// a × b: schoolbook rows two at a time, Karatsuba's method from
+// LimbKaratsubaMinLimbs limbs in the shorter (the longer in slices of its
+// length) and the transform product on runs of base 2^16 from
+// LimbTransformMinLimbs (BigIntegersThresholds.h).
 TLimbs Product(const TLimbs& a, const TLimbs& b);
 
 // q := x div y, r := x mod y for y > 0 (Knuth's algorithm D on limbs: time
 // grows with the product of the lengths of q and y).
 void DivideRem(const TLimbs& x, const TLimbs& y, TLimbs& q, TLimbs& r);
-
-// a X + b Y for words a, b below 2^63.
-TLimbs LinearCombination(Limb a, const TLimbs& X, Limb b, const TLimbs& Y);
-
-// ---- Lehmer's runs ----------------------------------------------------------------
-
-// The Euclidean steps that the leading bits of x >= y decide, as the matrix
-// (A B; C D) taking (x, y) to (A x + B y, C x + D y) and their count. From
-// the leading 124 bits xHat of x and yHat of y at the same place (about 62
-// bits of the remainders per run), a quotient is taken only when
-// (xHat + A) / (yHat + C) and (xHat + B) / (yHat + D) agree, since the true
-// one lies between them (Lehmer 1938; Knuth, TAOCP 2, 4.5.2, Algorithm L),
-// and only while every entry stays below 2^62 in magnitude. The signs
-// alternate (A, D against B, C) and |A D - B C| = 1. With floorBits >= 0
-// no step is taken whose remainder could fall below 2^floorBits.
-struct TCosequence {
-    std::int64_t A = 1, B = 0, C = 0, D = 1;
-    std::uint64_t steps = 0;
-};
-TCosequence Cosequence(const TLimbs& x, const TLimbs& y, int floorBits = -1);
-
-// (x, y) := (A x + B y, C x + D y) for a cosequence of x and y, one pass of
-// about 4 word products per limb of x.
-void ApplyToRemainders(const TCosequence& c, TLimbs& x, TLimbs& y);
-
-// |v| as a word.
-Limb Magnitude(std::int64_t v);
 
 // ---- Half-gcd ---------------------------------------------------------------------
 
@@ -78,8 +53,6 @@ struct TMatrix {
     TLimbs m00{1}, m01, m10, m11{1};
     bool negative = false; // d = -1
 };
-
-bool IsIdentity(const TMatrix& M);
 
 // Reduces x >= y > 0 in place to about half of x's bit length, x' >= y' > 0
 // (some 64 bits above that half, or less where a long quotient stands in the
@@ -95,10 +68,11 @@ bool Reduce(TLimbs& x, TLimbs& y, TMatrix* M);
 // optionally: the remainders r_0 = x, r_1 = y, ... and cofactors s_0 = 0,
 // s_1 = 1 with r_i ≡ s_i y modulo x, of the sign (-1)^(i+1), carried as
 // magnitudes. The half-gcd while y has HalfGcdMinLimbs limbs or more
-// (HalfGcdCofactorMinLimbs with the cofactor), then
-// Lehmer's runs; a step that the leading bits cannot decide takes one
-// division, by longDivision (when given) for a dividend two limbs or more
-// longer than the divisor, by DivideRem otherwise.
+// (HalfGcdCofactorMinLimbs with the cofactor), then Lehmer's runs (the
+// leading 124 bits decide some 62 bits of steps, applied in one pass); a
+// step that the leading bits cannot decide takes one division, by
+// longDivision (when given) for a dividend two limbs or more longer than
+// the divisor, by DivideRem otherwise.
 class TEuclid {
 public:
     using TDivision = void (*)(const TLimbs& x, const TLimbs& y, TLimbs& q, TLimbs& r);
