@@ -264,8 +264,8 @@ struct Geodesic {
 // guess for nearly antipodal points) works inside a bracket that bisection
 // narrows whenever a step would leave it, so it ends for every line: in 2 to
 // 4 passes on most, after at most 83.
-// Cost: about 0.9 us a call for the standard outputs (on WGS84, x86-64;
-// 0.8 of GeographicLib's, see bench/GeoRoute_geodesic_bench.cpp).
+// Cost: bounded per call, one evaluation of the series a Newton pass;
+// bench/GeoRoute_geodesic_bench.cpp measures it beside GeographicLib's.
 // Throws Platform::FloatFault::InvalidOperation() for a non-finite input or
 // a latitude outside [-90, 90].
 Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
@@ -280,7 +280,7 @@ Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double la
 // Throws Platform::FloatFault::InvalidOperation() for a non-finite input, a
 // latitude outside [-90, 90], or an arc whose distance is beyond the range
 // of double (|a12| above about 1e302 degrees).
-// Cost: about 0.3 us a call for the standard outputs (on WGS84, x86-64).
+// Cost: bounded per call, one evaluation of the series, no iteration.
 Geodesic GeodesicDirect(const Ellipsoid& e, double lat1, double lon1, double azi1, double s12,
                         unsigned outputs = GeodesicStandard, bool unroll = false);
 Geodesic GeodesicArcDirect(const Ellipsoid& e, double lat1, double lon1, double azi1, double a12,
@@ -352,7 +352,8 @@ PolygonArea GeodesicPolygonArea(const Ellipsoid& e, std::span<const double> lats
 // s12 to a few nanometres, azi12 to 1e-13 degrees, nearly east-west courses
 // included (the course along a parallel is the limit of its neighbours).
 // The series of an ellipsoid are computed at the first call with it on a
-// thread (about 0.15 ms) and kept for the last four ellipsoids used there.
+// thread (the cost of some hundreds of calls) and kept for the last four
+// ellipsoids used there.
 struct Rhumb {
     double lat1, lon1, azi12, lat2, lon2, s12, S12;
 };

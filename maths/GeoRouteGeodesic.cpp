@@ -80,20 +80,22 @@ double A2m1(double eps) {
     return t - eps * (1 + t);
 }
 
-// c[l] = eps^l P_l(eps^2) for the rows of P_l (highest power first), each
-// padded to three entries: the sine series of the distance and reduced
-// length, whose terms in eps^l have the parity of l.
+// c[l] = eps^l P_l(eps^2), l = 1..N, for the rows of P_l (highest power
+// first), each padded to three entries: the sine series of the distance and
+// reduced length, whose terms in eps^l have the parity of l.
+template <int N>
 void EvenOddSeries(const double (&rows)[Order][3], double eps, SineCoefficients& c) {
     const double eps2 = eps * eps;
     double d = eps;
-    for (int l = 1; l <= Order; ++l) {
+    for (int l = 1; l <= N; ++l) {
         const int degree = (Order - l) / 2; // powers of eps2 in the row
         c[l] = d * Polyval(degree, rows[l - 1] + (2 - degree), eps2);
         d *= eps;
     }
 }
 
-// C1: I1 = A1 (sig + sum_l C1[l] sin 2 l sig).
+// C1: I1 = A1 (sig + sum_l C1[l] sin 2 l sig); the first N of them.
+template <int N = Order>
 void C1(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {-1.0 / 32, 3.0 / 16, -1.0 / 2},
@@ -103,7 +105,7 @@ void C1(double eps, SineCoefficients& c) {
         {0, 0, -7.0 / 1280},
         {0, 0, -7.0 / 2048},
     };
-    EvenOddSeries(rows, eps, c);
+    EvenOddSeries<N>(rows, eps, c);
 }
 
 // C1p, the reversion of C1: sig = tau + sum_l C1p[l] sin 2 l tau.
@@ -116,17 +118,18 @@ void C1p(double eps, SineCoefficients& c) {
         {0, 0, 3467.0 / 7680},
         {0, 0, 38081.0 / 61440},
     };
-    EvenOddSeries(rows, eps, c);
+    EvenOddSeries<Order>(rows, eps, c);
 }
 
-// C2: I2 = A2 (sig + sum_l C2[l] sin 2 l sig).
+// C2: I2 = A2 (sig + sum_l C2[l] sin 2 l sig); the first N of them.
+template <int N = Order>
 void C2(double eps, SineCoefficients& c) {
     constexpr double rows[Order][3] = {
         {1.0 / 32, 1.0 / 16, 1.0 / 2}, {35.0 / 2048, 1.0 / 32, 3.0 / 16},
         {0, 5.0 / 256, 5.0 / 48},      {0, 7.0 / 512, 35.0 / 512},
         {0, 0, 63.0 / 1280},           {0, 0, 77.0 / 2048},
     };
-    EvenOddSeries(rows, eps, c);
+    EvenOddSeries<N>(rows, eps, c);
 }
 
 // A3 = sum_k A3x[k] eps^k.
@@ -197,6 +200,22 @@ struct Lengths {
     double s12b = 0, m12b = 0, m0 = 0, M12 = 0, M21 = 0;
 };
 
+// J12 = (I1(sig2) - I1(sig1)) - (I2(sig2) - I2(sig1)) in units of b, the
+// integral of the reduced length, by one series of the combined
+// coefficients A1 C1 - A2 C2 carried to Terms of them; m0 = A1 - A2.
+template <int Terms>
+double ReducedLengthIntegral(double eps, double sig12, double ssig1, double csig1, double ssig2,
+                             double csig2, double& m0) {
+    SineCoefficients c1, c2;
+    const double A1 = 1 + A1m1(eps), A2 = 1 + A2m1(eps);
+    C1<Terms>(eps, c1);
+    C2<Terms>(eps, c2);
+    m0 = A1 - A2;
+    for (int l = 1; l <= Terms; ++l)
+        c2[l] = A1 * c1[l] - A2 * c2[l];
+    return m0 * sig12 + (SinSeries<Terms>(ssig2, csig2, c2) - SinSeries<Terms>(ssig1, csig1, c2));
+}
+
 Lengths ArcLengths(const Ellipsoid& e, double eps, double sig12, double ssig1, double csig1,
                    double dn1, double ssig2, double csig2, double dn2, double cbet1, double cbet2,
                    bool distance, bool reduced, bool scale) {
@@ -207,15 +226,7 @@ Lengths ArcLengths(const Ellipsoid& e, double eps, double sig12, double ssig1, d
     const bool needJ = reduced || scale;
     double J12 = 0, m0 = 0;
     if (needJ && !distance) {
-        // J12 alone (the derivative of Newton's method): one series of the
-        // combined coefficients A1 C1 - A2 C2.
-        const double A2 = 1 + A2m1(eps);
-        C2(eps, c2);
-        m0 = A1 - A2;
-        for (int l = 1; l <= Order; ++l)
-            c2[l] = A1 * c1[l] - A2 * c2[l];
-        J12 =
-            m0 * sig12 + (SinSeries<Order>(ssig2, csig2, c2) - SinSeries<Order>(ssig1, csig1, c2));
+        J12 = ReducedLengthIntegral<Order>(eps, sig12, ssig1, csig1, ssig2, csig2, m0);
     } else if (needJ) {
         const double A2 = 1 + A2m1(eps);
         C2(eps, c2);
@@ -300,6 +311,38 @@ struct Start {
     double somg12 = 0, comg12 = 0; // omg12 of a short line
 };
 
+// The azimuth (unnormalised: its size is sin sig12) of the great circle
+// from point 1 to point 2 of p omg12 apart on the auxiliary sphere, written
+// to lose no digits when omg12 is near 0 or near pi; sbet12 and sbet12a are
+// sin(bet2 - bet1) and sin(bet2 + bet1).
+void GreatCircleAzimuth(const Reduced& p, double sbet12, double sbet12a, double somg12,
+                        double comg12, double& salp1, double& calp1) {
+    salp1 = p.cbet2 * somg12;
+    calp1 = comg12 >= 0 ? sbet12 + p.cbet2 * p.sbet1 * Sq(somg12) / (1 + comg12)
+                        : sbet12a - p.cbet2 * p.sbet1 * Sq(somg12) / (1 - comg12);
+}
+
+// The great circle of omg12 = lam12 (st's azimuth, sin and cos sig12
+// ssig12 and csig12) moved to the omg12 that lam12 is on the ellipsoid to
+// first order in f: lam12 = omg12 - f A3 sin(alp0) sig12, the periodic terms
+// of the longitude left out. Newton's method then starts some f^2 from the
+// root instead of f, which saves it a pass on most lines. The guess stays as
+// it is on a sphere (where it is the answer) and where the shift would reach
+// the antipode.
+void ShiftToEllipsoid(const Ellipsoid& e, const Reduced& p, double sbet12, double sbet12a,
+                      double ssig12, double csig12, Start& st) {
+    if (e.f() == 0 || !(ssig12 > 0)) return;
+    const double salp1 = st.salp1 / ssig12, calp1 = st.calp1 / ssig12, salp0 = salp1 * p.cbet1;
+    const double eps = EpsFromK2((Sq(calp1) + Sq(salp1 * p.sbet1)) * e.ep2());
+    const double domg12 = e.f() * A3(e, eps) * salp0 * std::atan2(ssig12, csig12);
+    if (!(p.lam12 + domg12 < std::numbers::pi)) return;
+    // omg12 = lam12 + domg12, from lam12's exact sine and cosine.
+    double sd, cd;
+    SinCosSmall(domg12, sd, cd);
+    GreatCircleAzimuth(p, sbet12, sbet12a, p.slam12 * cd + p.clam12 * sd,
+                       p.clam12 * cd - p.slam12 * sd, st.salp1, st.calp1);
+}
+
 Start InverseStart(const Ellipsoid& e, const Reduced& p) {
     const double f = e.f(), f1 = 1 - f, n = e.n();
     Start st;
@@ -320,11 +363,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
         somg12 = p.slam12;
         comg12 = p.clam12;
     }
-    // The azimuth of the great circle, written to lose no digits
-    // when omg12 is near 0 or near pi.
-    st.salp1 = p.cbet2 * somg12;
-    st.calp1 = comg12 >= 0 ? sbet12 + p.cbet2 * p.sbet1 * Sq(somg12) / (1 + comg12)
-                           : sbet12a - p.cbet2 * p.sbet1 * Sq(somg12) / (1 - comg12);
+    GreatCircleAzimuth(p, sbet12, sbet12a, somg12, comg12, st.salp1, st.calp1);
     const double ssig12 = Hypot(st.salp1, st.calp1);
     const double csig12 = p.sbet1 * p.sbet2 + p.cbet1 * p.cbet2 * comg12;
     // The short-line criterion: the great circle's arc is small enough that
@@ -342,6 +381,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
     } else if (std::fabs(n) > 0.1 || csig12 >= 0 ||
                ssig12 >= 6 * std::fabs(n) * std::numbers::pi * Sq(p.cbet1)) {
         // Not nearly antipodal: the great circle is the guess.
+        if (!shortline) ShiftToEllipsoid(e, p, sbet12, sbet12a, ssig12, csig12, st);
     } else {
         // Nearly antipodal: scale the offsets from the antipode to the
         // astroid's x, y.
@@ -392,22 +432,20 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
 }
 
 // The longitude on the ellipsoid reached from point 1 at azimuth alp1 when
-// the geodesic meets the parallel of point 2, less the
-// target lam12, with its derivative in alp1.
+// the geodesic meets the parallel of point 2, less the target lam12, and the
+// quantities of the line that the lengths and the derivative need.
 struct LambdaResult {
-    double v, dv;
+    double v;
     double salp2, calp2, sig12, ssig1, csig1, ssig2, csig2, eps, domg12;
 };
 
-LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double calp1,
-                      bool derivative) {
-    const double f = e.f(), f1 = 1 - f;
+LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double calp1) {
+    const double f = e.f();
     LambdaResult r;
     // Off the equator's degenerate case: a line setting out due south from
     // the equator is taken just west of south.
     if (p.sbet1 == 0 && calp1 == 0) calp1 = -Tiny;
     const double salp0 = salp1 * p.cbet1;
-    const double calp0 = Hypot(calp1, salp1 * p.sbet1);
     double somg1, comg1, somg2, comg2;
     r.ssig1 = p.sbet1;
     somg1 = salp0 * p.sbet1;
@@ -432,26 +470,43 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     const double comg12 = comg1 * comg2 + somg1 * somg2;
     // omg12 - lam12 as one angle, exact near the antipode.
     const double eta =
-        std::atan2(somg12 * p.clam12 - comg12 * p.slam12, comg12 * p.clam12 + somg12 * p.slam12);
-    const double k2 = Sq(calp0) * e.ep2();
-    r.eps = EpsFromK2(k2);
+        Atan2Small(somg12 * p.clam12 - comg12 * p.slam12, comg12 * p.clam12 + somg12 * p.slam12);
+    // k2 = ep2 cos^2 alp0 from the square itself, cos alp0 = |(calp1, salp1 sbet1)|.
+    r.eps = EpsFromK2((Sq(calp1) + Sq(salp1 * p.sbet1)) * e.ep2());
     AreaCoefficients c3;
     C3(e, r.eps, c3);
     const double B312 =
         SinSeries<Order - 1>(r.ssig2, r.csig2, c3) - SinSeries<Order - 1>(r.ssig1, r.csig1, c3);
     r.domg12 = -f * A3(e, r.eps) * salp0 * (r.sig12 + B312);
     r.v = eta + r.domg12;
-    r.dv = 0;
-    if (derivative) {
-        if (r.calp2 == 0) {
-            r.dv = -2 * f1 * p.dn1 / p.sbet1;
-        } else {
-            const Lengths l = ArcLengths(e, r.eps, r.sig12, r.ssig1, r.csig1, p.dn1, r.ssig2,
-                                         r.csig2, p.dn2, p.cbet1, p.cbet2, false, true, false);
-            r.dv = l.m12b * f1 / (r.calp2 * p.cbet2);
-        }
-    }
     return r;
+}
+
+// Newton's step needs few digits of its derivative: the series of J12 there
+// stop after DerivativeTerms terms, the ones left out below eps^4 of m12
+// (1e-8 at f = 1/50, 1e-11 on WGS84). That moves the steps by as much, not
+// the root, which the iteration finds from lam12 alone.
+constexpr int DerivativeTerms = 3;
+
+// Newton's step on alp1 from the line of r, -v / (dlam12/dalp1), with the
+// derivative m12 / (a cos alp2 cos bet2) (units of b) folded into one
+// quotient; false, and no step, where the derivative is not positive.
+// Taken only when Newton's method steps on from r.
+bool NewtonStep(const Ellipsoid& e, const Reduced& p, const LambdaResult& r, double& dalp1) {
+    const double f1 = 1 - e.f();
+    if (r.calp2 == 0) {
+        const double dv = -2 * f1 * p.dn1 / p.sbet1;
+        dalp1 = -r.v / dv;
+        return dv > 0;
+    }
+    double m0;
+    const double J12 = ReducedLengthIntegral<DerivativeTerms>(r.eps, r.sig12, r.ssig1, r.csig1,
+                                                              r.ssig2, r.csig2, m0);
+    // As ArcLengths' m12b, antisymmetric in sig1, sig2.
+    const double m12b =
+        p.dn2 * (r.csig1 * r.ssig2) - p.dn1 * (r.ssig1 * r.csig2) - r.csig1 * r.csig2 * J12;
+    dalp1 = -r.v * (r.calp2 * p.cbet2) / (m12b * f1);
+    return m12b * f1 > 0;
 }
 
 // The reductions of the inverse problem (section 4): the longitude
@@ -592,7 +647,7 @@ void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool w
     bool tripn = false, tripb = false;
     LambdaResult lr{};
     for (int pass = 0; pass < MaxPasses; ++pass) {
-        lr = Lambda12(e, p, salp1, calp1, pass < MaxNewtonPasses);
+        lr = Lambda12(e, p, salp1, calp1);
         if (tripb || !(std::fabs(lr.v) >= (tripn ? 8 : 1) * Tol0)) break;
         // v > 0: alp1 too large, the root lies below.
         if (lr.v > 0 && (pass > MaxNewtonPasses || calp1 / salp1 > calp1b / salp1b)) {
@@ -602,8 +657,8 @@ void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool w
             salp1a = salp1;
             calp1a = calp1;
         }
-        if (pass < MaxNewtonPasses && lr.dv > 0) {
-            const double dalp1 = -lr.v / lr.dv;
+        double dalp1 = 0;
+        if (pass < MaxNewtonPasses && NewtonStep(e, p, lr, dalp1)) {
             if (std::fabs(dalp1) < std::numbers::pi) {
                 double sdalp1, cdalp1;
                 SinCosSmall(dalp1, sdalp1, cdalp1);

@@ -110,14 +110,28 @@ inline double AngRound(double x) {
     return std::copysign(w > 0 ? z - w : y, x);
 }
 
+// x - 90 q with |x - 90 q| <= 45 and q as std::remquo(x, 90, &q) gives them
+// (an odd multiple of 45 goes to the even q); for |x| <= 180, where the
+// difference is exact (Sterbenz), without the call.
+inline double QuarterTurns(double x, int& q) {
+    const double y = std::fabs(x);
+    if (y <= QuarterTurn / 2) {
+        q = 0;
+        return x;
+    }
+    if (!(y <= HalfTurn)) return std::remquo(x, QuarterTurn, &q);
+    const int k = y < 3 * QuarterTurn / 2 ? 1 : 2;
+    const double r = y - k * QuarterTurn;
+    q = std::signbit(x) ? -k : k;
+    return std::signbit(x) ? -r : r;
+}
+
 // sin and cos of x degrees, reduced exactly to a quarter turn: exact zeros
 // and ones at multiples of 90 degrees; a zero sine takes the sign of x (so
 // sin(-180) = -0), a cosine is never -0.
 inline void SinCosd(double x, double& s, double& c) {
     int q = 0;
-    // |r| <= pi/4; the reduction is needed only beyond 45 degrees.
-    const double r =
-        (std::fabs(x) <= QuarterTurn / 2 ? x : std::remquo(x, QuarterTurn, &q)) * Degree;
+    const double r = QuarterTurns(x, q) * Degree; // |r| <= pi/4
     const double sr = std::sin(r), cr = std::cos(r);
     switch (unsigned(q) & 3u) {
     case 0:
@@ -153,6 +167,18 @@ inline void SinCosSmall(double x, double& s, double& c) {
         s = std::sin(x);
         c = std::cos(x);
     }
+}
+
+// atan2(y, x) in radians; for x > 0 and |y| < x/50 (the small corrections of
+// the series) by the Taylor polynomial of atan(y/x), exact to rounding there
+// (the first term left out is below 1e-18 of the result), else by the
+// library.
+inline double Atan2Small(double y, double x) {
+    if (x > 0 && std::fabs(y) < 0.02 * x) {
+        const double t = y / x, t2 = t * t;
+        return t + t * t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9))));
+    }
+    return std::atan2(y, x);
 }
 
 // atan2(y, x) in degrees, in [-180, 180]; exact at multiples of 45 degrees

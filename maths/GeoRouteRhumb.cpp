@@ -323,7 +323,7 @@ struct RhumbConstants {
 
 // The constants of the last few ellipsoids used on this thread, the most
 // recent first (a program works on one or two at a time; a new one costs
-// about 0.15 ms).
+// as much as some hundreds of calls).
 constexpr std::size_t CachedEllipsoids = 4;
 
 const RhumbConstants& ConstantsOf(const Ellipsoid& e) {

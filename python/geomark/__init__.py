@@ -23,7 +23,8 @@ threads go on meanwhile; ``jobs=N`` shares a long array among N threads
 
 Models: ``classic=False`` (the default) gives Karney's geodesic and the rhumb
 line on the ellipsoid (WGS84 unless ``ellipsoid=`` says otherwise), both to
-round-off (some 15 nm on WGS84), with exact units. ``classic=True`` gives the
+round-off (some 15 nm on WGS84), with exact units; method="vincenty" and
+andoyer_distance take the same ellipsoid. ``classic=True`` gives the
 models and unit factors of the Geomark window, figure for figure (Vincenty
 on a = 6378137 m, b = 6356752.314 m; the sphere of 1.1515 miles per minute
 of arc; rhumb lines on the sphere of radius 6378.135 km).
@@ -111,9 +112,12 @@ def _shaped(result, shape):
     return result.reshape(shape)[()]
 
 
-def _ellipsoidal(method, ellipsoid, classic):
-    if ellipsoid != WGS84 and (classic or method == "vincenty"):
-        raise ValueError("this method carries its own ellipsoid: ellipsoid must be WGS84")
+def _ellipsoidal(ellipsoid, classic):
+    """ellipsoid as (a, f), checked: classic=True carries the window's own."""
+    if classic and ellipsoid != WGS84:
+        raise ValueError("classic=True carries the window's ellipsoid: ellipsoid must be WGS84")
+    a, f = ellipsoid
+    return float(a), float(f)
 
 
 def _refuse_full(full):
@@ -148,23 +152,24 @@ def inverse(lat1, lon1, lat2, lon2, *, method=None, ellipsoid=WGS84, unit="m", c
     method: "geodesic" (Karney's, every pair of points) or "vincenty"
       (Vincenty's iteration; nan for nearly antipodal points, where it does
       not converge). The default is "geodesic", or "vincenty" with classic.
-    ellipsoid: any with |f| <= 1/50 for "geodesic" (ValueError otherwise;
-      the series then err by at most 30 nm); "vincenty" has its own.
+    ellipsoid: any with |f| <= 1/50 (ValueError otherwise; the geodesic's
+      series then err by at most 30 nm), for both methods; classic=True
+      carries the window's (a = 6378137 m, b = 6356752.314 m), so ellipsoid
+      must then be WGS84.
     Returns (azi1, azi2, s12): azi1, azi2 in degrees, [-180, 180] ([0, 360)
     with classic=True), s12 in unit; with full=True ("geodesic" only) an
     InverseSolution of every output.
     """
     method = _method(method, classic)
-    _ellipsoidal(method, ellipsoid, classic)
+    a, f = _ellipsoidal(ellipsoid, classic)
     flat, shape = _broadcast(("lat1", "lon1", "lat2", "lon2"), (lat1, lon1, lat2, lon2))
     if method == "geodesic":
-        result = _geomark._geodesic_inverse(*flat, ellipsoid.a, ellipsoid.f, _metres(unit),
-                                            bool(full), _jobs(jobs))
+        result = _geomark._geodesic_inverse(*flat, a, f, _metres(unit), bool(full), _jobs(jobs))
         if full:
             return InverseSolution(*_shaped(result, shape))
     else:
         _refuse_full(full)
-        result = _geomark._vincenty_inverse(*flat, classic, _unit(unit), _jobs(jobs))
+        result = _geomark._vincenty_inverse(*flat, classic, _unit(unit), a, f, _jobs(jobs))
     return _shaped(result, shape)
 
 
@@ -174,7 +179,7 @@ def direct(lat1, lon1, azi1, s12, *, method=None, ellipsoid=WGS84, unit="m", cla
 
     lat1: degrees in [-90, 90]; lon1, azi1: degrees, any value; s12 in unit,
     any finite value for "geodesic" (negative goes backwards), >= 0 for
-    "vincenty" (nan below).
+    "vincenty" (nan below); ellipsoid as for inverse.
     Returns (lat2, lon2, azi2): lat2 in [-90, 90]; lon2 in [-180, 180)
     (classic=True: unrolled, lon2 - lon1 the longitude swept); azi2 the
     azimuth of travel at the end in [-180, 180] (classic=True: the azimuth
@@ -182,16 +187,15 @@ def direct(lat1, lon1, azi1, s12, *, method=None, ellipsoid=WGS84, unit="m", cla
     ("geodesic" only) a DirectSolution of every output.
     """
     method = _method(method, classic)
-    _ellipsoidal(method, ellipsoid, classic)
+    a, f = _ellipsoidal(ellipsoid, classic)
     flat, shape = _broadcast(("lat1", "lon1", "azi1", "s12"), (lat1, lon1, azi1, s12))
     if method == "geodesic":
-        result = _geomark._geodesic_direct(*flat, ellipsoid.a, ellipsoid.f, _metres(unit),
-                                           bool(full), _jobs(jobs))
+        result = _geomark._geodesic_direct(*flat, a, f, _metres(unit), bool(full), _jobs(jobs))
         if full:
             return DirectSolution(*_shaped(result, shape))
     else:
         _refuse_full(full)
-        result = _geomark._vincenty_direct(*flat, classic, _unit(unit), _jobs(jobs))
+        result = _geomark._vincenty_direct(*flat, classic, _unit(unit), a, f, _jobs(jobs))
     return _shaped(result, shape)
 
 
@@ -244,15 +248,21 @@ def sphere_distance(lat1, lon1, lat2, lon2, *, radius=MEAN_RADIUS, unit="m", cla
                                              _jobs(jobs)), shape)
 
 
-def andoyer_distance(lat1, lon1, lat2, lon2, *, unit="m", jobs=1):
+def andoyer_distance(lat1, lon1, lat2, lon2, *, ellipsoid=WGS84, unit="m", classic=False,
+                     jobs=1):
     """Andoyer's first-order approximation of the ellipsoidal distance, in unit.
 
-    The window's formula (equatorial radius 6378.135 km, WGS84's flattening):
-    within about 70 m of the geodesic up to 90 degrees of arc, growing
-    without bound near the antipode.
+    On ellipsoid (|f| <= 1/50): the arc on the sphere of radius a corrected
+    by two terms in f. Against the geodesic it errs by about f^2 of the
+    distance (some 70 m on WGS84 up to 90 degrees of arc), growing without
+    bound near the antipode; on a sphere (f = 0) it is the great circle.
+    classic=True: the window's formula and unit factors (equatorial radius
+    6378.135 km, WGS84's flattening; ellipsoid must be WGS84).
     """
+    a, f = _ellipsoidal(ellipsoid, classic)
     flat, shape = _broadcast(("lat1", "lon1", "lat2", "lon2"), (lat1, lon1, lat2, lon2))
-    return _shaped(_geomark._andoyer_distance(*flat, _unit(unit), _jobs(jobs)), shape)
+    return _shaped(_geomark._andoyer_distance(*flat, bool(classic), _unit(unit), a, f,
+                                              _jobs(jobs)), shape)
 
 
 def route(lat1, lon1, lat2, lon2, n, *, rhumb=False, method=None, ellipsoid=WGS84,

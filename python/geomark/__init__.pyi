@@ -64,7 +64,8 @@ def rhumb_direct(lat1: _Real, lon1: _Real, azi12: _Real, s12: _Real, *,
 def sphere_distance(lat1: _Real, lon1: _Real, lat2: _Real, lon2: _Real, *,
                     radius: float = ..., unit: _Unit = ..., classic: bool = ...,
                     jobs: int = ...) -> _Floats: ...
-def andoyer_distance(lat1: _Real, lon1: _Real, lat2: _Real, lon2: _Real, *, unit: _Unit = ...,
+def andoyer_distance(lat1: _Real, lon1: _Real, lat2: _Real, lon2: _Real, *,
+                     ellipsoid: Ellipsoid = ..., unit: _Unit = ..., classic: bool = ...,
                      jobs: int = ...) -> _Floats: ...
 def route(lat1: _Real, lon1: _Real, lat2: _Real, lon2: _Real, n: SupportsIndex, *,
           rhumb: bool = ..., method: _Method = ..., ellipsoid: Ellipsoid = ...,

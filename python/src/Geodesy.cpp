@@ -24,10 +24,13 @@
 #include "MathsLib.h"
 #include "Platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <span>
+#include <tuple>
+#include <type_traits>
 
 namespace GeomarkPython {
 
@@ -128,10 +131,18 @@ py::array_t<double> SphereDistance(Doubles lat1, Doubles lon1, Doubles lat2, Dou
         })[0];
 }
 
+// classic: the window's formula and factors; else Andoyer's on e, in units
+// of metresPerUnit.
 py::array_t<double> AndoyerDistance(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2,
-                                    Unit unit, int jobs) {
+                                    bool classic, Unit unit, double a, double f, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
     return Map<4, 1>(
         {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 1>& y) {
+            if (!classic) {
+                y[0] = double(GeoRoute::EllipsoidDistance(e, x[0], x[1], x[2], x[3])) /
+                       unit.metresPerUnit;
+                return true;
+            }
             const int code = unit.code == WindowMetres ? 1 : unit.code;
             const Extended s = GeoRoute::EllipsoidDistance(x[0], x[1], x[2], x[3], code);
             y[0] = static_cast<double>(unit.code == WindowMetres ? s * MetresPerKilometre : s);
@@ -139,30 +150,44 @@ py::array_t<double> AndoyerDistance(Doubles lat1, Doubles lon1, Doubles lat2, Do
         })[0];
 }
 
+// classic: the window's routine, its ellipsoid, factors and azimuths in
+// [0, 360); else Vincenty's inverse on e, azimuths in (-180, 180].
 py::tuple VincentyInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, bool classic,
-                          Unit unit, int jobs) {
+                          Unit unit, double a, double f, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
     const auto out = Map<4, 3>(
         {lat1, lon1, lat2, lon2}, {0, 2}, jobs, [&](const In4& x, std::array<double, 3>& y) {
-            Extended azi1 = 0, azi2 = 0;
-            const Extended s12 = GeoRoute::VincentyInverse(x[0], x[1], x[2], x[3], azi1, azi2,
-                                                           classic ? unit.code : WindowMetres);
+            Extended azi1 = 0, azi2 = 0, s12 = 0;
+            if (!classic) {
+                if (!GeoRoute::VincentyInverse(e, x[0], x[1], x[2], x[3], s12, azi1, azi2))
+                    return false;
+                y = {Signed(double(azi1)), Signed(double(azi2)), double(s12) / unit.metresPerUnit};
+                return true;
+            }
+            s12 = GeoRoute::VincentyInverse(x[0], x[1], x[2], x[3], azi1, azi2, unit.code);
             if (s12 == GeoRoute::NoConvergence) return false;
-            y[0] = classic ? double(azi1) : Signed(double(azi1));
-            y[1] = classic ? double(azi2) : Signed(double(azi2));
-            y[2] = classic ? double(s12) : double(s12) / unit.metresPerUnit;
+            y = {double(azi1), double(azi2), double(s12)};
             return true;
         });
     return py::make_tuple(out[0], out[1], out[2]);
 }
 
+// classic: the window's routine (lon2 unrolled, the azimuth back to the
+// start); else Vincenty's direct on e (lon2 in [-180, 180), the azimuth of
+// travel at the end in (-180, 180]).
 py::tuple VincentyDirect(Doubles lat1, Doubles lon1, Doubles azi1, Doubles s12, bool classic,
-                         Unit unit, int jobs) {
+                         Unit unit, double a, double f, int jobs) {
+    const GeoRoute::Ellipsoid e(a, f);
     const auto out =
         Map<4, 3>({lat1, lon1, azi1, s12}, {0}, jobs, [&](const In4& x, std::array<double, 3>& y) {
             if (x[3] < 0) return false; // the routine goes forwards only
             Extended lat2 = 0, lon2 = 0, back = 0;
-            GeoRoute::VincentyDirect(x[0], x[1], x[2], x[3] * unit.metresPerUnit, WindowMetres,
-                                     lat2, lon2, back);
+            if (classic)
+                GeoRoute::VincentyDirect(x[0], x[1], x[2], x[3] * unit.metresPerUnit, WindowMetres,
+                                         lat2, lon2, back);
+            else
+                GeoRoute::VincentyDirect(e, x[0], x[1], x[2], x[3] * unit.metresPerUnit, lat2, lon2,
+                                         back);
             y[0] = double(lat2);
             y[1] = classic ? double(lon2) : std::remainder(double(lon2), FullTurn);
             // The window shows the azimuth back to the start; the azimuth of
@@ -202,11 +227,31 @@ py::tuple SphereRhumbDirect(Doubles lat1, Doubles lon1, Doubles azi12, Doubles s
 
 // ---- The ellipsoid: Karney's geodesic and the rhumb line ----------------------
 
-using Outputs8 = std::array<double, 8>;
+// The outputs of the geodesic routines: the first Short always, all of them
+// with full (only the arrays asked for are made and written).
+constexpr std::size_t Short = 3, Full = 8;
 
-py::tuple Tuple(const std::array<py::array_t<double>, 8>& out, bool full) {
-    if (!full) return py::make_tuple(out[0], out[1], out[2]);
-    return py::make_tuple(out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7]);
+template <std::size_t Out>
+py::tuple Tuple(const std::array<py::array_t<double>, Out>& out) {
+    return std::apply([](const auto&... a) { return py::make_tuple(a...); }, out);
+}
+
+// Map over the geodesic: solve(x) gives the GeoRoute::Geodesic of one
+// element, outputs(g) its Full outputs in order; full chooses how many of
+// them are returned.
+template <typename Solve, typename Outputs>
+py::tuple MapGeodesic(const std::array<Doubles, 4>& inputs,
+                      std::initializer_list<std::size_t> latitudes, bool full, int jobs,
+                      const Solve& solve, const Outputs& outputs) {
+    const auto first = [&]<std::size_t Out>(std::integral_constant<std::size_t, Out>) {
+        return Tuple(Map<4, Out>(inputs, latitudes, jobs, [&](const In4& x, auto& y) {
+            const std::array<double, Full> all = outputs(solve(x));
+            std::copy_n(all.begin(), Out, y.begin());
+            return true;
+        }));
+    };
+    return full ? first(std::integral_constant<std::size_t, Full>{})
+                : first(std::integral_constant<std::size_t, Short>{});
 }
 
 // (azi1, azi2, s12) or, full, (azi1, azi2, s12, a12, m12, M12, M21, S12).
@@ -214,17 +259,14 @@ py::tuple GeodesicInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2
                           double f, double metresPerUnit, bool full, int jobs) {
     const GeoRoute::Ellipsoid e(a, f);
     const unsigned outputs = full ? GeoRoute::GeodesicAll : GeoRoute::GeodesicStandard;
-    return Tuple(
-        Map<4, 8>(
-            {lat1, lon1, lat2, lon2}, {0, 2}, jobs,
-            [&](const In4& x, Outputs8& y) {
-                const GeoRoute::Geodesic g =
-                    GeoRoute::GeodesicInverse(e, x[0], x[1], x[2], x[3], outputs);
-                y = {g.azi1, g.azi2, g.s12 / metresPerUnit, g.a12, g.m12 / metresPerUnit, g.M12,
-                     g.M21,  g.S12};
-                return true;
-            }),
-        full);
+    return MapGeodesic(
+        {lat1, lon1, lat2, lon2}, {0, 2}, full, jobs,
+        [&](const In4& x) { return GeoRoute::GeodesicInverse(e, x[0], x[1], x[2], x[3], outputs); },
+        [&](const GeoRoute::Geodesic& g) {
+            return std::array<double, Full>{
+                g.azi1, g.azi2, g.s12 / metresPerUnit, g.a12, g.m12 / metresPerUnit, g.M12,
+                g.M21,  g.S12};
+        });
 }
 
 // (lat2, lon2, azi2) or, full, (lat2, lon2, azi2, a12, m12, M12, M21, S12).
@@ -232,15 +274,15 @@ py::tuple GeodesicDirect(Doubles lat1, Doubles lon1, Doubles azi1, Doubles s12, 
                          double metresPerUnit, bool full, int jobs) {
     const GeoRoute::Ellipsoid e(a, f);
     const unsigned outputs = full ? GeoRoute::GeodesicAll : GeoRoute::GeodesicStandard;
-    return Tuple(Map<4, 8>({lat1, lon1, azi1, s12}, {0}, jobs,
-                           [&](const In4& x, Outputs8& y) {
-                               const GeoRoute::Geodesic g = GeoRoute::GeodesicDirect(
-                                   e, x[0], x[1], x[2], x[3] * metresPerUnit, outputs);
-                               y = {g.lat2, g.lon2, g.azi2, g.a12, g.m12 / metresPerUnit,
-                                    g.M12,  g.M21,  g.S12};
-                               return true;
-                           }),
-                 full);
+    return MapGeodesic(
+        {lat1, lon1, azi1, s12}, {0}, full, jobs,
+        [&](const In4& x) {
+            return GeoRoute::GeodesicDirect(e, x[0], x[1], x[2], x[3] * metresPerUnit, outputs);
+        },
+        [&](const GeoRoute::Geodesic& g) {
+            return std::array<double, Full>{g.lat2, g.lon2, g.azi2, g.a12, g.m12 / metresPerUnit,
+                                            g.M12,  g.M21,  g.S12};
+        });
 }
 
 py::tuple RhumbInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2, double a, double f,
@@ -317,11 +359,14 @@ void BindGeodesy(py::module_& m) {
     m.def("_sphere_distance", &SphereDistance, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
           py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("radius"), py::arg("jobs"));
     m.def("_andoyer_distance", &AndoyerDistance, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
-          py::arg("lon2"), py::arg("unit"), py::arg("jobs"));
+          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("a"), py::arg("f"),
+          py::arg("jobs"));
     m.def("_vincenty_inverse", &VincentyInverse, py::arg("lat1"), py::arg("lon1"), py::arg("lat2"),
-          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("jobs"));
+          py::arg("lon2"), py::arg("classic"), py::arg("unit"), py::arg("a"), py::arg("f"),
+          py::arg("jobs"));
     m.def("_vincenty_direct", &VincentyDirect, py::arg("lat1"), py::arg("lon1"), py::arg("azi1"),
-          py::arg("s12"), py::arg("classic"), py::arg("unit"), py::arg("jobs"));
+          py::arg("s12"), py::arg("classic"), py::arg("unit"), py::arg("a"), py::arg("f"),
+          py::arg("jobs"));
     m.def("_sphere_rhumb_inverse", &SphereRhumbInverse, py::arg("lat1"), py::arg("lon1"),
           py::arg("lat2"), py::arg("lon2"), py::arg("unit"), py::arg("jobs"));
     m.def("_sphere_rhumb_direct", &SphereRhumbDirect, py::arg("lat1"), py::arg("lon1"),

@@ -25,8 +25,8 @@ def test_vincenty_agrees_with_geographiclib(random):
     azi1, azi2, s12 = geomark.inverse(lat1, lon1, lat2, lon2, method="vincenty")
     for i in range(len(lat1)):
         g = WGS84.Inverse(lat1[i], lon1[i], lat2[i], lon2[i])
-        # The routine's ellipsoid has b = 6356752.314 m (WGS84: ...314245).
-        assert s12[i] == pytest.approx(g["s12"], abs=1e-3), i
+        # Vincenty's series err by some 0.1 mm on WGS84.
+        assert s12[i] == pytest.approx(g["s12"], abs=5e-4), i
         assert azi1[i] == pytest.approx(g["azi1"], abs=1e-6), i
         assert azi2[i] == pytest.approx(g["azi2"], abs=1e-6), i
 
@@ -42,6 +42,69 @@ def test_vincenty_direct_agrees_with_geographiclib(random):
         # The end points within a millimetre (longitudes mean little near a pole).
         assert WGS84.Inverse(lat2[i], lon2[i], g["lat2"], g["lon2"])["s12"] < 1e-3, i
         assert math.remainder(azi2[i] - g["azi2"], 360) == pytest.approx(0, abs=1e-7), i
+
+
+# Ellipsoids besides WGS84 (f = 0 the sphere, f < 0 prolate) with the
+# millimetres Vincenty's series err by there: some f^3 of the distance.
+OTHER_ELLIPSOIDS = [(6378137.0, 1 / 298.257222101, 5e-4), (6400000.0, 1 / 150, 3e-3),
+                    (6400000.0, -1 / 150, 3e-3), (6371000.0, 0.0, 1e-7)]
+
+
+@pytest.mark.parametrize("a, f, tolerance", OTHER_ELLIPSOIDS)
+def test_vincenty_honours_the_ellipsoid(random, a, f, tolerance):
+    reference = geographiclib.Geodesic(a, f)
+    lat1, lon1, lat2, lon2 = random_points(random, 300)
+    ellipsoid = geomark.Ellipsoid(a, f)
+    azi1, azi2, s12 = geomark.inverse(lat1, lon1, lat2, lon2, method="vincenty",
+                                      ellipsoid=ellipsoid)
+    lat3, lon3, azi3 = geomark.direct(lat1, lon1, azi1, s12, method="vincenty",
+                                      ellipsoid=ellipsoid)
+    for i in range(len(lat1)):
+        g = reference.Inverse(lat1[i], lon1[i], lat2[i], lon2[i])
+        assert s12[i] == pytest.approx(g["s12"], abs=tolerance), i
+        assert math.remainder(azi1[i] - g["azi1"], 360) == pytest.approx(0, abs=1e-6), i
+        assert math.remainder(azi2[i] - g["azi2"], 360) == pytest.approx(0, abs=1e-6), i
+        # The direct problem comes back to point 2.
+        assert reference.Inverse(lat3[i], lon3[i], lat2[i], lon2[i])["s12"] < tolerance, i
+        assert math.remainder(azi3[i] - g["azi2"], 360) == pytest.approx(0, abs=1e-6), i
+
+
+def great_circle_arc(lat1, lon1, lat2, lon2):
+    """The central angle in radians, from the unit vectors (exact to rounding)."""
+    phi1, lam1, phi2, lam2 = (np.radians(x) for x in (lat1, lon1, lat2, lon2))
+    p = np.stack([np.cos(phi1) * np.cos(lam1), np.cos(phi1) * np.sin(lam1), np.sin(phi1)])
+    q = np.stack([np.cos(phi2) * np.cos(lam2), np.cos(phi2) * np.sin(lam2), np.sin(phi2)])
+    return np.arctan2(np.linalg.norm(np.cross(p, q, axis=0), axis=0), np.sum(p * q, axis=0))
+
+
+@pytest.mark.parametrize("a, f, tolerance", OTHER_ELLIPSOIDS)
+def test_andoyer_honours_the_ellipsoid(random, a, f, tolerance):
+    lat1, lon1, lat2, lon2 = random_points(random, 2000)
+    s12 = geomark.andoyer_distance(lat1, lon1, lat2, lon2, ellipsoid=geomark.Ellipsoid(a, f))
+    sigma = great_circle_arc(lat1, lon1, lat2, lon2)
+    if f == 0:
+        # The sphere: Andoyer's corrections vanish, the great circle is left.
+        np.testing.assert_allclose(s12, a * sigma, rtol=1e-12)
+        return
+    reference = geographiclib.Geodesic(a, f)
+    geodesic = np.array([reference.Inverse(*x)["s12"] for x in zip(lat1, lon1, lat2, lon2)])
+    # A first-order formula: off the antipode (arcs up to 150 degrees) it errs
+    # by some 1.1 f^2 of the distance on any f (the wrong f would cost some f
+    # df); the first-order term itself is some f.
+    near = sigma < math.radians(150)
+    assert np.all(np.abs(s12 - geodesic)[near] <= 1.5 * f * f * geodesic[near])
+    assert np.max(np.abs(a * sigma - geodesic)[near] / geodesic[near]) > abs(f) / 4
+    # The equatorial radius scales every distance.
+    s12_twice = geomark.andoyer_distance(lat1, lon1, lat2, lon2,
+                                         ellipsoid=geomark.Ellipsoid(2 * a, f))
+    np.testing.assert_allclose(s12_twice, 2 * s12, rtol=1e-14)
+
+
+def test_andoyer_on_wgs84_is_the_window_formula_on_wgs84_figures():
+    # Same formula; the window's radius is 6378.135 km, WGS84's 6378.137 km.
+    window = geomark.andoyer_distance(10, 20, -30, 100, classic=True)
+    modern = geomark.andoyer_distance(10, 20, -30, 100)
+    assert modern / window == pytest.approx(6378137 / 6378135, rel=1e-14)
 
 
 @pytest.mark.parametrize("unit, metres", [("m", 1), ("km", 1000), ("mi", 1609.344),
@@ -67,7 +130,12 @@ def test_classic_keeps_the_window_figures():
     azi1, azi2, _ = geomark.inverse(0, 0, -10, -10, classic=True)
     assert 0 <= azi1 < 360 and 0 <= azi2 < 360
     # Andoyer: half the equator on the window's 6378.135 km.
-    assert geomark.andoyer_distance(0, 0, 0, 180, unit="km") == pytest.approx(20037.5, abs=0.1)
+    assert geomark.andoyer_distance(0, 0, 0, 180, classic=True, unit="km") == \
+        pytest.approx(6378.135 * math.pi, rel=1e-12)
+    # The window's Vincenty keeps its own b = 6356752.314 m, not WGS84's ...314245.
+    s_window = geomark.inverse(0, 0, 90, 0, method="vincenty", classic=True)[2]
+    s_wgs84 = geomark.inverse(0, 0, 90, 0, method="vincenty")[2]
+    assert 1e-5 < s_wgs84 - s_window < 1e-3
 
 
 def test_rhumb_lines_of_the_window():
@@ -146,8 +214,14 @@ def test_bad_options_are_errors():
         geomark.sphere_distance(0, 0, 1, 1, jobs=-1)
     with pytest.raises(ValueError, match="method"):
         geomark.inverse(0, 0, 1, 1, method="haversine")
+    sphere = geomark.Ellipsoid(6378000, 0)
     with pytest.raises(ValueError, match="ellipsoid"):
-        geomark.inverse(0, 0, 1, 1, method="vincenty", ellipsoid=geomark.Ellipsoid(6378000, 0))
+        geomark.inverse(0, 0, 1, 1, method="vincenty", classic=True, ellipsoid=sphere)
+    with pytest.raises(ValueError, match="ellipsoid"):
+        geomark.andoyer_distance(0, 0, 1, 1, classic=True, ellipsoid=sphere)
+    for function in (geomark.inverse, geomark.direct):
+        with pytest.raises(ValueError):
+            function(0, 0, 1, 1, method="vincenty", ellipsoid=geomark.Ellipsoid(6378000, 0.1))
     with pytest.raises(ValueError, match="radius"):
         geomark.sphere_distance(0, 0, 1, 1, radius=-1)
     with pytest.raises(ValueError, match="n must"):

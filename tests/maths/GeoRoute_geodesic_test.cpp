@@ -5,12 +5,16 @@
 // faults, the line against the direct problem, and polygon areas whose value
 // is known in closed form. Also run in the Windows cross build.
 #include "GeoRoute.h"
+#include "GeoRouteMath.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -396,3 +400,54 @@ TEST(GeodesicPolygonArea, ClosedFormCases) {
 }
 
 } // namespace
+
+// The quarter-turn reduction of SinCosd without std::remquo gives remquo's
+// remainder (to the bit and the sign of zero) and quotient.
+TEST(AngleMath, QuarterTurnsAreRemquos) {
+    std::vector<double> xs = {0.0,
+                              -0.0,
+                              45.0,
+                              -45.0,
+                              45.000000000000007,
+                              89.99,
+                              90.0,
+                              -90.0,
+                              134.99,
+                              135.0,
+                              -135.0,
+                              135.00000000000003,
+                              179.9,
+                              180.0,
+                              -180.0,
+                              180.00000000000003,
+                              225.0,
+                              1e300,
+                              -1e-300};
+    std::mt19937_64 random(20270102);
+    std::uniform_real_distribution<double> angle(-400, 400);
+    for (int i = 0; i < 100000; ++i)
+        xs.push_back(angle(random));
+    for (const double x : xs) {
+        int q = 0, expectedQ = 0;
+        const double r = GeoRoute::AngleMath::QuarterTurns(x, q);
+        const double expected = std::fabs(x) <= 45 ? x : std::remquo(x, 90.0, &expectedQ);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(r), std::bit_cast<std::uint64_t>(expected)) << x;
+        ASSERT_EQ(unsigned(q) & 3u, unsigned(expectedQ) & 3u) << x;
+    }
+}
+
+// The Taylor branch of Atan2Small is std::atan2 to rounding (within 2 ulps),
+// up to its edge |y| = x/50 and beyond (the library's).
+TEST(AngleMath, Atan2SmallIsAtan2ToRounding) {
+    std::mt19937_64 random(20270103);
+    std::uniform_real_distribution<double> ratio(-0.03, 0.03), scale(1e-3, 1e3);
+    for (int i = 0; i < 100000; ++i) {
+        const double x = scale(random), y = ratio(random) * x;
+        const double expected = std::atan2(y, x);
+        ASSERT_NEAR(GeoRoute::AngleMath::Atan2Small(y, x), expected,
+                    2 * std::numeric_limits<double>::epsilon() * std::fabs(expected))
+            << y << " " << x;
+    }
+    EXPECT_EQ(GeoRoute::AngleMath::Atan2Small(0.0, 1.0), 0.0);
+    EXPECT_EQ(GeoRoute::AngleMath::Atan2Small(1.0, -1.0), std::atan2(1.0, -1.0));
+}
