@@ -216,10 +216,10 @@ public:
 
     // Self := Self! for 0 <= Self < 2^31 - 1 (0! = 1); other values are left
     // unchanged. Binary splitting: runs of factors by sequential products,
-    // joined by a balanced tree of FastMult's products; time grows as a few
-    // products of the result's length per level of the tree (log2 of Self's
-    // levels). Lets the front end process pending messages four times in
-    // every 128 factors.
+    // joined by a balanced tree of FastMult's products: each of the tree's
+    // log2(Self / 16) levels costs about one product of the result's length.
+    // Lets the front end process pending messages four times in every 128
+    // factors.
     void Factorial();
     // Self := F(Self), the Fibonacci number (F(0) = 0, F(1) = 1, F(k+1) =
     // F(k) + F(k-1), and F(-k) = (-1)^(k+1) F(k)), for |Self| < 2^31 - 1;
@@ -328,23 +328,17 @@ public:
     // Self := the hexadecimal number of HexStr (digits 0-9, A-F in either
     // case; no sign, no prefix). The empty text gives 0. At the first other
     // character the result is false and Self keeps the value read so far,
-    // already multiplied by 16 for the rejected position. Short texts (up to
-    // some hundreds of digits) take one product and one sum per run of seven
-    // digits (time growing with the square of the length); longer texts by
-    // halves, value = hi × 16^k + lo
-    // with the powers 16^k squared once per call: time grows as that of
-    // about two FastMults of the value's length.
+    // already multiplied by 16 for the rejected position. The text is read
+    // into 64-bit limbs in one pass and the limbs converted to digits: time
+    // grows with the square of the length up to some hundred digits, then
+    // as about log2(length) products of half the value's length, with the
+    // powers of 2^64 kept per thread.
     bool AssignHex(std::string_view HexStr);
     // Upper-case hexadecimal text of Self without leading zeros ("0" for
     // zero). A negative value gives "-" and the digits of its magnitude (a
-    // choice: AssignHex does not read that form back). Self is unchanged. Up
-    // to thousands of hexadecimal digits (a cut-off measured per base), one
-    // pass over the digits per 10 to 14 of them (time growing with the square
-    // of the length); longer values by halves,
-    // the quotient and remainder by 16^k from a reciprocal of each power
-    // computed once per call by Newton's method, and two products and a small
-    // correction per division: time grows as that of about six FastMults of
-    // the value's length.
+    // choice: AssignHex does not read that form back). Self is unchanged.
+    // The digits are converted to 64-bit limbs and the limbs written in one
+    // pass: time as for AssignHex, the powers of the base kept per thread.
     std::string ConvertToHexString() const;
 
     // ---- Operator forms ------------------------------------------------------
@@ -556,8 +550,8 @@ using FactorProgressReport = std::function<void(const TFactorProgress&)>;
 std::vector<TLimbs> PrimeFactors(const TLimbs& n, const FactorProgressReport& progress = {});
 
 // The same for a TInteger: the prime factors of |n| (none for 0 and 1), as
-// TIntegers at CurrentBase. Converts through hexadecimal text, so it uses
-// the unit state as every TInteger operation does.
+// TIntegers at CurrentBase. Converts the digits to limbs and back, so it
+// uses the unit state as every TInteger operation does.
 std::vector<TInteger> PrimeFactors(const TInteger& n, const FactorProgressReport& progress = {});
 
 } // namespace BigIntegers

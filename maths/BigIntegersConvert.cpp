@@ -45,11 +45,11 @@ constexpr Limb ChunkLimit = 1000000000000000000;
 constexpr std::string_view HexDigits = "0123456789ABCDEF";
 constexpr int BitsPerHexDigit = 4;
 constexpr std::size_t HexDigitsPerLimb = 16;
-// The powers kept per thread: those of at most this many limbs (8 MiB as
-// limbs, some 2.5·10^6 decimal digits); a longer one is formed per call,
-// for values of some 10^7 decimal digits and more, where its square costs a
-// small share of the conversion.
-constexpr std::size_t ConvertCachedPowerLimbs = std::size_t{1} << 20;
+// The powers kept per thread: those of at most this many limbs (4 MiB as
+// limbs, 10^7 decimal digits); a longer one is formed per call, for values
+// of more than some 2·10^7 decimal digits, where its square costs a small
+// share of the conversion.
+constexpr std::size_t ConvertCachedPowerLimbs = std::size_t{1} << 19;
 
 // ---- Limb runs ----------------------------------------------------------------
 

@@ -19,9 +19,13 @@
 //
 // Cache: P_i = P_0^(2^i), each the square of the one before, is kept per
 // thread for the last base B asked (another base starts afresh), for every
-// P_i of at most 2^20 limbs (some 2.5·10^6 decimal digits, 8 MiB of limbs
-// and 20 MiB as digits); longer ones are formed per call. Exact at every length memory allows: the
-// products are exact, and the transform layer's refusal (past 2^44 coefficients) falls back to the
+// P_i of at most 2^19 limbs (10^7 decimal digits), so that values of up to
+// some 2·10^7 decimal digits find all their powers; longer ones are formed
+// per call. The cache holds at most twice its largest power: 8 MiB as limbs
+// and 32 MiB as digits of the working base.
+//
+// Exact at every length memory allows: the products are exact, and the
+// transform layer's refusal (past 2^44 coefficients) falls back to the
 // schoolbook rows.
 #pragma once
 

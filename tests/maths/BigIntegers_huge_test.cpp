@@ -310,14 +310,15 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BigIntegersHugeHex,
                                            THexKind::PowerMinusOne, THexKind::Nines),
                          HexKindName);
 
-// Past the powers the conversion keeps per thread (2^20 limbs): 3.4·10^7
-// hexadecimal digits (2.1·10^6 limbs, 4.1·10^7 decimal digits), whose top
-// powers both ways are formed for the call alone; then a value of 10^6
-// hexadecimal digits, which takes the cached ones that call left.
+// Past the powers the conversion keeps per thread (2^19 limbs): 1.5·10^7
+// hexadecimal digits (9.4·10^5 limbs, 1.8·10^7 decimal digits), whose top
+// powers both ways (9.2·10^5 and 6.8·10^5 limbs) are formed for the call
+// alone; then a value of 10^6 hexadecimal digits, which takes the cached
+// ones that call left.
 TEST_F(BigIntegersHuge, HexadecimalTextPastTheCachedPowers) {
     gmp_randclass random(gmp_randinit_mt);
     random.seed(Seed + 14);
-    const mp_bitcnt_t bits = 4 * 34 * static_cast<mp_bitcnt_t>(Million);
+    const mp_bitcnt_t bits = 4 * 15 * static_cast<mp_bitcnt_t>(Million);
     mpz_class expected = random.get_z_bits(bits);
     mpz_setbit(expected.get_mpz_t(), bits - 1);
     std::string hex = expected.get_str(16);

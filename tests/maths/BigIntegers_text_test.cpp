@@ -96,10 +96,9 @@ std::string UpperHex(const mpz_class& v) {
     return hex;
 }
 
-// Both ways at every base: lengths across the runs of digits that each pass
-// takes (7 hexadecimal digits read, 10 to 14 written), and texts cut by a
-// character that is not a digit, whose partial value is the digits before
-// it times 16.
+// Both ways at every base: short lengths (the conversion's leaves, below a
+// limb and across several), and texts cut by a character that is not a
+// digit, whose partial value is the digits before it times 16.
 TEST_F(HexTest, BothWaysAtEveryBase) {
     const std::uint64_t seed = 14114;
     TOperandSource source(seed);
@@ -137,18 +136,16 @@ TEST_F(HexTest, LongValueAtBaseTen) {
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
 
-// Long texts against GMP at every base. Reading goes by halves above 256
-// hexadecimal digits and writing above the base's own length (the second
-// column), both cut at 256 × 2^i digits: lengths on both sides of each
-// change, values 16^k - 1, 16^k and 16^k + 1 at k = 256 × 2^i (a power of the
-// cut itself, where the quotient's correction is largest; 4096 and 8192
-// digits are written by halves at the two largest bases), decimal nines, a
-// random length in the first quarter above the second column, and the
-// third column (600000 digits at the working base, 722000 decimal ones:
-// some 10 s under the sanitizers). Texts are compared whole and never printed.
+// Long texts against GMP at every base: lengths around 256 × 2^i
+// hexadecimal digits, values 16^k - 1, 16^k and 16^k + 1 at k = 256 × 2^i
+// (powers of two in limbs and in halves of limbs), a second column of lengths
+// by base written whole as F...F and the next one, decimal nines a little
+// longer, a random length in the first quarter above it, and the third
+// column (600000 digits at the working base, 722000 decimal ones: some 10 s
+// under the sanitizers). Texts are compared whole and never printed.
 struct THexLengths {
     std::int32_t base;
-    std::int64_t writtenWhole; // the longest value written by the digit runs
+    std::int64_t writtenWhole; // a length of F...F, by base
     std::int64_t longest;
 };
 
@@ -301,10 +298,10 @@ INSTANTIATE_TEST_SUITE_P(Bases, ConvertCutOffsTest, ::testing::Values(10, 1000, 
                              return "Base" + std::to_string(info.param);
                          });
 
-// The forms of a long text that AssignHex treats specially, read by halves
-// as by the runs: either case, a character that ends the digits early (also
-// within the first 256, where the rest is never read), and the sign that
-// ConvertToHexString writes for a negative value.
+// The forms of a long text that AssignHex treats specially: either case, a
+// character that ends the digits early (also near the start, where the rest
+// is never read), and the sign that ConvertToHexString writes for a
+// negative value.
 TEST_F(HexTest, LongTextsCutSignedAndInLowerCase) {
     const std::uint64_t seed = 14414;
     TOperandSource source(seed);
