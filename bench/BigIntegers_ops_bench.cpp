@@ -3,6 +3,7 @@
 // by side with GMP (the limit) and Boost.Multiprecision cpp_int, on the same
 // operands in one run.
 #include "BigIntegers.h"
+#include "BigIntegersHalfGcd.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/multiprecision/cpp_int.hpp>
@@ -323,12 +324,14 @@ BENCHMARK(IsProbablyPrime_GMP)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsProbablyPrime_GMP_powm)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsProbablyPrime_cpp_int)->Unit(benchmark::kMillisecond);
 
-// ---- Gcd and InvMod: around the Lehmer cut-offs and up to 10^5 digits ----------
+// ---- Gcd and InvMod: around the cut-offs and up to 10^6 digits ----------------
 
 // Decimal digits of both operands: around LehmerGcdMinDigits and
-// LehmerInvModMinDigits (10 and 5) and the long sizes.
+// LehmerInvModMinDigits (10 and 5), the half-gcd's side of HalfGcdMinLimbs
+// and the long sizes, 10^6 for the half-gcd's growth.
 void GcdSizes(benchmark::internal::Benchmark* b) {
-    for (const int digits : {5, 10, 20, 30, 40, 60, 100, 1000, 10000, 100000})
+    for (const int digits :
+         {5, 10, 20, 30, 40, 60, 100, 1000, 2000, 5000, 10000, 20000, 50000, 100000, 1000000})
         b->Arg(digits);
 }
 
@@ -389,6 +392,100 @@ void InvMod_GMP(benchmark::State& state) {
     }
 }
 
+#if defined(GEOMARK_HAS_UINT128)
+// The limbs of v >= 0 (GMP's limbs are 64 bits here).
+BigIntegers::TLimbs ToLimbs(const mpz_class& v) {
+    BigIntegers::TLimbs limbs(mpz_size(v.get_mpz_t()));
+    mpz_export(limbs.data(), nullptr, -1, sizeof(BigIntegers::TLimb), 0, 0, v.get_mpz_t());
+    return limbs;
+}
+
+// The Euclid layer alone, on limbs: Gcd_TInteger without the conversions
+// between digits and limbs.
+void Gcd_Limbs(benchmark::State& state) {
+    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+    const BigIntegers::TLimbs a = ToLimbs(ops.a), b = ToLimbs(ops.b);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BigIntegers::HalfGcd::Gcd(a, b));
+}
+BENCHMARK(Gcd_Limbs)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
+
+// Products of limbs (BigIntegersHalfGcd.h) against GMP's mpn products and
+// against FastMult on the same values as digits: the representation's cost.
+void LimbProductSizes(benchmark::internal::Benchmark* b) {
+    for (const int limbs : {16, 24, 32, 48, 64, 128, 256, 384, 512, 768, 1024, 5000})
+        b->Arg(limbs);
+}
+
+mpz_class LimbOperand(int limbs, unsigned long seed) {
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(seed);
+    return random.get_z_bits(64 * limbs) | (mpz_class(1) << (64 * limbs - 1));
+}
+
+void LimbProduct_Limbs(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const BigIntegers::TLimbs a = ToLimbs(LimbOperand(n, 1)), b = ToLimbs(LimbOperand(n, 2));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BigIntegers::HalfGcd::Product(a, b));
+}
+
+void LimbProduct_GMP(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const mpz_class a = LimbOperand(n, 1), b = LimbOperand(n, 2);
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_mul(x.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+void LimbProduct_FastMult(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const TInteger a = ToTInteger(LimbOperand(n, 1)), b = ToTInteger(LimbOperand(n, 2));
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(a);
+        x.FastMult(b);
+        benchmark::DoNotOptimize(x.Digits().data());
+    }
+}
+BENCHMARK(LimbProduct_Limbs)->Apply(LimbProductSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LimbProduct_GMP)->Apply(LimbProductSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LimbProduct_FastMult)->Apply(LimbProductSizes)->Unit(benchmark::kMicrosecond);
+#endif
+
+// Fibonacci neighbours of about the given length: every quotient 1, the
+// longest sequence of quotients for the length.
+struct FibonacciOperands {
+    mpz_class a, b;
+    explicit FibonacciOperands(unsigned long digits) {
+        mpz_fib2_ui(a.get_mpz_t(), b.get_mpz_t(), static_cast<unsigned long>(digits * 4.785));
+    }
+};
+
+void GcdFibonacci_TInteger(benchmark::State& state) {
+    const FibonacciOperands ops(static_cast<unsigned long>(state.range(0)));
+    const TInteger a = ToTInteger(ops.a), b = ToTInteger(ops.b);
+    TInteger x(0);
+    for (auto _ : state) {
+        x.Assign(a);
+        x.Gcd(b);
+        benchmark::DoNotOptimize(x.Digits().data());
+    }
+}
+
+void GcdFibonacci_GMP(benchmark::State& state) {
+    const FibonacciOperands ops(static_cast<unsigned long>(state.range(0)));
+    mpz_class x;
+    for (auto _ : state) {
+        mpz_gcd(x.get_mpz_t(), ops.a.get_mpz_t(), ops.b.get_mpz_t());
+        benchmark::DoNotOptimize(x.get_mpz_t());
+    }
+}
+
+BENCHMARK(GcdFibonacci_TInteger)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GcdFibonacci_GMP)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Gcd_TInteger)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Gcd_GMP)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InvMod_TInteger)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);

@@ -19,6 +19,9 @@
 //                     halves on the transform for long runs, with powers
 //                     cached per thread, and limbs to hexadecimal text and
 //                     back (BigIntegersConvert.h/.cpp; digit runs and limbs);
+//   euclid          - gcds and their cofactors on 64-bit limbs: Lehmer's
+//                     runs and the half-gcd, on limb products (schoolbook,
+//                     Karatsuba, the transform) (BigIntegersHalfGcd.h/.cpp);
 //   public core     - this file, under the contract BigIntegers.h (the one
 //                     installed header): the unit state and the scratch pool
 //                     (BigIntegersState.h), the representation, the signed

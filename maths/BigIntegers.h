@@ -258,17 +258,20 @@ public:
     // roots a few divisions and squares), n log n in the length.
     void NRoot(std::int64_t Root);
     // Self := the greatest common divisor of Self and I2, not negative; 0
-    // when either is 0. I2 may be Self. Time grows with the square of the
-    // longer length: Euclid's remainders below 10 decimal digits, Lehmer's
-    // method on 64-bit limbs from there on (where the compiler has 128-bit
-    // integers: 64-bit GCC and Clang; elsewhere Euclid's remainders).
+    // when either is 0. I2 may be Self. Euclid's remainders below 10 decimal
+    // digits, Lehmer's method on 64-bit limbs from there on (time growing with
+    // the square of the length), and from some 20,000 digits in the shorter
+    // a half-gcd on fast products (time growing a little faster than a
+    // product's, n log^2 n), where the compiler has 128-bit integers (64-bit
+    // GCC and Clang; elsewhere Euclid's remainders at every length).
     void Gcd(const TInteger& I2);
     void Gcd(std::int64_t I2);
     // Self := x with Self × x ≡ 1 modulo |I2|, of Self's sign (1 to |I2| - 1
     // for a positive Self, -(|I2| - 1) to -1 for a negative one); 0 when Self
     // or I2 is 0 or when they have a common factor. The sign of I2 plays no
     // part. Extended Euclid, by Lehmer's method as Gcd from a modulus of 5
-    // digits on: time grows with the square of the longer length.
+    // digits on and by the half-gcd from some 2500 digits, with its
+    // cofactor: about 1.6 times Gcd's time.
     void InvMod(const TInteger& I2);
     // True when Self is odd (zero is even).
     bool IsOdd() const;

@@ -24,6 +24,7 @@
 #include "BigIntegers.h"
 
 #include "BigIntegersConvert.h"
+#include "BigIntegersHalfGcd.h"
 #include "BigIntegersMontgomery.h"
 #include "BigIntegersRepresentation.h"
 
@@ -210,7 +211,11 @@ TLimbs ExactQuotient(TLimbs n, const TLimbs& d) {
     return q;
 }
 
-// gcd(a, b) by Stein's binary method; gcd(0, b) = b.
+#if defined(GEOMARK_HAS_UINT128)
+using HalfGcd::Gcd; // Lehmer's runs and the half-gcd
+#else
+// gcd(a, b) by Stein's binary method; gcd(0, b) = b. The Euclid layer needs
+// 128-bit integers.
 TLimbs Gcd(TLimbs a, TLimbs b) {
     if (IsZero(a)) return b;
     if (IsZero(b)) return a;
@@ -226,6 +231,7 @@ TLimbs Gcd(TLimbs a, TLimbs b) {
         MultiplyAddSmall(a, 2, 0);
     return a;
 }
+#endif
 
 // Whether r^k <= n.
 bool PowerAtMost(const TLimbs& r, int k, const TLimbs& n) {

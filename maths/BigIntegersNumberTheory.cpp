@@ -15,6 +15,7 @@
 
 #include "BigIntegersConvert.h"
 #include "BigIntegersDivision.h"
+#include "BigIntegersHalfGcd.h"
 #include "BigIntegersMontgomery.h"
 #include "BigIntegersRepresentation.h"
 #include "BigIntegersRoots.h"
@@ -234,197 +235,14 @@ TInteger MontgomeryModPow(const TInteger& a, const TInteger& e, const TInteger& 
 
 namespace {
 
-__extension__ typedef __int128 Int128; // a GCC and Clang extension
-
-// Bits [shift, shift + 64) of a.
-Limb WordAt(const TLimbs& a, int shift) {
-    const auto q = static_cast<std::size_t>(shift / 64);
-    const int r = shift % 64;
-    const Limb low = q < a.size() ? a[q] : 0, high = q + 1 < a.size() ? a[q + 1] : 0;
-    return r == 0 ? low : low >> r | high << (64 - r);
+// q := x div y, r := x mod y at CurrentBase (the division by reciprocals
+// for long operands), for the half-gcd layer's long quotients.
+void DivideAtCurrentBase(const TLimbs& x, const TLimbs& y, TLimbs& q, TLimbs& r) {
+    TInteger X = FromLimbs(x), R(0);
+    X.DivideRem(FromLimbs(y), R);
+    q = MagnitudeLimbs(X);
+    r = MagnitudeLimbs(R);
 }
-
-// The Euclidean steps that the leading bits of x >= y decide, as the matrix
-// (A B; C D) taking (x, y) to (A x + B y, C x + D y) and their count. From
-// the leading LeadingBits bits xHat of x and yHat of y at the same place
-// (two limbs: about 62 bits of the remainders per run), a quotient is taken
-// only when (xHat + A) / (yHat + C) and (xHat + B) / (yHat + D) agree, since
-// the true one lies between them (Lehmer 1938; Knuth, TAOCP 2, 4.5.2,
-// Algorithm L), and only while every entry stays below EntryLimit in
-// magnitude. The signs alternate (A, D against B, C) and |A D - B C| = 1.
-struct TCosequence {
-    std::int64_t A = 1, B = 0, C = 0, D = 1;
-    std::uint64_t steps = 0;
-};
-
-constexpr int LeadingBits = 124;
-constexpr Int128 EntryLimit = Int128{1} << 62;
-
-Int128 Abs(Int128 v) {
-    return v < 0 ? -v : v;
-}
-
-// Whether |u| + q |v| stays below EntryLimit (|u - q v| for u, v of
-// opposite signs).
-bool EntryFits(Int128 u, Int128 v, Int128 q) {
-    return v == 0 || q <= (EntryLimit - 1 - Abs(u)) / Abs(v);
-}
-
-Int128 LeadingPart(const TLimbs& a, int shift) {
-    return static_cast<Int128>(static_cast<Montgomery::UInt128>(WordAt(a, shift + 64)) << 64 |
-                               WordAt(a, shift));
-}
-
-TCosequence Cosequence(const TLimbs& x, const TLimbs& y) {
-    const int shift = std::max(Montgomery::BitLength(x) - LeadingBits, 0);
-    Int128 xHat = LeadingPart(x, shift), yHat = LeadingPart(y, shift);
-    Int128 A = 1, B = 0, C = 0, D = 1;
-    TCosequence c;
-    while (yHat + C > 0 && yHat + D > 0) {
-        const Int128 q = (xHat + A) / (yHat + C);
-        if (q != (xHat + B) / (yHat + D) || !EntryFits(A, C, q) || !EntryFits(B, D, q)) break;
-        A = std::exchange(C, A - q * C);
-        B = std::exchange(D, B - q * D);
-        xHat = std::exchange(yHat, xHat - q * yHat);
-        ++c.steps;
-    }
-    c.A = static_cast<std::int64_t>(A);
-    c.B = static_cast<std::int64_t>(B);
-    c.C = static_cast<std::int64_t>(C);
-    c.D = static_cast<std::int64_t>(D);
-    return c;
-}
-
-// One limb of a X - b Y for a X >= b Y, with the running carries of both
-// products and the borrow of their difference.
-struct TDifferenceOfMultiples {
-    Limb a, b, carryA = 0, carryB = 0, borrow = 0;
-
-    Limb Next(Limb X, Limb Y) {
-        const Montgomery::UInt128 pa = static_cast<Montgomery::UInt128>(a) * X + carryA;
-        const Montgomery::UInt128 pb = static_cast<Montgomery::UInt128>(b) * Y + carryB;
-        carryA = static_cast<Limb>(pa >> 64);
-        carryB = static_cast<Limb>(pb >> 64);
-        return Montgomery::SubtractWithBorrow(static_cast<Limb>(pa), static_cast<Limb>(pb), borrow);
-    }
-};
-
-Limb Magnitude(std::int64_t v) {
-    return v < 0 ? 0 - static_cast<Limb>(v) : static_cast<Limb>(v);
-}
-
-// (x, y) := (A x + B y, C x + D y) for a cosequence of x and y: both results
-// are remainders of the Euclidean sequence, so they are >= 0 and no longer
-// than x. After an even number of steps A, D >= 0 >= B, C, after an odd
-// one the other way round, so each result is a difference of two multiples
-// of magnitudes.
-void ApplyToRemainders(const TCosequence& c, TLimbs& x, TLimbs& y) {
-    const std::size_t n = x.size();
-    y.resize(n, 0);
-    const bool even = c.steps % 2 == 0;
-    TDifferenceOfMultiples t{Magnitude(even ? c.A : c.B), Magnitude(even ? c.B : c.A)};
-    TDifferenceOfMultiples u{Magnitude(even ? c.D : c.C), Magnitude(even ? c.C : c.D)};
-    for (std::size_t i = 0; i < n; ++i) {
-        const Limb xi = x[i], yi = y[i];
-        x[i] = even ? t.Next(xi, yi) : t.Next(yi, xi);
-        y[i] = even ? u.Next(yi, xi) : u.Next(xi, yi);
-    }
-    Montgomery::Trim(x);
-    Montgomery::Trim(y);
-}
-
-// a X + b Y for naturals X, Y and words a, b below 2^63.
-TLimbs LinearCombination(Limb a, const TLimbs& X, Limb b, const TLimbs& Y) {
-    const std::size_t n = std::max(X.size(), Y.size());
-    TLimbs out(n + 1, 0);
-    Limb carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Montgomery::UInt128 t =
-            static_cast<Montgomery::UInt128>(a) * (i < X.size() ? X[i] : 0) +
-            static_cast<Montgomery::UInt128>(b) * (i < Y.size() ? Y[i] : 0) + carry;
-        out[i] = static_cast<Limb>(t);
-        carry = static_cast<Limb>(t >> 64);
-    }
-    out[n] = carry;
-    Montgomery::Trim(out);
-    return out;
-}
-
-// Euclid's algorithm on x >= y >= 0 by Lehmer's steps, with the cofactor
-// of the remainder x optionally: the remainders r_0 = x, r_1 = y, ... and
-// s_0 = 0, s_1 = 1, s_(i+1) = s_(i-1) - q_i s_i, so that r_i = s_i y mod x;
-// the s_i alternate in sign, s_i of the sign (-1)^(i+1), and their
-// magnitudes follow |s_(i+1)| = |s_(i-1)| + q_i |s_i|, which the
-// cosequence's entries give without signs.
-class TEuclid {
-public:
-    TEuclid(TLimbs x, TLimbs y, bool withCofactor)
-        : x_(std::move(x)), y_(std::move(y)), withCofactor_(withCofactor) {
-        if (withCofactor_) uy_ = {1};
-    }
-
-    // Runs to the end: then x holds the gcd.
-    void Run() {
-        while (!y_.empty() && x_.size() >= 2) {
-            const TCosequence c = Cosequence(x_, y_);
-            if (c.steps == 0) {
-                DivisionStep();
-                continue;
-            }
-            ApplyToRemainders(c, x_, y_);
-            if (withCofactor_) {
-                TLimbs ux = LinearCombination(Magnitude(c.A), ux_, Magnitude(c.B), uy_);
-                uy_ = LinearCombination(Magnitude(c.C), ux_, Magnitude(c.D), uy_);
-                ux_ = std::move(ux);
-            }
-            index_ += c.steps;
-        }
-        while (!y_.empty()) { // both fit in a word
-            const Limb q = x_[0] / y_[0], r = x_[0] % y_[0];
-            x_ = std::move(y_);
-            y_ = Montgomery::LimbsOf(r);
-            Advance(Montgomery::LimbsOf(q));
-        }
-    }
-
-    const TLimbs& Gcd() const { return x_; }
-    // |s_i| for the final remainder and whether s_i < 0.
-    const TLimbs& CofactorMagnitude() const { return ux_; }
-    bool CofactorNegative() const { return index_ % 2 == 0; }
-
-private:
-    // One step whose quotient the leading bits do not decide (a long one, or
-    // y far shorter than x): a division at CurrentBase.
-    void DivisionStep() {
-        TInteger X = FromLimbs(x_), R(0);
-        X.DivideRem(FromLimbs(y_), R);
-        x_ = std::move(y_);
-        y_ = MagnitudeLimbs(R);
-        Advance(MagnitudeLimbs(X));
-    }
-
-    // The cofactors after a step with quotient q.
-    void Advance(const TLimbs& q) {
-        ++index_;
-        if (!withCofactor_) return;
-        // ux + q uy, q of any length.
-        TLimbs next = ux_;
-        next.resize(std::max(ux_.size(), q.size() + uy_.size()) + 1, 0);
-        for (std::size_t i = 0; i < q.size(); ++i) {
-            Limb carry = AddMultipleRow(&next[i], uy_.data(), uy_.size(), q[i]);
-            for (std::size_t j = i + uy_.size(); carry != 0; ++j)
-                next[j] = Montgomery::AddWithCarry(next[j], 0, carry);
-        }
-        Montgomery::Trim(next);
-        ux_ = std::move(uy_);
-        uy_ = std::move(next);
-    }
-
-    TLimbs x_, y_;
-    bool withCofactor_;
-    TLimbs ux_, uy_; // |s_i|, |s_(i+1)|
-    std::uint64_t index_ = 0;
-};
 
 // x >= y as limbs, from two TIntegers' magnitudes.
 std::pair<TLimbs, TLimbs> Ordered(const TInteger& a, const TInteger& b) {
@@ -441,7 +259,7 @@ bool HasLehmer() {
 
 TInteger LehmerGcd(const TInteger& a, const TInteger& b) {
     auto [x, y] = Ordered(a, b);
-    TEuclid euclid(std::move(x), std::move(y), false);
+    HalfGcd::TEuclid euclid(std::move(x), std::move(y), false, DivideAtCurrentBase);
     euclid.Run();
     return FromLimbs(euclid.Gcd());
 }
@@ -452,13 +270,15 @@ TInteger LehmerInverse(const TInteger& a, const TInteger& m) {
     y.Modulo(m);
     if (y.IsZero()) return y;
     const TLimbs modulus = MagnitudeLimbs(m);
-    TEuclid euclid(modulus, MagnitudeLimbs(y), true);
+    HalfGcd::TEuclid euclid(modulus, MagnitudeLimbs(y), true, DivideAtCurrentBase);
     euclid.Run();
     if (euclid.Gcd() != TLimbs{1}) return TInteger(0);
     TInteger inverse = FromLimbs(euclid.CofactorMagnitude());
     if (euclid.CofactorNegative()) {
+        TInteger magnitude(m);
+        magnitude.AbsoluteValue();
         inverse.ChangeSign();
-        inverse.Add(FromLimbs(modulus));
+        inverse.Add(magnitude);
     }
     if (a.IsNegative()) inverse.ChangeSign();
     return inverse;

@@ -33,19 +33,19 @@ TInteger MontgomeryModPow(const TInteger& a, const TInteger& e, const TInteger& 
 // give 0 and Gcd and InvMod keep Euclid's remainders at every length.
 bool HasLehmer();
 
-// gcd(|a|, |b|) at CurrentBase, not both 0, by Lehmer's method on limbs:
-// the leading 124 bits of the remainders decide runs of Euclid's steps
-// (some 62 bits of the remainders each), applied to the full values as one
-// 2 x 2 matrix, one pass of about 4 word products per limb of the longer;
-// steps they cannot decide (long quotients) take one division. Time grows
-// with the square of the length, about 60 times less than Euclid's
-// remainders in the digit base.
+// gcd(|a|, |b|) at CurrentBase, not both 0, on limbs by the Euclid layer
+// (BigIntegersHalfGcd.h): the half-gcd for long pairs, Lehmer's runs below
+// it (the leading 124 bits of the remainders decide runs of Euclid's steps,
+// applied to the full values as one 2 x 2 matrix); steps they cannot decide
+// (long quotients) take one division, at CurrentBase for a long quotient.
+// Time grows a little faster than a product's for long pairs, with the
+// square of the length below HalfGcdMinLimbs.
 TInteger LehmerGcd(const TInteger& a, const TInteger& b);
 
 // The inverse of |a| modulo |m| >= 3 given a's sign as InvMod states it
 // (1 to |m| - 1 for a > 0, its negative for a < 0; 0 when a ≡ 0 or the two
 // have a common factor): LehmerGcd's steps with the cofactor of a carried
-// as a magnitude (the cofactors alternate in sign), twice the work.
+// as a magnitude (the cofactors alternate in sign).
 TInteger LehmerInverse(const TInteger& a, const TInteger& m);
 
 } // namespace BigIntegers::NumberTheory

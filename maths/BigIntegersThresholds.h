@@ -122,4 +122,25 @@ constexpr std::size_t ConvertTransformMinDigits = 800;
 // (10^4!, 10^5! and 10^6!) at 16 to 256: even at 16 and 32, slower above.
 constexpr std::size_t FactorialLeafFactors = 16;
 
+// The Euclid layer (BigIntegersHalfGcd.h) takes the half-gcd while the
+// shorter of the pair has HalfGcdMinLimbs limbs or more (64 bits a limb:
+// some 19.3 decimal digits), HalfGcdCofactorMinLimbs where it carries a
+// cofactor (InvMod, where Lehmer's runs cost more), Lehmer's runs below;
+// inside the half-gcd a leading part of HalfGcdBaseLimbs limbs or fewer is
+// reduced by Lehmer's runs (at least 8, so that a longer one has a leading
+// part of at least a limb below its half). Its products of limbs take
+// Karatsuba's method when the shorter has LimbKaratsubaMinLimbs limbs
+// (slices of the longer one of its length) and the transform (on runs of
+// base 2^16) from LimbTransformMinLimbs.
+// Measured: bigintegers_ops_bench
+// --benchmark_filter='(Gcd|InvMod)_TInteger|Gcd_Limbs|LimbProduct_Limbs' (rows of
+// 10^4 to 10^5 digits, 16 to 768 limbs) with each cut-off moved on either side.
+constexpr std::size_t HalfGcdMinLimbs = 1024;
+constexpr std::size_t HalfGcdCofactorMinLimbs = 128;
+constexpr std::size_t HalfGcdBaseLimbs = 32;
+constexpr std::size_t LimbKaratsubaMinLimbs = 32;
+constexpr std::size_t LimbTransformMinLimbs = 768;
+static_assert(HalfGcdBaseLimbs >= 8);
+static_assert(LimbKaratsubaMinLimbs >= 2);
+
 } // namespace BigIntegers

@@ -5,7 +5,8 @@
 // largest bases; long divisions of up to ten million digits, with long and
 // short quotients; roots of a million digits; decimal and hexadecimal text of
 // ten million digits read back (hexadecimal also of 4·10^7); 3^20000000,
-// 1000000! and F(10^7). Values are compared through GMP whole, never
+// 1000000! and F(10^7); Gcd and InvMod of a million digits (the half-gcd).
+// Values are compared through GMP whole, never
 // printed. These tests take minutes: CTest labels them huge.
 #include "BigIntegerOracle.h"
 #include "BigIntegers.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 
 using BigIntegers::TInteger;
 
@@ -218,6 +220,36 @@ TEST_F(BigIntegersHuge, LongDivisionMatchesGmp) {
         ExpectValue(q, U / V, what + ": quotient");
         ExpectValue(r, U % V, what + ": remainder");
     }
+}
+
+// The half-gcd at a million digits: a common factor of 300,000 digits,
+// Fibonacci neighbours (every quotient 1), a quotient of 300,000 digits
+// after a Fibonacci run, and an inverse.
+TEST_F(BigIntegersHuge, GcdAndInvModAtMillionDigitsMatchGmp) {
+    const mpz_class g(Operand(3 * Million / 10, TKind::Random, Seed + 20));
+    const mpz_class a(Operand(7 * Million / 10, TKind::Random, Seed + 21));
+    const mpz_class b(Operand(7 * Million / 10 - 5, TKind::Random, Seed + 22));
+    mpz_class f1, f0;
+    mpz_fib2_ui(f1.get_mpz_t(), f0.get_mpz_t(), 4785000);
+    mpz_class e1, e0;
+    mpz_fib2_ui(e1.get_mpz_t(), e0.get_mpz_t(), 1500000);
+    const mpz_class c = g * a + b;
+    const std::pair<mpz_class, mpz_class> pairs[] = {
+        {a * g, b * g}, {f1, f0}, {(e1 + e0) * c + e1 * a, e1 * c + e0 * a}};
+    for (const auto& [x, y] : pairs) {
+        TInteger v = FromText(x.get_str());
+        v.Gcd(FromText(y.get_str()));
+        ExpectValue(v, gcd(x, y), "Gcd");
+    }
+    const mpz_class m = mpz_class(Operand(Million, TKind::Random, Seed + 23)) | 1;
+    mpz_class u = a * g + 1;
+    while (gcd(u, m) != 1)
+        ++u;
+    mpz_class inverse;
+    ASSERT_NE(mpz_invert(inverse.get_mpz_t(), u.get_mpz_t(), m.get_mpz_t()), 0);
+    TInteger v = FromText(u.get_str());
+    v.InvMod(FromText(m.get_str()));
+    ExpectValue(v, inverse, "InvMod");
 }
 
 TEST_F(BigIntegersHuge, DecimalTextReadsBack) {

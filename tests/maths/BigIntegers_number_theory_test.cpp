@@ -3,9 +3,12 @@
 // of BigIntegersThresholds.h (Montgomery's reduction, Lehmer's steps), over
 // random and structured operands with a fixed seed: all nines, 10^k ± 1,
 // powers of two, even moduli and moduli sharing factors with the base,
-// modulus ±1, negative operands, long quotients and Fibonacci neighbours.
+// modulus ±1, negative operands, long quotients and Fibonacci neighbours;
+// and the Euclid layer's limb products, divisions and half-gcd on both
+// sides of its cut-offs.
 // ctest runs it twice, the second time on the scalar digit kernels.
 #include "BigIntegerOracle.h"
+#include "BigIntegersHalfGcd.h"
 #include "BigIntegersThresholds.h"
 
 #include <gmpxx.h>
@@ -13,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 using BigIntegerOracle::FromText;
@@ -255,5 +259,183 @@ TEST_F(NumberTheoryTest, GcdAndInvModThroughLongConversions) {
     }
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
+
+// ---- The Euclid layer: limb products, divisions and the half-gcd ----------------
+
+#if defined(GEOMARK_HAS_UINT128)
+
+using BigIntegers::TLimbs;
+
+TLimbs ToLimbs(const mpz_class& v) {
+    TLimbs limbs(mpz_size(v.get_mpz_t()));
+    mpz_export(limbs.data(), nullptr, -1, sizeof(BigIntegers::TLimb), 0, 0, v.get_mpz_t());
+    return limbs;
+}
+
+mpz_class FromLimbs(const TLimbs& limbs) {
+    mpz_class v;
+    mpz_import(v.get_mpz_t(), limbs.size(), -1, sizeof(BigIntegers::TLimb), 0, 0, limbs.data());
+    return v;
+}
+
+// Limbs of n limbs exactly: random, all ones, or a top limb 2^63 over
+// random ones (the quotient digit estimates at their worst).
+mpz_class LimbOperand(std::size_t n, int kind, gmp_randclass& random) {
+    const auto bits = static_cast<unsigned long>(64 * n);
+    const mpz_class top = mpz_class(1) << (bits - 1);
+    if (kind == 1) return (mpz_class(1) << bits) - 1;
+    if (kind == 2) return top | random.get_z_bits(bits - 64);
+    return top | random.get_z_bits(bits);
+}
+
+// Limb counts on both sides of each cut-off of the Euclid layer.
+std::vector<std::size_t> LimbLengthsAround(std::size_t cut) {
+    return {cut - 1, cut, cut + 1};
+}
+
+TEST_F(NumberTheoryTest, LimbProductsAndDivisionsMatchGmp) {
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(Seed + 5);
+    std::vector<std::pair<std::size_t, std::size_t>> shapes = {{1, 1}, {1, 7}, {5000, 3}};
+    for (const std::size_t cut :
+         {BigIntegers::LimbKaratsubaMinLimbs, BigIntegers::LimbTransformMinLimbs})
+        for (const std::size_t n : LimbLengthsAround(cut)) {
+            shapes.emplace_back(n, n);
+            shapes.emplace_back(n, n - 1);
+            shapes.emplace_back(3 * n + 5, n); // slices and a short last one
+        }
+    for (const auto& [na, nb] : shapes)
+        for (int kind = 0; kind < 3; ++kind) {
+            const mpz_class a = LimbOperand(na, kind, random),
+                            b = LimbOperand(nb, 2 - kind, random);
+            EXPECT_EQ(FromLimbs(BigIntegers::HalfGcd::Product(ToLimbs(a), ToLimbs(b))), a * b)
+                << na << " x " << nb << " limbs, kind " << kind;
+            const TLimbs x = ToLimbs(a);
+            EXPECT_EQ(FromLimbs(BigIntegers::HalfGcd::Product(x, x)), a * a) << na << " limbs";
+            TLimbs q, r;
+            BigIntegers::HalfGcd::DivideRem(ToLimbs(a), ToLimbs(b), q, r);
+            EXPECT_EQ(FromLimbs(q), a / b) << na << " by " << nb << " limbs, kind " << kind;
+            EXPECT_EQ(FromLimbs(r), a % b) << na << " by " << nb << " limbs, kind " << kind;
+        }
+}
+
+// Pairs of n limbs: random, and the Fibonacci neighbours of that length
+// carried through a long quotient in the middle of their sequence (some
+// 2^(16 n) after a third of the steps of 1).
+std::vector<std::pair<mpz_class, mpz_class>> LimbPairs(std::size_t n, gmp_randclass& random) {
+    const auto bits = static_cast<unsigned long>(64 * n);
+    const mpz_class a = LimbOperand(n, 0, random), b = random.get_z_bits(bits);
+    mpz_class fk, fk1, fk2;
+    const auto k = static_cast<unsigned long>(bits / 3 / 0.694);
+    mpz_fib2_ui(fk1.get_mpz_t(), fk.get_mpz_t(), k);
+    fk2 = fk1 + fk; // F_(k+1), F_k, F_(k-1) -> fk2, fk1, fk
+    const mpz_class e = random.get_z_bits(bits / 3) | 1, f = random.get_z_bits(bits / 3 - 8);
+    const mpz_class c = random.get_z_bits(bits / 4) * e + f;
+    return {{a, b}, {fk2 * c + fk1 * e, fk1 * c + fk * e}};
+}
+
+// InvMod around its cut-off with every kind of pair; Gcd around its own
+// (longer) one with the random pair, the Fibonacci run with a long quotient,
+// a common factor and one dividing the other.
+TEST_F(NumberTheoryTest, GcdAndInvModAroundHalfGcdCutOffs) {
+    TOperandSource source(Seed + 6);
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(Seed + 6);
+    for (const std::size_t n : LimbLengthsAround(BigIntegers::HalfGcdCofactorMinLimbs)) {
+        auto pairs = LimbPairs(n, random);
+        const auto digits = static_cast<std::int64_t>(static_cast<double>(n) * 19.27);
+        for (auto& pair : Pairs(digits, source))
+            pairs.push_back(std::move(pair));
+        for (const auto& [a, b] : pairs) {
+            ExpectInvMod(a, b);
+            ExpectInvMod(b, a);
+            ExpectInvMod(a, abs(b) | 1);
+        }
+        if (HasFailure()) return;
+    }
+    for (const std::size_t n : LimbLengthsAround(BigIntegers::HalfGcdMinLimbs)) {
+        auto pairs = LimbPairs(n, random);
+        const mpz_class a = pairs[0].first, b = pairs[0].second;
+        const mpz_class g = LimbOperand(n / 3, 0, random);
+        pairs.emplace_back(a * g, b * g);
+        pairs.emplace_back(a * b, b);
+        for (const auto& [x, y] : pairs) {
+            ExpectGcd(x, y);
+            ExpectGcd(y, x);
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// The half-gcd's own contract at lengths about its Lehmer base and above:
+// (x; y) = M (x'; y') with M of determinant ±1 and entries >= 0, x' >= y' > 0,
+// and x' reduced to about half of x's bits (a random pair: a few limbs above
+// it; the Fibonacci run whose long quotient crosses the half: no lower than
+// it).
+TEST_F(NumberTheoryTest, HalfGcdReducesToHalf) {
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(Seed + 9);
+    std::vector<std::size_t> lengths = {BigIntegers::HalfGcdBaseLimbs + 1, 100, 700};
+    for (const std::size_t n : LimbLengthsAround(2 * BigIntegers::HalfGcdBaseLimbs))
+        lengths.push_back(n);
+    for (const std::size_t n : lengths) {
+        const auto pairs = LimbPairs(n, random);
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const auto& [a, b] = pairs[i];
+            const mpz_class x0 = a >= b ? a : b, y0 = a >= b ? b : a;
+            TLimbs x = ToLimbs(x0), y = ToLimbs(y0);
+            BigIntegers::HalfGcd::TMatrix M;
+            ASSERT_TRUE(BigIntegers::HalfGcd::Reduce(x, y, &M)) << n << " limbs";
+            const mpz_class m00 = FromLimbs(M.m00), m01 = FromLimbs(M.m01);
+            const mpz_class m10 = FromLimbs(M.m10), m11 = FromLimbs(M.m11);
+            const mpz_class xr = FromLimbs(x), yr = FromLimbs(y);
+            EXPECT_EQ(m00 * m11 - m01 * m10, M.negative ? -1 : 1) << n << " limbs";
+            EXPECT_EQ(m00 * xr + m01 * yr, x0) << n << " limbs";
+            EXPECT_EQ(m10 * xr + m11 * yr, y0) << n << " limbs";
+            EXPECT_TRUE(xr >= yr && yr > 0) << n << " limbs";
+            const auto half = mpz_sizeinbase(x0.get_mpz_t(), 2) / 2;
+            if (i == 0) {
+                EXPECT_LE(mpz_sizeinbase(yr.get_mpz_t(), 2), half + 64 * 4) << n << " limbs";
+            }
+            EXPECT_GE(mpz_sizeinbase(yr.get_mpz_t(), 2), half) << n << " limbs";
+        }
+    }
+}
+
+// 10^5 digits: a random pair (inverse there) and Fibonacci neighbours, every
+// quotient 1, the longest quotient sequence.
+TEST_F(NumberTheoryTest, GcdAndInvModAtHundredThousandDigits) {
+    TOperandSource source(Seed + 7);
+    const mpz_class a(source.Digits(100000, false)),
+        m = mpz_class(source.Digits(100000, false)) | 1;
+    ExpectGcd(a, m);
+    ExpectInvMod(a, m);
+    mpz_class f1, f0;
+    mpz_fib2_ui(f1.get_mpz_t(), f0.get_mpz_t(), 478500);
+    ExpectGcd(f1, f0);
+    ExpectInvMod(f0, f1);
+}
+
+// The half-gcd at every base (the conversions to limbs and back), Gcd and
+// InvMod each past its cut-off.
+TEST_F(NumberTheoryTest, HalfGcdAtEveryBase) {
+    TOperandSource source(Seed + 8);
+    const auto limbDigits = [](std::size_t limbs) {
+        return static_cast<std::int64_t>(static_cast<double>(limbs) * 19.27) + 100;
+    };
+    const std::int64_t gcdDigits = limbDigits(BigIntegers::HalfGcdMinLimbs);
+    const std::int64_t inverseDigits = limbDigits(BigIntegers::HalfGcdCofactorMinLimbs);
+    for (const std::int32_t base : {10, 1000, 1000000}) {
+        BigIntegers::SetDigitBase(base);
+        const mpz_class g(source.Digits(700, false));
+        ExpectGcd(mpz_class(source.Signed(gcdDigits, false)) * g,
+                  mpz_class(source.Signed(gcdDigits, true)) * g);
+        ExpectInvMod(mpz_class(source.Signed(inverseDigits, false)),
+                     mpz_class(source.Signed(inverseDigits, false)));
+    }
+    BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
+}
+
+#endif
 
 } // namespace
