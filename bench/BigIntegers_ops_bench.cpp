@@ -4,6 +4,7 @@
 // operands in one run.
 #include "BigIntegers.h"
 #include "BigIntegersHalfGcd.h"
+#include "BigIntegersLimbs.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/multiprecision/cpp_int.hpp>
@@ -410,7 +411,7 @@ void Gcd_Limbs(benchmark::State& state) {
 }
 BENCHMARK(Gcd_Limbs)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
 
-// Products of limbs (BigIntegersHalfGcd.h) against GMP's mpn products and
+// Products of limbs (BigIntegersLimbs.h) against GMP's mpn products and
 // against FastMult on the same values as digits: the representation's cost.
 void LimbProductSizes(benchmark::internal::Benchmark* b) {
     for (const int limbs : {16, 24, 32, 48, 64, 128, 256, 384, 512, 768, 1024, 5000})
@@ -427,7 +428,7 @@ void LimbProduct_Limbs(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const BigIntegers::TLimbs a = ToLimbs(LimbOperand(n, 1)), b = ToLimbs(LimbOperand(n, 2));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BigIntegers::HalfGcd::Product(a, b));
+        benchmark::DoNotOptimize(BigIntegers::Limbs::Product(a, b));
 }
 
 void LimbProduct_GMP(benchmark::State& state) {
