@@ -221,34 +221,26 @@ std::size_t Level(std::size_t leaf, std::size_t n) {
 
 // ---- By halves ----------------------------------------------------------------------
 
-struct TToLimbs {
-    TDigit B;
+// The value of the run r[0..n) of one radix in the other (TTarget: limbs,
+// or digits of B): a run of at most leaf places by leafValue (Horner's
+// rule), a longer one as hi × P_i + lo, lo the m = leaf 2^i low places of
+// r converted on their own and hi the rest (leaf 2^i < n <= leaf 2^(i+1)),
+// by the product and the sum of the target radix.
+template <class TPlace, class TTarget>
+struct TByHalves {
     std::size_t leaf;
-    TLadder<TLimbs>& P;
+    TLadder<TTarget>& P;
+    std::function<TTarget(const TPlace*, std::size_t)> leafValue;
+    std::function<TTarget(const TTarget&, const TTarget&)> product;
+    std::function<void(TTarget&, const TTarget&)> add;
 
-    TLimbs operator()(const TDigit* d, std::size_t n) const {
-        while (n > 0 && d[n - 1] == 0)
+    TTarget operator()(const TPlace* r, std::size_t n) const {
+        while (n > 0 && r[n - 1] == 0)
             --n;
-        if (n <= leaf) return LeafLimbs(d, n, B);
+        if (n <= leaf) return leafValue(r, n);
         const std::size_t i = Level(leaf, n), m = leaf << i;
-        TLimbs w = Limbs::Product((*this)(d + m, n - m), P[i]);
-        Limbs::AddTo(w, (*this)(d, m));
-        return w;
-    }
-};
-
-struct TToDigits {
-    TDigit B;
-    std::size_t leaf;
-    TLadder<TDigits>& P;
-
-    TDigits operator()(const Limb* l, std::size_t n) const {
-        while (n > 0 && l[n - 1] == 0)
-            --n;
-        if (n <= leaf) return LeafDigits(l, n, B);
-        const std::size_t i = Level(leaf, n), m = leaf << i;
-        TDigits w = DigitProduct((*this)(l + m, n - m), P[i], B);
-        AddDigits(w, (*this)(l, m), B);
+        TTarget w = product((*this)(r + m, n - m), P[i]);
+        add(w, (*this)(r, m));
         return w;
     }
 };
@@ -273,7 +265,10 @@ TLimbs LimbsFromDigits(const TDigit* d, std::size_t n, TDigit B) {
         },
         [](const TLimbs& x) { return Limbs::Product(x, x); },
         [](const TLimbs& x) { return double(x.size()); });
-    return TToLimbs{B, leaf, P}(d, n);
+    const TByHalves<TDigit, TLimbs> byHalves{
+        leaf, P, [B](const TDigit* r, std::size_t m) { return LeafLimbs(r, m, B); }, Limbs::Product,
+        Limbs::AddTo};
+    return byHalves(d, n);
 }
 
 TDigits DigitsFromLimbs(const TLimb* l, std::size_t n, TDigit B) {
@@ -288,7 +283,11 @@ TDigits DigitsFromLimbs(const TLimb* l, std::size_t n, TDigit B) {
             },
             [B](const TDigits& x) { return DigitProduct(x, x, B); },
             [limbsPerDigit](const TDigits& x) { return double(x.size()) * limbsPerDigit; });
-        return TToDigits{B, ConvertLeafLimbs, P}(l, n);
+        const TByHalves<Limb, TDigits> byHalves{
+            ConvertLeafLimbs, P, [B](const Limb* r, std::size_t m) { return LeafDigits(r, m, B); },
+            [B](const TDigits& x, const TDigits& y) { return DigitProduct(x, y, B); },
+            [B](TDigits& w, const TDigits& v) { AddDigits(w, v, B); }};
+        return byHalves(l, n);
     };
     TDigits d = n <= ConvertLeafLimbs ? LeafDigits(l, n, B) : byHalves();
     if (d.empty()) d.push_back(0);
