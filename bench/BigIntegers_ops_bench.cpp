@@ -342,8 +342,10 @@ struct GcdOperands {
         : a(DecimalOperand(digits)), b(DecimalOperand(digits)) {}
 };
 
-void Gcd_TInteger(benchmark::State& state) {
-    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+// The loops of the Gcd rows on a pair of operands (GcdOperands or
+// FibonacciOperands).
+template <class TOperands>
+void GcdOfTInteger(benchmark::State& state, const TOperands& ops) {
     const TInteger a = ToTInteger(ops.a), b = ToTInteger(ops.b);
     TInteger x(0);
     for (auto _ : state) {
@@ -353,13 +355,21 @@ void Gcd_TInteger(benchmark::State& state) {
     }
 }
 
-void Gcd_GMP(benchmark::State& state) {
-    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+template <class TOperands>
+void GcdOfGMP(benchmark::State& state, const TOperands& ops) {
     mpz_class x;
     for (auto _ : state) {
         mpz_gcd(x.get_mpz_t(), ops.a.get_mpz_t(), ops.b.get_mpz_t());
         benchmark::DoNotOptimize(x.get_mpz_t());
     }
+}
+
+void Gcd_TInteger(benchmark::State& state) {
+    GcdOfTInteger(state, GcdOperands(static_cast<unsigned long>(state.range(0))));
+}
+
+void Gcd_GMP(benchmark::State& state) {
+    GcdOfGMP(state, GcdOperands(static_cast<unsigned long>(state.range(0))));
 }
 
 // An odd modulus m and a value a prime to it (the first from a random one
@@ -466,23 +476,11 @@ struct FibonacciOperands {
 };
 
 void GcdFibonacci_TInteger(benchmark::State& state) {
-    const FibonacciOperands ops(static_cast<unsigned long>(state.range(0)));
-    const TInteger a = ToTInteger(ops.a), b = ToTInteger(ops.b);
-    TInteger x(0);
-    for (auto _ : state) {
-        x.Assign(a);
-        x.Gcd(b);
-        benchmark::DoNotOptimize(x.Digits().data());
-    }
+    GcdOfTInteger(state, FibonacciOperands(static_cast<unsigned long>(state.range(0))));
 }
 
 void GcdFibonacci_GMP(benchmark::State& state) {
-    const FibonacciOperands ops(static_cast<unsigned long>(state.range(0)));
-    mpz_class x;
-    for (auto _ : state) {
-        mpz_gcd(x.get_mpz_t(), ops.a.get_mpz_t(), ops.b.get_mpz_t());
-        benchmark::DoNotOptimize(x.get_mpz_t());
-    }
+    GcdOfGMP(state, FibonacciOperands(static_cast<unsigned long>(state.range(0))));
 }
 
 BENCHMARK(GcdFibonacci_TInteger)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
