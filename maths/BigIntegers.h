@@ -61,7 +61,8 @@ constexpr std::int32_t LargestBase = 1000000;
 // SetDigitBase(WorkingBase) and the random generator seeded from the clock,
 // both on the calling thread (other threads need no start-up).
 // GEOMARK_SCALAR_KERNELS=1 in the environment at that time makes the unit
-// use its scalar digit kernels instead of the AVX2 and FMA ones.
+// use its scalar digit kernels instead of the AVX2 and FMA ones, and its
+// scalar transform passes instead of the AVX-512 ones.
 void Initialize();
 // Shutdown of the unit, run once after the window is closed: releases the
 // calling thread's scratch pool (another thread's goes with the thread).
