@@ -286,6 +286,8 @@ double Astroid(double x, double y) {
 struct Reduced {
     double sbet1, cbet1, dn1, sbet2, cbet2, dn2;
     double lam12, slam12, clam12, lon12s;
+    // cos^2 bet2 - cos^2 bet1, from the difference of the smaller pair.
+    double dcbet12sq;
     bool pole1; // point 1 at the (south) pole
     // The points within about 0.01 rad (60 km) of each other or of each
     // other's antipode: the arc comes from differences of nearly equal unit
@@ -343,6 +345,12 @@ void ShiftToEllipsoid(const Ellipsoid& e, const Reduced& p, double sbet12, doubl
                        p.clam12 * cd - p.slam12 * sd, st.salp1, st.calp1);
 }
 
+// The short-line criterion: below this arc of the great circle the sphere of
+// radius b dnm solves the problem to round-off.
+double ShortLineArc(double f) {
+    return 0.1 * Tol2 / std::sqrt(std::max(0.001, std::fabs(f)) * std::min(1.0, 1 - f / 2) / 2);
+}
+
 Start InverseStart(const Ellipsoid& e, const Reduced& p) {
     const double f = e.f(), f1 = 1 - f, n = e.n();
     Start st;
@@ -366,11 +374,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
     GreatCircleAzimuth(p, sbet12, sbet12a, somg12, comg12, st.salp1, st.calp1);
     const double ssig12 = Hypot(st.salp1, st.calp1);
     const double csig12 = p.sbet1 * p.sbet2 + p.cbet1 * p.cbet2 * comg12;
-    // The short-line criterion: the great circle's arc is small enough that
-    // the sphere of radius b dnm solves the problem to round-off.
-    const double etol2 =
-        0.1 * Tol2 / std::sqrt(std::max(0.001, std::fabs(f)) * std::min(1.0, 1 - f / 2) / 2);
-    if (shortline && ssig12 < etol2) {
+    if (shortline && ssig12 < ShortLineArc(f)) {
         st.salp2 = p.cbet1 * somg12;
         st.calp2 =
             sbet12 - p.cbet1 * p.sbet2 * (comg12 >= 0 ? Sq(somg12) / (1 + comg12) : 1 - comg12);
@@ -455,10 +459,7 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     // of squares.
     r.salp2 = p.cbet2 != p.cbet1 ? salp0 / p.cbet2 : salp1;
     r.calp2 = p.cbet2 != p.cbet1 || std::fabs(p.sbet2) != -p.sbet1
-                  ? std::sqrt(Sq(calp1 * p.cbet1) +
-                              (p.cbet1 < -p.sbet1 ? (p.cbet2 - p.cbet1) * (p.cbet1 + p.cbet2)
-                                                  : (p.sbet1 - p.sbet2) * (p.sbet1 + p.sbet2))) /
-                        p.cbet2
+                  ? std::sqrt(Sq(calp1 * p.cbet1) + p.dcbet12sq) / p.cbet2
                   : std::fabs(calp1);
     r.ssig2 = p.sbet2;
     somg2 = salp0 * p.sbet2;
@@ -561,6 +562,8 @@ Reduction Reduce(const Ellipsoid& e, double lat1, double lon1, double lat2, doub
     p.dn1 = std::sqrt(1 + e.ep2() * Sq(p.sbet1));
     p.dn2 = std::sqrt(1 + e.ep2() * Sq(p.sbet2));
     p.pole1 = lat1 == -QuarterTurn;
+    p.dcbet12sq = p.cbet1 < -p.sbet1 ? (p.cbet2 - p.cbet1) * (p.cbet1 + p.cbet2)
+                                     : (p.sbet1 - p.sbet2) * (p.sbet1 + p.sbet2);
     const double sbet12 = p.sbet2 * p.cbet1 - p.cbet2 * p.sbet1;  // sin(bet2 - bet1)
     const double sbet12a = p.sbet2 * p.cbet1 + p.cbet2 * p.sbet1; // sin(bet2 + bet1)
     p.close = (std::fabs(sbet12) < 0.01 && p.cbet2 * p.lam12 < 0.01) ||
@@ -641,7 +644,7 @@ void SolveShortLine(const Ellipsoid& e, const Start& st, Solution& x) {
 // [alp1a, alp1b] of the root that bisection narrows whenever a Newton step
 // would leave it, so that it ends for every line.
 void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool wantM,
-                   bool wantScale, Solution& x) {
+                   bool wantScale, bool wantArea, Solution& x) {
     double salp1 = st.salp1, calp1 = st.calp1;
     double salp1a = Tiny, calp1a = 1, salp1b = Tiny, calp1b = -1;
     bool tripn = false, tripb = false;
@@ -693,11 +696,13 @@ void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool w
     x.m12 = l.m12b * e.b();
     x.M12 = l.M12;
     x.M21 = l.M21;
-    // omg12 = lam12 - domg12.
-    double sd, cd;
-    SinCosSmall(lr.domg12, sd, cd);
-    x.somg12 = p.slam12 * cd - p.clam12 * sd;
-    x.comg12 = p.clam12 * cd + p.slam12 * sd;
+    if (wantArea) {
+        // omg12 = lam12 - domg12.
+        double sd, cd;
+        SinCosSmall(lr.domg12, sd, cd);
+        x.somg12 = p.slam12 * cd - p.clam12 * sd;
+        x.comg12 = p.clam12 * cd + p.slam12 * sd;
+    }
 }
 
 // S12 of the reduced problem:
@@ -761,7 +766,7 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
         if (st.sig12 >= 0)
             SolveShortLine(e, st, x);
         else
-            SolveByNewton(e, p, st, wantM, wantScale, x);
+            SolveByNewton(e, p, st, wantM, wantScale, outputs & GeodesicArea, x);
     }
 
     InverseSolution out{};
