@@ -642,68 +642,90 @@ void SolveShortLine(const Ellipsoid& e, const Start& st, Solution& x) {
 
 // Newton's method on alp1 from the starting guess, within a bracket
 // [alp1a, alp1b] of the root that bisection narrows whenever a Newton step
-// would leave it, so that it ends for every line.
-void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool wantM,
-                   bool wantScale, bool wantArea, Solution& x) {
-    double salp1 = st.salp1, calp1 = st.calp1;
-    double salp1a = Tiny, calp1a = 1, salp1b = Tiny, calp1b = -1;
-    bool tripn = false, tripb = false;
-    LambdaResult lr{};
-    for (int pass = 0; pass < MaxPasses; ++pass) {
-        lr = Lambda12(e, p, salp1, calp1);
-        if (tripb || !(std::fabs(lr.v) >= (tripn ? 8 : 1) * Tol0)) break;
+// would leave it, so that it ends for every line. One Pass at a time, so
+// that the passes of two lines can take turns (their chains of square
+// roots, divisions and arc tangents then overlap in the processor).
+class NewtonSearch {
+public:
+    NewtonSearch() = default;
+    explicit NewtonSearch(const Start& st) : salp1_(st.salp1), calp1_(st.calp1) {}
+
+    // One pass of the method on the line of p; true once alp1 is found (and
+    // from then on, without further work).
+    bool Pass(const Ellipsoid& e, const Reduced& p) {
+        if (done_) return true;
+        lr_ = Lambda12(e, p, salp1_, calp1_);
+        if (tripb_ || !(std::fabs(lr_.v) >= (tripn_ ? 8 : 1) * Tol0)) return done_ = true;
+        Advance(e, p);
+        return done_ = ++pass_ >= MaxPasses;
+    }
+
+    // The solution on the azimuth found.
+    void Finish(const Ellipsoid& e, const Reduced& p, unsigned outputs, Solution& x) const {
+        x.salp1 = salp1_;
+        x.calp1 = calp1_;
+        x.salp2 = lr_.salp2;
+        x.calp2 = lr_.calp2;
+        x.sig12 = lr_.sig12;
+        const Lengths l = ArcLengths(e, lr_.eps, x.sig12, lr_.ssig1, lr_.csig1, p.dn1, lr_.ssig2,
+                                     lr_.csig2, p.dn2, p.cbet1, p.cbet2, true,
+                                     outputs & GeodesicReducedLength, outputs & GeodesicScale);
+        x.s12 = l.s12b * e.b();
+        x.m12 = l.m12b * e.b();
+        x.M12 = l.M12;
+        x.M21 = l.M21;
+        if (outputs & GeodesicArea) {
+            // omg12 = lam12 - domg12.
+            double sd, cd;
+            SinCosSmall(lr_.domg12, sd, cd);
+            x.somg12 = p.slam12 * cd - p.clam12 * sd;
+            x.comg12 = p.clam12 * cd + p.slam12 * sd;
+        }
+    }
+
+private:
+    // The next alp1 from the miss lr_.v: Newton's step, or bisection.
+    void Advance(const Ellipsoid& e, const Reduced& p) {
         // v > 0: alp1 too large, the root lies below.
-        if (lr.v > 0 && (pass > MaxNewtonPasses || calp1 / salp1 > calp1b / salp1b)) {
-            salp1b = salp1;
-            calp1b = calp1;
-        } else if (lr.v < 0 && (pass > MaxNewtonPasses || calp1 / salp1 < calp1a / salp1a)) {
-            salp1a = salp1;
-            calp1a = calp1;
+        if (lr_.v > 0 && (pass_ > MaxNewtonPasses || calp1_ / salp1_ > calp1b_ / salp1b_)) {
+            salp1b_ = salp1_;
+            calp1b_ = calp1_;
+        } else if (lr_.v < 0 && (pass_ > MaxNewtonPasses || calp1_ / salp1_ < calp1a_ / salp1a_)) {
+            salp1a_ = salp1_;
+            calp1a_ = calp1_;
         }
         double dalp1 = 0;
-        if (pass < MaxNewtonPasses && NewtonStep(e, p, lr, dalp1)) {
+        if (pass_ < MaxNewtonPasses && NewtonStep(e, p, lr_, dalp1)) {
             if (std::fabs(dalp1) < std::numbers::pi) {
                 double sdalp1, cdalp1;
                 SinCosSmall(dalp1, sdalp1, cdalp1);
-                const double nsalp1 = salp1 * cdalp1 + calp1 * sdalp1;
+                const double nsalp1 = salp1_ * cdalp1 + calp1_ * sdalp1;
                 if (nsalp1 > 0) {
-                    calp1 = calp1 * cdalp1 - salp1 * sdalp1;
-                    salp1 = nsalp1;
-                    UnitVector(p, salp1, calp1);
+                    calp1_ = calp1_ * cdalp1 - salp1_ * sdalp1;
+                    salp1_ = nsalp1;
+                    UnitVector(p, salp1_, calp1_);
                     // Near the root the last step may leave |v| a little
-                    // above Tol0: the test above is then relaxed.
-                    tripn = std::fabs(lr.v) <= 16 * Tol0;
-                    continue;
+                    // above Tol0: the test of Pass is then relaxed.
+                    tripn_ = std::fabs(lr_.v) <= 16 * Tol0;
+                    return;
                 }
             }
         }
         // Bisect the bracket.
-        salp1 = (salp1a + salp1b) / 2;
-        calp1 = (calp1a + calp1b) / 2;
-        UnitVector(p, salp1, calp1);
-        tripn = false;
-        tripb = std::fabs(salp1a - salp1) + (calp1a - calp1) < Tol0 ||
-                std::fabs(salp1 - salp1b) + (calp1 - calp1b) < Tol0;
+        salp1_ = (salp1a_ + salp1b_) / 2;
+        calp1_ = (calp1a_ + calp1b_) / 2;
+        UnitVector(p, salp1_, calp1_);
+        tripn_ = false;
+        tripb_ = std::fabs(salp1a_ - salp1_) + (calp1a_ - calp1_) < Tol0 ||
+                 std::fabs(salp1_ - salp1b_) + (calp1_ - calp1b_) < Tol0;
     }
-    x.salp1 = salp1;
-    x.calp1 = calp1;
-    x.salp2 = lr.salp2;
-    x.calp2 = lr.calp2;
-    x.sig12 = lr.sig12;
-    const Lengths l = ArcLengths(e, lr.eps, x.sig12, lr.ssig1, lr.csig1, p.dn1, lr.ssig2, lr.csig2,
-                                 p.dn2, p.cbet1, p.cbet2, true, wantM, wantScale);
-    x.s12 = l.s12b * e.b();
-    x.m12 = l.m12b * e.b();
-    x.M12 = l.M12;
-    x.M21 = l.M21;
-    if (wantArea) {
-        // omg12 = lam12 - domg12.
-        double sd, cd;
-        SinCosSmall(lr.domg12, sd, cd);
-        x.somg12 = p.slam12 * cd - p.clam12 * sd;
-        x.comg12 = p.clam12 * cd + p.slam12 * sd;
-    }
-}
+
+    double salp1_ = 0, calp1_ = 0;
+    double salp1a_ = Tiny, calp1a_ = 1, salp1b_ = Tiny, calp1b_ = -1;
+    bool tripn_ = false, tripb_ = false, done_ = false;
+    int pass_ = 0;
+    LambdaResult lr_{};
+};
 
 // S12 of the reduced problem:
 //   S12 = c2 (alp2 - alp1) + e2 a^2 cos alp0 sin alp0 (I4(sig2) - I4(sig1)).
@@ -750,25 +772,51 @@ struct InverseSolution {
     double salp1, calp1, salp2, calp2;
 };
 
-InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
-                             unsigned outputs) {
+// An inverse problem reduced, and solved unless it needs Newton's method
+// (newton true; st its start).
+struct InverseProblem {
+    double lat1, lon1, lat2, lon2; // as given
+    unsigned outputs;
+    Reduced p;
+    Reduction r;
+    Solution x;
+    Start st;
+    bool newton = false;
+};
+
+InverseProblem PrepareInverse(const Ellipsoid& e, double lat1, double lon1, double lat2,
+                              double lon2, unsigned outputs) {
     CheckedLatitude(lat1);
     CheckedLatitude(lat2);
     Finite(lon1);
     Finite(lon2);
-    const bool wantM = outputs & GeodesicReducedLength, wantScale = outputs & GeodesicScale;
-    Reduced p;
-    const Reduction r = Reduce(e, lat1, lon1, lat2, lon2, p);
-    Solution x;
-    if (!((p.pole1 || p.slam12 == 0) && SolveMeridian(e, p, wantScale, x)) &&
-        !SolveEquator(e, p, x)) {
-        const Start st = InverseStart(e, p);
-        if (st.sig12 >= 0)
-            SolveShortLine(e, st, x);
+    InverseProblem q;
+    q.lat1 = lat1;
+    q.lon1 = lon1;
+    q.lat2 = lat2;
+    q.lon2 = lon2;
+    q.outputs = outputs;
+    const Reduced& p = q.p;
+    q.r = Reduce(e, lat1, lon1, lat2, lon2, q.p);
+    if (!((p.pole1 || p.slam12 == 0) && SolveMeridian(e, p, outputs & GeodesicScale, q.x)) &&
+        !SolveEquator(e, p, q.x)) {
+        q.st = InverseStart(e, p);
+        if (q.st.sig12 >= 0)
+            SolveShortLine(e, q.st, q.x);
         else
-            SolveByNewton(e, p, st, wantM, wantScale, outputs & GeodesicArea, x);
+            q.newton = true;
     }
+    return q;
+}
 
+// The answer of q, once solved, in the frame of the points as given.
+InverseSolution CompleteInverse(const Ellipsoid& e, InverseProblem& q) {
+    const double lat1 = q.lat1, lon1 = q.lon1, lat2 = q.lat2, lon2 = q.lon2;
+    const unsigned outputs = q.outputs;
+    const bool wantM = outputs & GeodesicReducedLength, wantScale = outputs & GeodesicScale;
+    const Reduced& p = q.p;
+    const Reduction& r = q.r;
+    Solution& x = q.x;
     InverseSolution out{};
     Geodesic& g = out.g;
     g.lat1 = lat1;
@@ -802,13 +850,30 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
     return out;
 }
 
+InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
+                             unsigned outputs) {
+    InverseProblem q = PrepareInverse(e, lat1, lon1, lat2, lon2, outputs);
+    if (q.newton) {
+        NewtonSearch search(q.st);
+        while (!search.Pass(e, q.p)) {
+        }
+        search.Finish(e, q.p, outputs, q.x);
+    }
+    return CompleteInverse(e, q);
+}
+
+// Azimuths in degrees from their sines and cosines.
+void SetAzimuths(InverseSolution& s) {
+    s.g.azi1 = Atan2d(s.salp1, s.calp1);
+    s.g.azi2 = Atan2d(s.salp2, s.calp2);
+}
+
 // The solution with its azimuths in degrees (which the polygon area does
 // without).
 InverseSolution SolveInverseWithAzimuths(const Ellipsoid& e, double lat1, double lon1, double lat2,
                                          double lon2, unsigned outputs) {
     InverseSolution s = SolveInverse(e, lat1, lon1, lat2, lon2, outputs);
-    s.g.azi1 = Atan2d(s.salp1, s.calp1);
-    s.g.azi2 = Atan2d(s.salp2, s.calp2);
+    SetAzimuths(s);
     return s;
 }
 
@@ -831,6 +896,31 @@ int PrimeMeridianCrossing(double lon1, double lon2) {
 Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
                          unsigned outputs) {
     return SolveInverseWithAzimuths(e, lat1, lon1, lat2, lon2, outputs).g;
+}
+
+std::array<Geodesic, 2> GeodesicInversePair(const Ellipsoid& e, const GeodesicPoints& line0,
+                                            const GeodesicPoints& line1, unsigned outputs) {
+    InverseProblem q[2] = {
+        PrepareInverse(e, line0[0], line0[1], line0[2], line0[3], outputs),
+        PrepareInverse(e, line1[0], line1[1], line1[2], line1[3], outputs),
+    };
+    NewtonSearch search[2];
+    for (int k = 0; k < 2; ++k)
+        if (q[k].newton) search[k] = NewtonSearch(q[k].st);
+    // The passes take turns; a search that has ended passes at no cost.
+    bool done0 = !q[0].newton, done1 = !q[1].newton;
+    while (!(done0 && done1)) {
+        done0 = done0 || search[0].Pass(e, q[0].p);
+        done1 = done1 || search[1].Pass(e, q[1].p);
+    }
+    std::array<Geodesic, 2> g;
+    for (int k = 0; k < 2; ++k) {
+        if (q[k].newton) search[k].Finish(e, q[k].p, outputs, q[k].x);
+        InverseSolution s = CompleteInverse(e, q[k]);
+        SetAzimuths(s);
+        g[k] = s.g;
+    }
+    return g;
 }
 
 // ---- Geodesic line ----------------------------------------------------------
