@@ -772,8 +772,8 @@ struct InverseSolution {
     double salp1, calp1, salp2, calp2;
 };
 
-// An inverse problem reduced, and solved unless it needs Newton's method
-// (newton true; st its start).
+// An inverse problem reduced (ReduceInverse), then solved unless it needs
+// Newton's method (StartInverse: newton true, st its start).
 struct InverseProblem {
     double lat1, lon1, lat2, lon2; // as given
     unsigned outputs;
@@ -784,8 +784,8 @@ struct InverseProblem {
     bool newton = false;
 };
 
-InverseProblem PrepareInverse(const Ellipsoid& e, double lat1, double lon1, double lat2,
-                              double lon2, unsigned outputs) {
+InverseProblem ReduceInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
+                             unsigned outputs) {
     CheckedLatitude(lat1);
     CheckedLatitude(lat2);
     Finite(lon1);
@@ -796,9 +796,13 @@ InverseProblem PrepareInverse(const Ellipsoid& e, double lat1, double lon1, doub
     q.lat2 = lat2;
     q.lon2 = lon2;
     q.outputs = outputs;
-    const Reduced& p = q.p;
     q.r = Reduce(e, lat1, lon1, lat2, lon2, q.p);
-    if (!((p.pole1 || p.slam12 == 0) && SolveMeridian(e, p, outputs & GeodesicScale, q.x)) &&
+    return q;
+}
+
+void StartInverse(const Ellipsoid& e, InverseProblem& q) {
+    const Reduced& p = q.p;
+    if (!((p.pole1 || p.slam12 == 0) && SolveMeridian(e, p, q.outputs & GeodesicScale, q.x)) &&
         !SolveEquator(e, p, q.x)) {
         q.st = InverseStart(e, p);
         if (q.st.sig12 >= 0)
@@ -806,7 +810,6 @@ InverseProblem PrepareInverse(const Ellipsoid& e, double lat1, double lon1, doub
         else
             q.newton = true;
     }
-    return q;
 }
 
 // The answer of q, once solved, in the frame of the points as given.
@@ -852,7 +855,8 @@ InverseSolution CompleteInverse(const Ellipsoid& e, InverseProblem& q) {
 
 InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
                              unsigned outputs) {
-    InverseProblem q = PrepareInverse(e, lat1, lon1, lat2, lon2, outputs);
+    InverseProblem q = ReduceInverse(e, lat1, lon1, lat2, lon2, outputs);
+    StartInverse(e, q);
     if (q.newton) {
         NewtonSearch search(q.st);
         while (!search.Pass(e, q.p)) {
@@ -901,24 +905,27 @@ Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double la
 std::array<Geodesic, 2> GeodesicInversePair(const Ellipsoid& e, const GeodesicPoints& line0,
                                             const GeodesicPoints& line1, unsigned outputs) {
     InverseProblem q[2] = {
-        PrepareInverse(e, line0[0], line0[1], line0[2], line0[3], outputs),
-        PrepareInverse(e, line1[0], line1[1], line1[2], line1[3], outputs),
+        ReduceInverse(e, line0[0], line0[1], line0[2], line0[3], outputs),
+        ReduceInverse(e, line1[0], line1[1], line1[2], line1[3], outputs),
     };
     NewtonSearch search[2];
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < 2; ++k) {
+        StartInverse(e, q[k]);
         if (q[k].newton) search[k] = NewtonSearch(q[k].st);
+    }
     // The passes take turns; a search that has ended passes at no cost.
     bool done0 = !q[0].newton, done1 = !q[1].newton;
     while (!(done0 && done1)) {
         done0 = done0 || search[0].Pass(e, q[0].p);
         done1 = done1 || search[1].Pass(e, q[1].p);
     }
+    for (int k = 0; k < 2; ++k)
+        if (q[k].newton) search[k].Finish(e, q[k].p, outputs, q[k].x);
+    InverseSolution s[2] = {CompleteInverse(e, q[0]), CompleteInverse(e, q[1])};
     std::array<Geodesic, 2> g;
     for (int k = 0; k < 2; ++k) {
-        if (q[k].newton) search[k].Finish(e, q[k].p, outputs, q[k].x);
-        InverseSolution s = CompleteInverse(e, q[k]);
-        SetAzimuths(s);
-        g[k] = s.g;
+        SetAzimuths(s[k]);
+        g[k] = s[k].g;
     }
     return g;
 }
