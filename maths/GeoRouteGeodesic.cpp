@@ -443,7 +443,10 @@ struct LambdaResult {
     double salp2, calp2, sig12, ssig1, csig1, ssig2, csig2, eps, domg12;
 };
 
-LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double calp1) {
+// Inlined into each Newton pass (GCC stops short of it in the pair's two
+// passes, which costs the pair some 1%).
+[[gnu::always_inline]] inline LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p,
+                                                    double salp1, double calp1) {
     const double f = e.f();
     LambdaResult r;
     // Off the equator's degenerate case: a line setting out due south from
