@@ -64,8 +64,8 @@ struct OneAtATime {};
 // f(in, out) for every element of the flat inputs, with out set to nan for
 // an element that has a non-finite input, a latitude beyond ±90° at one of
 // the positions latitudes names, or that f faults on. pair(in0, in1, out0,
-// out1), where given, does two neighbouring elements at once (both defined,
-// else it returns false and f does them one by one).
+// out1), where given, does two neighbouring elements at once when both are
+// defined (where it faults or returns false, f does them one by one).
 template <std::size_t In, std::size_t Out, typename F, typename Pair = OneAtATime>
 std::array<py::array_t<double>, Out> Map(const std::array<Doubles, In>& inputs,
                                          std::initializer_list<std::size_t> latitudes, int jobs,
