@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // GeoRoute: the geodesic on an ellipsoid of revolution by Karney's method
 // (C. F. F. Karney, "Algorithms for geodesics", J. Geodesy 87 (2013) 43-55):
-// the inverse and direct problems, a geodesic line with its coefficients
+// the inverse and direct problems (the inverse also for two lines at once,
+// with the bits of one at a time), a geodesic line with its coefficients
 // computed once, and the area of a geodesic polygon.
 //
 // Notation (as the paper's): phi latitude, beta reduced latitude
