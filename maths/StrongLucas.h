@@ -39,11 +39,11 @@ constexpr int Jacobi(std::uint64_t a, std::uint64_t m) {
 // Selfridge's D: the first of 5, -7, 9, -11, ... with (D / n) = -1, or 0
 // when n is composite for want of one (a perfect square, or a factor |D|).
 // remainder(m) is n mod m for m = 4 and for odd m < 2^32, isSquare()
-// whether n is a perfect square; n is odd and above every |D| tried (for a
-// prime n, below 4 |D| + 5 where D is its answer), so n > 2^16 is enough
-// for any n below 2^64. (D / n) comes from (n mod |D| / |D|) by
-// reciprocity: (-1 / n) = (-1)^((n-1)/2), (|D| / n) = (n / |D|)
-// (-1)^((|D|-1)/2 (n-1)/2).
+// whether n is a perfect square. n is odd and above every |D| tried: they
+// stay small (a square is caught at the eighth, and for any other n some
+// small D has (D / n) = -1), so callers ask for n > 2^16. (D / n) comes
+// from (n mod |D| / |D|) by reciprocity: (-1 / n) = (-1)^((n-1)/2),
+// (|D| / n) = (n / |D|) (-1)^((|D|-1)/2 (n-1)/2).
 template <typename Remainder, typename SquareTest>
 std::int64_t SelfridgeD(Remainder remainder, SquareTest isSquare) {
     const bool nIsThreeModFour = remainder(4) == 3;
@@ -67,7 +67,9 @@ typename Modulus::Residue SignedResidue(const Modulus& mod, std::int64_t v) {
     return v < 0 ? mod.Subtract(mod.Zero(), magnitude) : magnitude;
 }
 
-// x, y := y, x when swap holds; for a word, without a branch.
+// x, y := y, x when swap holds, and a choice of two; for words by masks,
+// without a branch (the bits of d cannot be foreseen, and a compiler may
+// turn a choice into a branch).
 template <typename T>
 void SwapIf(bool swap, T& x, T& y) {
     if (swap) std::swap(x, y);
@@ -77,6 +79,13 @@ inline void SwapIf(bool swap, std::uint64_t& x, std::uint64_t& y) {
     x ^= flip;
     y ^= flip;
 }
+template <typename T>
+const T& Choose(bool first, const T& x, const T& y) {
+    return first ? x : y;
+}
+inline std::uint64_t Choose(bool first, std::uint64_t x, std::uint64_t y) {
+    return y ^ ((0 - std::uint64_t{first}) & (x ^ y));
+}
 
 // Whether n is a strong Lucas probable prime for Selfridge's D (nonzero,
 // from SelfridgeD): with n + 1 = d 2^s, d odd, U_d = 0 or V_(d 2^r) = 0 for
@@ -84,30 +93,33 @@ inline void SwapIf(bool swap, std::uint64_t& x, std::uint64_t& y) {
 // the modulus of n. A ladder keeps (V_k, V_(k+1)) and (Q^k, Q^(k+1)) over
 // the bits of d from the top, by
 //   V_2k = V_k^2 - 2 Q^k,  V_(2k+1) = V_k V_(k+1) - P Q^k,
-// each step four products whatever the bit, two of them in each chain
-// (the bit only swaps operands); at the end D U_d = 2 V_(d+1) - P V_d, and
-// D is prime to n, so U_d = 0 exactly when 2 V_(d+1) = V_d. The cost grows
-// with bits(n) products of n's size.
+// each step four products whatever the bit, two of them in each chain:
+// the pairs are kept in the order the last bit left them (the one to
+// double first), and a bit only swaps them when it differs from the one
+// before. At the end D U_d = 2 V_(d+1) - P V_d, and D is prime to n, so
+// U_d = 0 exactly when 2 V_(d+1) = V_d. The cost grows with bits(n)
+// products of n's size.
 template <typename Modulus, typename Bit>
 bool IsStrongLucasProbablePrime(const Modulus& mod, std::int64_t D, int dBits, Bit bit, int s) {
     using Residue = typename Modulus::Residue;
     const Residue q = SignedResidue(mod, (1 - D) / 4);
     Residue V0 = mod.Add(mod.One(), mod.One()), V1 = mod.One(); // V_0 = 2, V_1 = P
     Residue Q0 = mod.One(), Q1 = q;                             // Q^0, Q^1
+    bool swapped = false; // whether V0, Q0 hold V_(k+1), Q^(k+1)
     for (int i = dBits - 1; i >= 0; --i) {
-        // With the bit set, the step doubles from k + 1 instead of k.
+        // With the bit set, the step doubles V_(k+1) and Q^(k+1).
         const bool set = bit(i);
-        const Residue Qk = Q0;
-        SwapIf(set, V0, V1);
-        SwapIf(set, Q0, Q1);
-        const Residue mixed = mod.Subtract(mod.Multiply(V0, V1), Qk);
+        SwapIf(set != swapped, V0, V1);
+        SwapIf(set != swapped, Q0, Q1);
+        swapped = set;
+        const Residue mixed = mod.Subtract(mod.Multiply(V0, V1), Choose(set, Q1, Q0));
         V0 = mod.Subtract(mod.Multiply(V0, V0), mod.Add(Q0, Q0));
         V1 = mixed;
         Q1 = mod.Multiply(Q0, Q1);
         Q0 = mod.Multiply(Q0, Q0);
-        SwapIf(set, V0, V1);
-        SwapIf(set, Q0, Q1);
     }
+    SwapIf(swapped, V0, V1);
+    SwapIf(swapped, Q0, Q1);
     // V0 = V_d, V1 = V_(d+1), Q0 = Q^d.
     if (mod.IsZero(mod.Subtract(mod.Add(V1, V1), V0)) || mod.IsZero(V0)) return true;
     for (int r = 1; r < s; ++r) {
