@@ -380,10 +380,11 @@ public:
     friend bool operator>(const TInteger& a, const TInteger& b);
     friend bool operator>=(const TInteger& a, const TInteger& b);
 
-protected:
-    // The representation. Protected, not private, so that the unit's own
-    // layers reach it through TRepresentation (BigIntegersRepresentation.h,
-    // internal) alone; callers read it through GetSign, GetBase and Digits.
+private:
+    // The representation: the unit's own layers reach it through
+    // TRepresentation (BigIntegersRepresentation.h, internal) alone; callers
+    // read it through GetSign, GetBase and Digits.
+    friend class TRepresentation;
     std::int32_t Sign = 0; // +1 positive, -1 negative, 0 zero
     TDigits fDigits;       // the magnitude, least significant digit first
     std::int32_t Base = 0; // a power of ten from 10 to 10^6; 0 = never given a value
@@ -393,7 +394,6 @@ protected:
     // TRepresentation.
     void QuietFastMult(const TInteger& I2);
 
-private:
     // Every operation works at CurrentBase. A value made before SetDigitBase
     // chose another base keeps its own, so that it still reads correctly,
     // until an operation takes it: each converts its operands at its entry.

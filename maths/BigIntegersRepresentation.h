@@ -18,17 +18,14 @@
 
 namespace BigIntegers {
 
-// TInteger keeps its representation protected; this class, never made,
-// reaches it by pointers to its members, which a derived class may form.
-class TRepresentation : public TInteger {
+// The one way into a TInteger's private representation; never made.
+class TRepresentation {
 public:
     TRepresentation() = delete;
-    static TDigits& DigitsOf(TInteger& x) { return x.*&TRepresentation::fDigits; }
-    static std::int32_t& SignOf(TInteger& x) { return x.*&TRepresentation::Sign; }
-    static std::int32_t& BaseOf(TInteger& x) { return x.*&TRepresentation::Base; }
-    static void MultiplyQuietly(TInteger& x, const TInteger& y) {
-        (x.*&TRepresentation::QuietFastMult)(y);
-    }
+    static TDigits& DigitsOf(TInteger& x) { return x.fDigits; }
+    static std::int32_t& SignOf(TInteger& x) { return x.Sign; }
+    static std::int32_t& BaseOf(TInteger& x) { return x.Base; }
+    static void MultiplyQuietly(TInteger& x, const TInteger& y) { x.QuietFastMult(y); }
 };
 
 inline TDigits& DigitsOf(TInteger& x) {
