@@ -199,8 +199,8 @@ inline bool HasFactorUpToTrialLimit(TWord n) {
 // With n - 1 = d 2^twos, d odd, n is a strong probable prime to base 2 when
 // 2^d = 1 or 2^(d 2^i) = -1 for some i < twos; it turns away nearly every
 // composite. Those that pass it, nearly all prime, meet the strong Lucas
-// test with Selfridge's parameters (StrongLucas.h): no composite below 2^64 passes
-// both (Gilchrist 2013, over Feitsma's list of base-2 pseudoprimes).
+// test with Selfridge's parameters (StrongLucas.h): no composite below 2^64
+// passes both (Gilchrist 2013, over Feitsma's list of base-2 pseudoprimes).
 
 // n - 1 = d 2^twos with d odd, and the residues modulo n.
 struct TStrongTest {
@@ -252,8 +252,8 @@ std::array<bool, Lanes> PassBaseTwo(const std::array<TStrongTest, Lanes>& tests)
     return passes;
 }
 
-// Whether n < 2^64 is a perfect square: the rounded root of the nearest
-// double, within one of the true root, corrected in integers.
+// Whether n < 2^64 is a perfect square: the square root of the nearest
+// double, truncated (within one of the integer root), corrected in integers.
 inline bool IsSquare(TWord n) {
     TWord r = static_cast<TWord>(std::sqrt(static_cast<double>(n)));
     r = std::min<TWord>(r, 0xFFFFFFFF); // the root of 2^64 - 1 rounds up to 2^32
