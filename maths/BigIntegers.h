@@ -496,8 +496,8 @@ void SetRandomPrimeSeed(std::optional<std::uint32_t> seed);
 // composite that passes is known. Cost: about three modular powers of n's
 // length (a composite usually fails the first), growing with the cube of the
 // length (bench/BigIntegers_factor_bench.cpp sets it beside GMP's). Below
-// 2^64 (one limb) the answer, exact and the same, comes from the
-// deterministic Miller-Rabin test on one-word residues that MathsLib uses.
+// 2^64 (one limb) the same test runs on the one-word residues that
+// MathsLib uses.
 //
 // Factors: trial division by the primes below 1024, then for each composite
 // cofactor a test for perfect powers, Pollard's rho (Brent's variant, a
