@@ -102,7 +102,8 @@ void TransformSquareRow(benchmark::State& state) {
 
 // Lengths in digits of base 10^5 (five decimal digits each).
 void Lengths(benchmark::internal::Benchmark* b) {
-    for (std::int64_t n : {300, 500, 700, 1000, 1400, 2000, 2800, 4000, 6000, 10000})
+    for (std::int64_t n :
+         {300, 500, 700, 1000, 1400, 2000, 2800, 3000, 3600, 4000, 4500, 6000, 10000})
         b->Arg(n);
 }
 

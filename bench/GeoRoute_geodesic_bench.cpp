@@ -4,12 +4,12 @@
 // of the direct problem those of the line): one call per iteration, cycling
 // through a fixed set. Rows in pairs, standard outputs (s12, azimuths) and
 // all (with a12, m12, M12, M21, S12). Goal: each GeoRoute row no slower than
-// its GeographicLib row (aim: 0.8 of its time). The nearly antipodal rows
-// take second points within 1e-6 to 1 degree of the first's antipode. The
-// polygon rows time the
-// area and perimeter of a country-sized polygon of 1000 vertices (a ring of
-// radius about 500 km, its radius jittered), per polygon, beside
-// GeographicLib's PolygonArea.
+// its GeographicLib row (aim: 0.8 of its time). GeodesicInversePair solves
+// the same lines two a call (its time per line beside GeodesicInverse's).
+// The nearly antipodal rows take second points within 1e-6 to 1 degree of
+// the first's antipode. The polygon rows time the area and perimeter of a
+// country-sized polygon of 1000 vertices (a ring of radius about 500 km,
+// its radius jittered), per polygon, beside GeographicLib's PolygonArea.
 #include "GeoRoute.h"
 #include "GeoRouteBenchLines.h"
 
@@ -18,6 +18,7 @@
 #include <GeographicLib/PolygonArea.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -77,6 +78,20 @@ constexpr auto GeographicLibInverseCall = [](const Line& l) {
 
 void GeodesicInverse(benchmark::State& state) {
     OverLines(state, RandomLines(), GeoRouteInverseCall);
+}
+
+// Two lines a call (GeoRoute's GeodesicInversePair), counted as two items.
+void GeodesicInversePair(benchmark::State& state) {
+    const std::vector<Line>& lines = RandomLines();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Line &a = lines[i], &b = lines[i + 1];
+        std::array<GeoRoute::Geodesic, 2> g = GeoRoute::GeodesicInversePair(
+            GeoRoute::WGS84(), {a.lat1, a.lon1, a.lat2, a.lon2}, {b.lat1, b.lon1, b.lat2, b.lon2});
+        Keep(g[0].s12, g[0].azi1, g[0].azi2, g[1].s12, g[1].azi1, g[1].azi2);
+        i = (i + 2) % (lines.size() - 1);
+    }
+    state.SetItemsProcessed(2 * state.iterations());
 }
 
 void GeographicLibInverse(benchmark::State& state) {
@@ -189,6 +204,7 @@ void GeographicLibPolygonArea(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(GeodesicInverse);
+BENCHMARK(GeodesicInversePair);
 BENCHMARK(GeographicLibInverse);
 BENCHMARK(GeodesicInverseNearlyAntipodal);
 BENCHMARK(GeographicLibInverseNearlyAntipodal);

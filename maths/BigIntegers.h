@@ -61,7 +61,8 @@ constexpr std::int32_t LargestBase = 1000000;
 // SetDigitBase(WorkingBase) and the random generator seeded from the clock,
 // both on the calling thread (other threads need no start-up).
 // GEOMARK_SCALAR_KERNELS=1 in the environment at that time makes the unit
-// use its scalar digit kernels instead of the AVX2 and FMA ones.
+// use its scalar digit kernels instead of the AVX2 and FMA ones, and its
+// scalar transform passes instead of the AVX-512 ones.
 void Initialize();
 // Shutdown of the unit, run once after the window is closed: releases the
 // calling thread's scratch pool (another thread's goes with the thread).
@@ -495,8 +496,8 @@ void SetRandomPrimeSeed(std::optional<std::uint32_t> seed);
 // composite that passes is known. Cost: about three modular powers of n's
 // length (a composite usually fails the first), growing with the cube of the
 // length (bench/BigIntegers_factor_bench.cpp sets it beside GMP's). Below
-// 2^64 (one limb) the answer, exact and the same, comes from the
-// deterministic Miller-Rabin test on one-word residues that MathsLib uses.
+// 2^64 (one limb) the same test runs on the one-word residues that
+// MathsLib uses.
 //
 // Factors: trial division by the primes below 1024, then for each composite
 // cofactor a test for perfect powers, Pollard's rho (Brent's variant, a

@@ -27,6 +27,7 @@
 #include "BigIntegersHalfGcd.h"
 #include "BigIntegersMontgomery.h"
 #include "BigIntegersRepresentation.h"
+#include "StrongLucas.h"
 
 #include <algorithm>
 #include <array>
@@ -315,40 +316,6 @@ std::pair<TLimbs, int> PerfectPower(const TLimbs& n) {
 
 // ---- Primality (Baillie-PSW) ------------------------------------------------
 
-// The Jacobi symbol (a / m) for small a and odd m.
-int JacobiSmall(Limb a, Limb m) {
-    int result = 1;
-    a %= m;
-    while (a != 0) {
-        while ((a & 1) == 0) {
-            a >>= 1;
-            if ((m & 7) == 3 || (m & 7) == 5) result = -result;
-        }
-        std::swap(a, m);
-        if ((a & 3) == 3 && (m & 3) == 3) result = -result;
-        a %= m;
-    }
-    return m == 1 ? result : 0;
-}
-
-// The Jacobi symbol (D / n) for an odd D, |D| < 2^32, and an odd n, by
-// reciprocity: (-1 / n) = (-1)^((n-1)/2), (|D| / n) = (n / |D|) (-1)^((|D|-1)/2 (n-1)/2).
-int Jacobi(std::int64_t D, const TLimbs& n) {
-    const bool nIsThreeModFour = (n[0] & 3) == 3;
-    int result = D < 0 && nIsThreeModFour ? -1 : 1;
-    const auto a = static_cast<Limb>(D < 0 ? -D : D);
-    if (a == 1) return result;
-    if ((a & 3) == 3 && nIsThreeModFour) result = -result;
-    return result * JacobiSmall(RemainderSmall(n, static_cast<std::uint32_t>(a)), a);
-}
-
-// The residue of a small signed value v, |v| < n.
-template <typename Modulus>
-typename Modulus::Residue SignedResidue(const Modulus& mod, std::int64_t v) {
-    const auto magnitude = mod.FromSmall(static_cast<Limb>(v < 0 ? -v : v));
-    return v < 0 ? mod.Subtract(mod.Zero(), magnitude) : magnitude;
-}
-
 // Whether n (odd, above TrialLimit^2) is a strong probable prime to base 2:
 // with n - 1 = d 2^s, d odd, 2^d = 1 or 2^(d 2^r) = -1 for some r < s. The
 // power is left to right, each doubling of the base an addition.
@@ -373,54 +340,20 @@ bool StrongProbablePrimeToBaseTwo(const Modulus& mod, const TLimbs& n) {
     return false;
 }
 
-// Selfridge's D for the Lucas test: the first of 5, -7, 9, -11, ... with
-// (D / n) = -1; 0 when n is composite for want of one (a perfect square, or a
-// factor |D|).
-std::int64_t SelfridgeD(const TLimbs& n) {
-    std::int64_t D = 5;
-    for (int tried = 1;; ++tried) {
-        const int j = Jacobi(D, n);
-        if (j == -1) return D;
-        if (j == 0) return 0; // |D| < n divides n
-        // A square has (D / n) = 1 for every D: after a few, look for one.
-        if (tried == 8 && IsSquare(n)) return 0;
-        D = D > 0 ? -(D + 2) : -D + 2;
-    }
-}
-
 // Whether n (odd, above TrialLimit^2) is a strong Lucas probable prime with
-// Selfridge's parameters P = 1, Q = (1 - D) / 4: with n + 1 = d 2^s, d odd,
-// U_d = 0 or V_(d 2^r) = 0 for some r < s. U, V and Q^k run over the bits
-// of d: U_2k = U_k V_k, V_2k = V_k^2 - 2 Q^k, U_(k+1) = (U_k + V_k) / 2,
-// V_(k+1) = (D U_k + V_k) / 2.
+// Selfridge's parameters (StrongLucas.h).
 template <typename Modulus>
 bool StrongLucasProbablePrime(const Modulus& mod, const TLimbs& n) {
-    const std::int64_t D = SelfridgeD(n);
+    const std::int64_t D = StrongLucas::SelfridgeD(
+        [&n](std::uint64_t m) { return RemainderSmall(n, static_cast<std::uint32_t>(m)); },
+        [&n] { return IsSquare(n); });
     if (D == 0) return false;
-    const auto d_ = SignedResidue(mod, D), q = SignedResidue(mod, (1 - D) / 4);
     TLimbs d = n;
     AddSmall(d, 1);
     const int s = TrailingZeroBits(d);
     ShiftRight(d, s);
-    auto U = mod.One(), V = mod.One(), Qk = q;
-    for (int bit = BitLength(d) - 2; bit >= 0; --bit) {
-        U = mod.Multiply(U, V);
-        V = mod.Subtract(mod.Multiply(V, V), mod.Add(Qk, Qk));
-        Qk = mod.Multiply(Qk, Qk);
-        if (Bit(d, bit)) {
-            const auto nextU = mod.Halve(mod.Add(U, V));
-            V = mod.Halve(mod.Add(mod.Multiply(d_, U), V));
-            U = nextU;
-            Qk = mod.Multiply(Qk, q);
-        }
-    }
-    if (mod.IsZero(U) || mod.IsZero(V)) return true;
-    for (int r = 1; r < s; ++r) {
-        V = mod.Subtract(mod.Multiply(V, V), mod.Add(Qk, Qk));
-        if (mod.IsZero(V)) return true;
-        Qk = mod.Multiply(Qk, Qk);
-    }
-    return false;
+    return StrongLucas::IsStrongLucasProbablePrime(
+        mod, D, BitLength(d), [&d](int i) { return Bit(d, i); }, s);
 }
 
 // ---- Pollard's rho ----------------------------------------------------------
@@ -742,13 +675,12 @@ bool PassesBailliePSW(const TLimbs& n) {
     });
 }
 
-// Whether n (no factor below TrialLimit) is prime: below 2^64 by
-// Montgomery64's deterministic Miller-Rabin test (exact, as Baillie-PSW is
-// there, on one-word residues).
+// Whether n (no factor below TrialLimit) is prime by Baillie-PSW, below
+// 2^64 Montgomery64's on one-word residues.
 bool IsPrimeAfterTrialDivision(const TLimbs& n) {
     if (n.size() == 1)
         return n[0] < std::uint64_t{TrialLimit} * TrialLimit ||
-               Montgomery64::IsPrimeByMillerRabin(n[0]);
+               Montgomery64::IsPrimeByBailliePSW(n[0]);
     return PassesBailliePSW(n);
 }
 

@@ -15,8 +15,12 @@
 // inverse undoes the levels from the bottom with 1/r and leaves n times the
 // coefficients, a factor taken out in the pointwise products. Blocks of up to
 // LocalLength coefficients are finished while they sit in the cache, the
-// larger ones level by level.
+// larger ones level by level. The two-level passes over eight or more
+// coefficients a side take their AVX-512 twins where the processor has them
+// (BigIntegersTransformAvx512.cpp), with the same results word for word.
 #include "BigIntegersTransform.h"
+#include "BigIntegersDigits.h"
+#include "BigIntegersTransformAvx512.h"
 #include "Montgomery64.h"
 
 #include <algorithm>
@@ -59,10 +63,7 @@ static_assert(TransformMaxLog <= Primes[0].twoAdicity && TransformMaxLog <= Prim
 // A root w < p with its Shoup companion w' = floor(w·2^64 / p): then for any
 // y < 2^64, y·w - floor(y·w'/2^64)·p, taken modulo 2^64, is y·w mod p or
 // that plus p.
-struct TRoot {
-    TWord w;
-    TWord companion;
-};
+using TRoot = TTransformRoot;
 
 inline TWord MulRoot(TWord y, TRoot r, TWord p) {
     return y * r.w - MultiplyWide(y, r.companion).high * p;
@@ -190,11 +191,25 @@ void InverseLevel(TWord* a, std::size_t L, TRoot r, TWord p) {
         InverseButterfly(a[j], a[j + L], r, p);
 }
 
+// Whether the two-level passes of L a multiple of 8 take their AVX-512
+// twins: the processor has AVX-512F and DQ, and the scalar kernels are not
+// forced.
+#if defined(__x86_64__) && defined(__GNUC__)
+bool Avx512Passes(std::size_t L) {
+    static const bool avx512 = !ScalarKernelsForced() && __builtin_cpu_supports("avx512f") &&
+                               __builtin_cpu_supports("avx512dq");
+    return L % 8 == 0 && avx512;
+}
+#endif
+
 // Two levels on a block of 4L coefficients, block i of its level: root r =
 // roots[i] on the halves, then roots[2i] and roots[2i+1] on the quarters,
 // each coefficient loaded and stored once.
 void ForwardTwoLevels(TWord* a, std::size_t L, const TRoot* roots, std::size_t i, TWord p) {
     const TRoot r = roots[i], r0 = roots[2 * i], r1 = roots[2 * i + 1];
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (Avx512Passes(L)) return ForwardTwoLevelsAvx512(a, L, r, r0, r1, p);
+#endif
     for (std::size_t j = 0; j < L; ++j) {
         TWord x0 = a[j], x1 = a[j + L], x2 = a[j + 2 * L], x3 = a[j + 3 * L];
         ForwardButterfly(x0, x2, r, p);
@@ -207,6 +222,9 @@ void ForwardTwoLevels(TWord* a, std::size_t L, const TRoot* roots, std::size_t i
 
 void InverseTwoLevels(TWord* a, std::size_t L, const TRoot* inverseRoots, std::size_t i, TWord p) {
     const TRoot r = inverseRoots[i], r0 = inverseRoots[2 * i], r1 = inverseRoots[2 * i + 1];
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (Avx512Passes(L)) return InverseTwoLevelsAvx512(a, L, r, r0, r1, p);
+#endif
     for (std::size_t j = 0; j < L; ++j) {
         TWord x0 = a[j], x1 = a[j + L], x2 = a[j + 2 * L], x3 = a[j + 3 * L];
         InverseButterfly(x0, x1, r0, p);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // GeoRoute: the geodesic on an ellipsoid of revolution by Karney's method
 // (C. F. F. Karney, "Algorithms for geodesics", J. Geodesy 87 (2013) 43-55):
-// the inverse and direct problems, a geodesic line with its coefficients
+// the inverse and direct problems (the inverse also for two lines at once,
+// with the bits of one at a time), a geodesic line with its coefficients
 // computed once, and the area of a geodesic polygon.
 //
 // Notation (as the paper's): phi latitude, beta reduced latitude
@@ -286,6 +287,8 @@ double Astroid(double x, double y) {
 struct Reduced {
     double sbet1, cbet1, dn1, sbet2, cbet2, dn2;
     double lam12, slam12, clam12, lon12s;
+    // cos^2 bet2 - cos^2 bet1, from the difference of the smaller pair.
+    double dcbet12sq;
     bool pole1; // point 1 at the (south) pole
     // The points within about 0.01 rad (60 km) of each other or of each
     // other's antipode: the arc comes from differences of nearly equal unit
@@ -343,6 +346,12 @@ void ShiftToEllipsoid(const Ellipsoid& e, const Reduced& p, double sbet12, doubl
                        p.clam12 * cd - p.slam12 * sd, st.salp1, st.calp1);
 }
 
+// The short-line criterion: below this arc of the great circle the sphere of
+// radius b dnm solves the problem to round-off.
+double ShortLineArc(double f) {
+    return 0.1 * Tol2 / std::sqrt(std::max(0.001, std::fabs(f)) * std::min(1.0, 1 - f / 2) / 2);
+}
+
 Start InverseStart(const Ellipsoid& e, const Reduced& p) {
     const double f = e.f(), f1 = 1 - f, n = e.n();
     Start st;
@@ -366,11 +375,7 @@ Start InverseStart(const Ellipsoid& e, const Reduced& p) {
     GreatCircleAzimuth(p, sbet12, sbet12a, somg12, comg12, st.salp1, st.calp1);
     const double ssig12 = Hypot(st.salp1, st.calp1);
     const double csig12 = p.sbet1 * p.sbet2 + p.cbet1 * p.cbet2 * comg12;
-    // The short-line criterion: the great circle's arc is small enough that
-    // the sphere of radius b dnm solves the problem to round-off.
-    const double etol2 =
-        0.1 * Tol2 / std::sqrt(std::max(0.001, std::fabs(f)) * std::min(1.0, 1 - f / 2) / 2);
-    if (shortline && ssig12 < etol2) {
+    if (shortline && ssig12 < ShortLineArc(f)) {
         st.salp2 = p.cbet1 * somg12;
         st.calp2 =
             sbet12 - p.cbet1 * p.sbet2 * (comg12 >= 0 ? Sq(somg12) / (1 + comg12) : 1 - comg12);
@@ -439,7 +444,10 @@ struct LambdaResult {
     double salp2, calp2, sig12, ssig1, csig1, ssig2, csig2, eps, domg12;
 };
 
-LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double calp1) {
+// Inlined into each Newton pass (GCC stops short of it in the pair's two
+// passes, which costs the pair some 1%).
+[[gnu::always_inline]] inline LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p,
+                                                    double salp1, double calp1) {
     const double f = e.f();
     LambdaResult r;
     // Off the equator's degenerate case: a line setting out due south from
@@ -455,10 +463,7 @@ LambdaResult Lambda12(const Ellipsoid& e, const Reduced& p, double salp1, double
     // of squares.
     r.salp2 = p.cbet2 != p.cbet1 ? salp0 / p.cbet2 : salp1;
     r.calp2 = p.cbet2 != p.cbet1 || std::fabs(p.sbet2) != -p.sbet1
-                  ? std::sqrt(Sq(calp1 * p.cbet1) +
-                              (p.cbet1 < -p.sbet1 ? (p.cbet2 - p.cbet1) * (p.cbet1 + p.cbet2)
-                                                  : (p.sbet1 - p.sbet2) * (p.sbet1 + p.sbet2))) /
-                        p.cbet2
+                  ? std::sqrt(Sq(calp1 * p.cbet1) + p.dcbet12sq) / p.cbet2
                   : std::fabs(calp1);
     r.ssig2 = p.sbet2;
     somg2 = salp0 * p.sbet2;
@@ -561,6 +566,8 @@ Reduction Reduce(const Ellipsoid& e, double lat1, double lon1, double lat2, doub
     p.dn1 = std::sqrt(1 + e.ep2() * Sq(p.sbet1));
     p.dn2 = std::sqrt(1 + e.ep2() * Sq(p.sbet2));
     p.pole1 = lat1 == -QuarterTurn;
+    p.dcbet12sq = p.cbet1 < -p.sbet1 ? (p.cbet2 - p.cbet1) * (p.cbet1 + p.cbet2)
+                                     : (p.sbet1 - p.sbet2) * (p.sbet1 + p.sbet2);
     const double sbet12 = p.sbet2 * p.cbet1 - p.cbet2 * p.sbet1;  // sin(bet2 - bet1)
     const double sbet12a = p.sbet2 * p.cbet1 + p.cbet2 * p.sbet1; // sin(bet2 + bet1)
     p.close = (std::fabs(sbet12) < 0.01 && p.cbet2 * p.lam12 < 0.01) ||
@@ -639,66 +646,90 @@ void SolveShortLine(const Ellipsoid& e, const Start& st, Solution& x) {
 
 // Newton's method on alp1 from the starting guess, within a bracket
 // [alp1a, alp1b] of the root that bisection narrows whenever a Newton step
-// would leave it, so that it ends for every line.
-void SolveByNewton(const Ellipsoid& e, const Reduced& p, const Start& st, bool wantM,
-                   bool wantScale, Solution& x) {
-    double salp1 = st.salp1, calp1 = st.calp1;
-    double salp1a = Tiny, calp1a = 1, salp1b = Tiny, calp1b = -1;
-    bool tripn = false, tripb = false;
-    LambdaResult lr{};
-    for (int pass = 0; pass < MaxPasses; ++pass) {
-        lr = Lambda12(e, p, salp1, calp1);
-        if (tripb || !(std::fabs(lr.v) >= (tripn ? 8 : 1) * Tol0)) break;
+// would leave it, so that it ends for every line. One Pass at a time, so
+// that the passes of two lines can take turns (their chains of square
+// roots, divisions and arc tangents then overlap in the processor).
+class NewtonSearch {
+public:
+    NewtonSearch() = default;
+    explicit NewtonSearch(const Start& st) : salp1_(st.salp1), calp1_(st.calp1) {}
+
+    // One pass of the method on the line of p; true once alp1 is found (and
+    // from then on, without further work).
+    bool Pass(const Ellipsoid& e, const Reduced& p) {
+        if (done_) return true;
+        lr_ = Lambda12(e, p, salp1_, calp1_);
+        if (tripb_ || !(std::fabs(lr_.v) >= (tripn_ ? 8 : 1) * Tol0)) return done_ = true;
+        Advance(e, p);
+        return done_ = ++pass_ >= MaxPasses;
+    }
+
+    // The solution on the azimuth found.
+    void Finish(const Ellipsoid& e, const Reduced& p, unsigned outputs, Solution& x) const {
+        x.salp1 = salp1_;
+        x.calp1 = calp1_;
+        x.salp2 = lr_.salp2;
+        x.calp2 = lr_.calp2;
+        x.sig12 = lr_.sig12;
+        const Lengths l = ArcLengths(e, lr_.eps, x.sig12, lr_.ssig1, lr_.csig1, p.dn1, lr_.ssig2,
+                                     lr_.csig2, p.dn2, p.cbet1, p.cbet2, true,
+                                     outputs & GeodesicReducedLength, outputs & GeodesicScale);
+        x.s12 = l.s12b * e.b();
+        x.m12 = l.m12b * e.b();
+        x.M12 = l.M12;
+        x.M21 = l.M21;
+        if (outputs & GeodesicArea) {
+            // omg12 = lam12 - domg12.
+            double sd, cd;
+            SinCosSmall(lr_.domg12, sd, cd);
+            x.somg12 = p.slam12 * cd - p.clam12 * sd;
+            x.comg12 = p.clam12 * cd + p.slam12 * sd;
+        }
+    }
+
+private:
+    // The next alp1 from the miss lr_.v: Newton's step, or bisection.
+    void Advance(const Ellipsoid& e, const Reduced& p) {
         // v > 0: alp1 too large, the root lies below.
-        if (lr.v > 0 && (pass > MaxNewtonPasses || calp1 / salp1 > calp1b / salp1b)) {
-            salp1b = salp1;
-            calp1b = calp1;
-        } else if (lr.v < 0 && (pass > MaxNewtonPasses || calp1 / salp1 < calp1a / salp1a)) {
-            salp1a = salp1;
-            calp1a = calp1;
+        if (lr_.v > 0 && (pass_ > MaxNewtonPasses || calp1_ / salp1_ > calp1b_ / salp1b_)) {
+            salp1b_ = salp1_;
+            calp1b_ = calp1_;
+        } else if (lr_.v < 0 && (pass_ > MaxNewtonPasses || calp1_ / salp1_ < calp1a_ / salp1a_)) {
+            salp1a_ = salp1_;
+            calp1a_ = calp1_;
         }
         double dalp1 = 0;
-        if (pass < MaxNewtonPasses && NewtonStep(e, p, lr, dalp1)) {
+        if (pass_ < MaxNewtonPasses && NewtonStep(e, p, lr_, dalp1)) {
             if (std::fabs(dalp1) < std::numbers::pi) {
                 double sdalp1, cdalp1;
                 SinCosSmall(dalp1, sdalp1, cdalp1);
-                const double nsalp1 = salp1 * cdalp1 + calp1 * sdalp1;
+                const double nsalp1 = salp1_ * cdalp1 + calp1_ * sdalp1;
                 if (nsalp1 > 0) {
-                    calp1 = calp1 * cdalp1 - salp1 * sdalp1;
-                    salp1 = nsalp1;
-                    UnitVector(p, salp1, calp1);
+                    calp1_ = calp1_ * cdalp1 - salp1_ * sdalp1;
+                    salp1_ = nsalp1;
+                    UnitVector(p, salp1_, calp1_);
                     // Near the root the last step may leave |v| a little
-                    // above Tol0: the test above is then relaxed.
-                    tripn = std::fabs(lr.v) <= 16 * Tol0;
-                    continue;
+                    // above Tol0: the test of Pass is then relaxed.
+                    tripn_ = std::fabs(lr_.v) <= 16 * Tol0;
+                    return;
                 }
             }
         }
         // Bisect the bracket.
-        salp1 = (salp1a + salp1b) / 2;
-        calp1 = (calp1a + calp1b) / 2;
-        UnitVector(p, salp1, calp1);
-        tripn = false;
-        tripb = std::fabs(salp1a - salp1) + (calp1a - calp1) < Tol0 ||
-                std::fabs(salp1 - salp1b) + (calp1 - calp1b) < Tol0;
+        salp1_ = (salp1a_ + salp1b_) / 2;
+        calp1_ = (calp1a_ + calp1b_) / 2;
+        UnitVector(p, salp1_, calp1_);
+        tripn_ = false;
+        tripb_ = std::fabs(salp1a_ - salp1_) + (calp1a_ - calp1_) < Tol0 ||
+                 std::fabs(salp1_ - salp1b_) + (calp1_ - calp1b_) < Tol0;
     }
-    x.salp1 = salp1;
-    x.calp1 = calp1;
-    x.salp2 = lr.salp2;
-    x.calp2 = lr.calp2;
-    x.sig12 = lr.sig12;
-    const Lengths l = ArcLengths(e, lr.eps, x.sig12, lr.ssig1, lr.csig1, p.dn1, lr.ssig2, lr.csig2,
-                                 p.dn2, p.cbet1, p.cbet2, true, wantM, wantScale);
-    x.s12 = l.s12b * e.b();
-    x.m12 = l.m12b * e.b();
-    x.M12 = l.M12;
-    x.M21 = l.M21;
-    // omg12 = lam12 - domg12.
-    double sd, cd;
-    SinCosSmall(lr.domg12, sd, cd);
-    x.somg12 = p.slam12 * cd - p.clam12 * sd;
-    x.comg12 = p.clam12 * cd + p.slam12 * sd;
-}
+
+    double salp1_ = 0, calp1_ = 0;
+    double salp1a_ = Tiny, calp1a_ = 1, salp1b_ = Tiny, calp1b_ = -1;
+    bool tripn_ = false, tripb_ = false, done_ = false;
+    int pass_ = 0;
+    LambdaResult lr_{};
+};
 
 // S12 of the reduced problem:
 //   S12 = c2 (alp2 - alp1) + e2 a^2 cos alp0 sin alp0 (I4(sig2) - I4(sig1)).
@@ -745,25 +776,54 @@ struct InverseSolution {
     double salp1, calp1, salp2, calp2;
 };
 
-InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
+// An inverse problem reduced (ReduceInverse), then solved unless it needs
+// Newton's method (StartInverse: newton true, st its start).
+struct InverseProblem {
+    double lat1, lon1, lat2, lon2; // as given
+    unsigned outputs;
+    Reduced p;
+    Reduction r;
+    Solution x;
+    Start st;
+    bool newton = false;
+};
+
+InverseProblem ReduceInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
                              unsigned outputs) {
     CheckedLatitude(lat1);
     CheckedLatitude(lat2);
     Finite(lon1);
     Finite(lon2);
-    const bool wantM = outputs & GeodesicReducedLength, wantScale = outputs & GeodesicScale;
-    Reduced p;
-    const Reduction r = Reduce(e, lat1, lon1, lat2, lon2, p);
-    Solution x;
-    if (!((p.pole1 || p.slam12 == 0) && SolveMeridian(e, p, wantScale, x)) &&
-        !SolveEquator(e, p, x)) {
-        const Start st = InverseStart(e, p);
-        if (st.sig12 >= 0)
-            SolveShortLine(e, st, x);
-        else
-            SolveByNewton(e, p, st, wantM, wantScale, x);
-    }
+    InverseProblem q;
+    q.lat1 = lat1;
+    q.lon1 = lon1;
+    q.lat2 = lat2;
+    q.lon2 = lon2;
+    q.outputs = outputs;
+    q.r = Reduce(e, lat1, lon1, lat2, lon2, q.p);
+    return q;
+}
 
+void StartInverse(const Ellipsoid& e, InverseProblem& q) {
+    const Reduced& p = q.p;
+    if (!((p.pole1 || p.slam12 == 0) && SolveMeridian(e, p, q.outputs & GeodesicScale, q.x)) &&
+        !SolveEquator(e, p, q.x)) {
+        q.st = InverseStart(e, p);
+        if (q.st.sig12 >= 0)
+            SolveShortLine(e, q.st, q.x);
+        else
+            q.newton = true;
+    }
+}
+
+// The answer of q, once solved, in the frame of the points as given.
+InverseSolution CompleteInverse(const Ellipsoid& e, InverseProblem& q) {
+    const double lat1 = q.lat1, lon1 = q.lon1, lat2 = q.lat2, lon2 = q.lon2;
+    const unsigned outputs = q.outputs;
+    const bool wantM = outputs & GeodesicReducedLength, wantScale = outputs & GeodesicScale;
+    const Reduced& p = q.p;
+    const Reduction& r = q.r;
+    Solution& x = q.x;
     InverseSolution out{};
     Geodesic& g = out.g;
     g.lat1 = lat1;
@@ -797,13 +857,31 @@ InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, doubl
     return out;
 }
 
+InverseSolution SolveInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
+                             unsigned outputs) {
+    InverseProblem q = ReduceInverse(e, lat1, lon1, lat2, lon2, outputs);
+    StartInverse(e, q);
+    if (q.newton) {
+        NewtonSearch search(q.st);
+        while (!search.Pass(e, q.p)) {
+        }
+        search.Finish(e, q.p, outputs, q.x);
+    }
+    return CompleteInverse(e, q);
+}
+
+// Azimuths in degrees from their sines and cosines.
+void SetAzimuths(InverseSolution& s) {
+    s.g.azi1 = Atan2d(s.salp1, s.calp1);
+    s.g.azi2 = Atan2d(s.salp2, s.calp2);
+}
+
 // The solution with its azimuths in degrees (which the polygon area does
 // without).
 InverseSolution SolveInverseWithAzimuths(const Ellipsoid& e, double lat1, double lon1, double lat2,
                                          double lon2, unsigned outputs) {
     InverseSolution s = SolveInverse(e, lat1, lon1, lat2, lon2, outputs);
-    s.g.azi1 = Atan2d(s.salp1, s.calp1);
-    s.g.azi2 = Atan2d(s.salp2, s.calp2);
+    SetAzimuths(s);
     return s;
 }
 
@@ -826,6 +904,34 @@ int PrimeMeridianCrossing(double lon1, double lon2) {
 Geodesic GeodesicInverse(const Ellipsoid& e, double lat1, double lon1, double lat2, double lon2,
                          unsigned outputs) {
     return SolveInverseWithAzimuths(e, lat1, lon1, lat2, lon2, outputs).g;
+}
+
+std::array<Geodesic, 2> GeodesicInversePair(const Ellipsoid& e, const GeodesicPoints& line0,
+                                            const GeodesicPoints& line1, unsigned outputs) {
+    InverseProblem q[2] = {
+        ReduceInverse(e, line0[0], line0[1], line0[2], line0[3], outputs),
+        ReduceInverse(e, line1[0], line1[1], line1[2], line1[3], outputs),
+    };
+    NewtonSearch search[2];
+    for (int k = 0; k < 2; ++k) {
+        StartInverse(e, q[k]);
+        if (q[k].newton) search[k] = NewtonSearch(q[k].st);
+    }
+    // The passes take turns; a search that has ended passes at no cost.
+    bool done0 = !q[0].newton, done1 = !q[1].newton;
+    while (!(done0 && done1)) {
+        done0 = done0 || search[0].Pass(e, q[0].p);
+        done1 = done1 || search[1].Pass(e, q[1].p);
+    }
+    for (int k = 0; k < 2; ++k)
+        if (q[k].newton) search[k].Finish(e, q[k].p, outputs, q[k].x);
+    InverseSolution s[2] = {CompleteInverse(e, q[0]), CompleteInverse(e, q[1])};
+    std::array<Geodesic, 2> g;
+    for (int k = 0; k < 2; ++k) {
+        SetAzimuths(s[k]);
+        g[k] = s[k].g;
+    }
+    return g;
 }
 
 // ---- Geodesic line ----------------------------------------------------------

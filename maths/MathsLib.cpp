@@ -269,7 +269,7 @@ constexpr Int64 Int64Min = std::numeric_limits<Int64>::min();
 constexpr Int64 LargestInt64Prime = 9223372036854775783;
 // Above the table, trial division goes no further than this (Montgomery64's
 // limit): larger factors are found sooner by Pollard's rho, and primes are
-// told by Miller-Rabin (a limit of 1024 or 4096 made random 62-bit and
+// told by Baillie-PSW (a limit of 1024 or 4096 made random 62-bit and
 // 12-digit numbers slower). A number up to its square without a factor up to
 // it is prime.
 constexpr Int64 SmallFactorLimit = Montgomery64::TrialLimit;

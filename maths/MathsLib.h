@@ -103,11 +103,16 @@ Extended SphereDistance(Extended lat1, Extended lon1, Extended lat2, Extended lo
 // indexes are 32-bit (Integer).
 //
 // Cost: numbers up to 1000003 are a binary search in the table. Beyond it
-// a number is tested by trial division by the primes up to 256 and then by a
-// deterministic Miller-Rabin test (three bases below 4759123141, seven above,
-// exact below 2^64): about 0.9 us for IsPrime of a 62-bit prime (4.6 us for
-// GMP's mpz_probab_prime_p), less for a composite; IsPrimeEach takes some
-// 40 ns per random 62-bit number. GetFactors divides by the
+// a number is tested by trial division by the primes up to 256 and then by
+// the Baillie-PSW test in 64-bit Montgomery arithmetic: a strong
+// probable-prime test to base 2 and, for those that pass it, a strong Lucas
+// test with Selfridge's parameters. It is exact below 2^64 (no composite
+// there passes both: Gilchrist 2013, over Feitsma's list of base-2
+// pseudoprimes). Most composites stop at the trial divisions, nearly all
+// others at the base-2 test, which grows with the bits of n (about 1.5
+// products a bit); a prime takes the Lucas test too, four products a bit.
+// IsPrimeEach overlaps the base-2 tests of eight numbers, so that many
+// numbers cost less each than one at a time. GetFactors divides by the
 // primes up to 256 and splits what is left above 256^2 by Pollard's rho
 // (Brent's variant), testing each part the same way; the steps grow with the
 // square root of the second largest prime factor: about 4 us for a random
@@ -176,10 +181,10 @@ public:
     // The largest prime smaller than n, or -1 for n <= 2.
     Int64 GetPrevPrime(Int64 n) const;
     // Whether n is prime; any Int64 (false below 2). Up to 1000003 a table
-    // search, beyond it Miller-Rabin after the table primes up to 256.
+    // search, beyond it Baillie-PSW after the table primes up to 256.
     bool IsPrime(Int64 n) const;
     // out[i] := IsPrime(n[i]) for i < count, the same answers, faster for
-    // many numbers above the table: their Miller-Rabin tests overlap.
+    // many numbers above the table: their base-2 tests overlap.
     void IsPrimeEach(const Int64* n, std::size_t count, bool* out) const;
     // The factor list of n (see the conventions above), what GetFactors
     // stores: 360 gives 2, 2, 2, 3, 3, 5; -6 gives -1, 2, 3; 1 none; 0 the

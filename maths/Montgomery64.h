@@ -11,9 +11,12 @@
 // objects: any thread may use it.
 #pragma once
 
+#include "StrongLucas.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -142,7 +145,7 @@ struct TDivisorTest {
 
 // The odd primes up to TrialLimit, by which IsPrime divides first: a larger
 // limit makes random 62-bit numbers slower (more divisions than the
-// Miller-Rabin tests they spare).
+// probable-prime tests they spare).
 constexpr TWord TrialLimit = 256;
 constexpr std::size_t TrialPrimeCount = 53;
 
@@ -191,22 +194,15 @@ inline bool HasFactorUpToTrialLimit(TWord n) {
                                              [n](const TDivisorTest& t) { return t.Divides(n); });
 }
 
-// ---- Strong probable primes --------------------------------------------------
+// ---- Baillie-PSW -----------------------------------------------------------
 //
-// With n - 1 = d 2^twos, d odd, n is a strong probable prime to base b when
-// b^d = 1 or b^(d 2^i) = -1 for some i < twos. No composite below 2^64 is
-// one to all of Sinclair's seven bases 2, 325, 9375, 28178, 450775, 9780504,
-// 1795265022 (checked against the Feitsma-Galway list of base-2
-// pseudoprimes), none below 4759123141 to all of Jaeschke's three 2, 7, 61;
-// each base is below every n it is used for. Base 2 goes first and alone: it
-// turns away nearly every composite.
+// With n - 1 = d 2^twos, d odd, n is a strong probable prime to base 2 when
+// 2^d = 1 or 2^(d 2^i) = -1 for some i < twos; it turns away nearly every
+// composite. Those that pass it, nearly all prime, meet the strong Lucas
+// test with Selfridge's parameters (StrongLucas.h): no composite below 2^64
+// passes both (Gilchrist 2013, over Feitsma's list of base-2 pseudoprimes).
 
-constexpr std::array<TWord, 6> SinclairBasesAfterTwo = {325,    9375,    28178,
-                                                        450775, 9780504, 1795265022};
-constexpr std::array<TWord, 2> JaeschkeBasesAfterTwo = {7, 61};
-constexpr TWord JaeschkeLimit = 4759123141; // 48781 * 97561, the first composite passing
-
-// n - 1 = d 2^twos with d odd, and the modulus n.
+// n - 1 = d 2^twos with d odd, and the residues modulo n.
 struct TStrongTest {
     explicit TStrongTest(TWord n)
         : mod(n), twos(std::countr_zero(n - 1)), d((n - 1) >> std::countr_zero(n - 1)) {}
@@ -214,7 +210,7 @@ struct TStrongTest {
     int twos;
     TWord d;
 
-    // The test's end for x = b^d (a form): whether x is 1, or -1 after fewer
+    // The test's end for x = 2^d (a form): whether x is 1, or -1 after fewer
     // than twos squarings.
     bool EndsStrongly(TWord x) const {
         if (x == mod.One() || x == mod.MinusOne()) return true;
@@ -226,34 +222,6 @@ struct TStrongTest {
         return false;
     }
 };
-
-// b^d for Count bases at once (forms in and out), two bits of d at a time
-// from the top down, each step a product by b^0, b^1, b^2 or b^3 from a
-// table: no branch on the bits, and the Count chains of products are
-// independent, so the processor overlaps them and together they cost little
-// more than one.
-template <std::size_t Count>
-std::array<TWord, Count> PowersOf(const TResidues& mod, const std::array<TWord, Count>& bases,
-                                  TWord d) {
-    std::array<std::array<TWord, 4>, Count> powers{};
-    for (std::size_t k = 0; k < Count; ++k) {
-        powers[k] = {mod.One(), bases[k], mod.Mul(bases[k], bases[k]), 0};
-        powers[k][3] = mod.Mul(powers[k][2], bases[k]);
-    }
-    const int top = (std::bit_width(d) - 1) / 2 * 2; // the lowest bit of d's top pair
-    std::array<TWord, Count> x{};
-    for (std::size_t k = 0; k < Count; ++k)
-        x[k] = powers[k][(d >> top) & 3];
-    for (int bit = top - 2; bit >= 0; bit -= 2) {
-        const std::size_t pair = (d >> bit) & 3;
-#pragma GCC unroll 8
-        for (std::size_t k = 0; k < Count; ++k) {
-            const TWord square = mod.Mul(x[k], x[k]);
-            x[k] = mod.Mul(mod.Mul(square, square), powers[k][pair]);
-        }
-    }
-    return x;
-}
 
 // Whether n is a strong probable prime to base 2.
 inline bool PassesBaseTwo(const TStrongTest& t) {
@@ -284,31 +252,54 @@ std::array<bool, Lanes> PassBaseTwo(const std::array<TStrongTest, Lanes>& tests)
     return passes;
 }
 
-// Whether n is a strong probable prime to each of the bases (below n).
-template <std::size_t Count>
-bool PassesBases(const TStrongTest& t, const std::array<TWord, Count>& bases) {
-    const TModulus mod(t.mod.Modulus());
-    std::array<TWord, Count> forms{};
-    for (std::size_t k = 0; k < Count; ++k)
-        forms[k] = mod.ToMontgomery(bases[k]);
-    const std::array<TWord, Count> x = PowersOf(t.mod, forms, t.d);
-    return std::all_of(x.begin(), x.end(), [&t](TWord xk) { return t.EndsStrongly(xk); });
+// Whether n < 2^64 is a perfect square: the square root of the nearest
+// double, truncated (within one of the integer root), corrected in integers.
+inline bool IsSquare(TWord n) {
+    TWord r = static_cast<TWord>(std::sqrt(static_cast<double>(n)));
+    r = std::min<TWord>(r, 0xFFFFFFFF); // the root of 2^64 - 1 rounds up to 2^32
+    while (r * r > n)
+        --r;
+    while (r < 0xFFFFFFFF && (r + 1) * (r + 1) <= n)
+        ++r;
+    return r * r == n;
 }
 
-// For an odd n, 61 < n < 2^64, that is a strong probable prime to base 2:
-// whether it is prime.
-inline bool PassesBasesAfterTwo(const TStrongTest& t) {
-    return t.mod.Modulus() < JaeschkeLimit ? PassesBases(t, JaeschkeBasesAfterTwo)
-                                           : PassesBases(t, SinclairBasesAfterTwo);
+// TModulus under the names the Lucas test asks of a modulus type.
+class TLucasModulus {
+public:
+    using Residue = TWord;
+    explicit TLucasModulus(TWord n) : mod_(n) {}
+    Residue Zero() const { return 0; }
+    Residue One() const { return mod_.One(); }
+    Residue FromSmall(TWord x) const { return mod_.ToMontgomery(x); }
+    Residue Add(Residue a, Residue b) const { return mod_.Add(a, b); }
+    Residue Subtract(Residue a, Residue b) const { return mod_.Sub(a, b); }
+    Residue Multiply(Residue a, Residue b) const { return mod_.Mul(a, b); }
+    bool IsZero(Residue x) const { return x == 0; }
+
+private:
+    TModulus mod_;
+};
+
+// Whether the odd n, 2^16 < n < 2^64, is a strong Lucas probable prime with
+// Selfridge's parameters (false for a square, which has no such D).
+inline bool IsStrongLucasProbablePrime(TWord n) {
+    const std::int64_t D =
+        StrongLucas::SelfridgeD([n](TWord m) { return n % m; }, [n] { return IsSquare(n); });
+    if (D == 0) return false;
+    // n + 1 < 2^64: 2^64 - 1 is a multiple of 5 (D = 5 gives 0 above).
+    const TWord d = (n + 1) >> std::countr_zero(n + 1);
+    return StrongLucas::IsStrongLucasProbablePrime(
+        TLucasModulus(n), D, static_cast<int>(std::bit_width(d)),
+        [d](int i) { return ((d >> i) & 1) != 0; }, std::countr_zero(n + 1));
 }
 
-// Deterministic Miller-Rabin: whether the odd n, 61 < n < 2^64, is prime.
-inline bool IsPrimeByMillerRabin(TWord n) {
-    const TStrongTest t(n);
-    return PassesBaseTwo(t) && PassesBasesAfterTwo(t);
+// Baillie-PSW: whether the odd n, 2^16 < n < 2^64, is prime.
+inline bool IsPrimeByBailliePSW(TWord n) {
+    return PassesBaseTwo(TStrongTest(n)) && IsStrongLucasProbablePrime(n);
 }
 
-// Whether n is prime, any n < 2^64, without Miller-Rabin: true or false, or
+// Whether n is prime, any n < 2^64, without Baillie-PSW: true or false, or
 // nothing when it is odd, above TrialLimit^2 and without a factor up to
 // TrialLimit.
 inline std::optional<bool> IsPrimeByTrial(TWord n) {
@@ -318,18 +309,20 @@ inline std::optional<bool> IsPrimeByTrial(TWord n) {
     return std::nullopt;
 }
 
-// Whether n is prime, any n < 2^64: the trial divisions, then Miller-Rabin.
-// About 7 ns for most random 62-bit numbers (those with a small factor),
-// 0.25 us for the other composites, 0.9 us for a prime.
+// Whether n is prime, any n < 2^64: the trial divisions, then Baillie-PSW.
+// Most random numbers (those with a small factor) cost a few divisions;
+// the others a base-2 power, a chain of bits(n) products, and the primes
+// among them the Lucas test as well, some four times that.
 inline bool IsPrime(TWord n) {
     const std::optional<bool> known = IsPrimeByTrial(n);
-    return known ? *known : IsPrimeByMillerRabin(n);
+    return known ? *known : IsPrimeByBailliePSW(n);
 }
 
 // IsPrime for many numbers, each answer written as soon as it is known or
-// by Finish at the latest: the numbers that need Miller-Rabin wait for the
+// by Finish at the latest: the numbers that need Baillie-PSW wait for the
 // base-2 test in groups of Lanes, whose chains of products the processor
-// overlaps (about half the time of one at a time).
+// overlaps (about half the time of one at a time); those that pass it take
+// the Lucas test one by one.
 class TPrimalityBatch {
 public:
     // *answer := IsPrime(n), now or by Finish; answer lives until then.
@@ -356,7 +349,7 @@ public:
             StrongTests(waiting_, std::make_index_sequence<Lanes>{});
         const std::array<bool, Lanes> passes = PassBaseTwo(tests);
         for (std::size_t k = 0; k < count_; ++k)
-            *answers_[k] = passes[k] && PassesBasesAfterTwo(tests[k]);
+            *answers_[k] = passes[k] && IsStrongLucasProbablePrime(waiting_[k]);
         count_ = 0;
     }
 

@@ -58,13 +58,18 @@ double Signed(double azi) {
     return azi > HalfTurn ? azi - FullTurn : azi;
 }
 
+// The pair function of a Map that has none.
+struct OneAtATime {};
+
 // f(in, out) for every element of the flat inputs, with out set to nan for
 // an element that has a non-finite input, a latitude beyond ±90° at one of
-// the positions latitudes names, or that f faults on.
-template <std::size_t In, std::size_t Out, typename F>
+// the positions latitudes names, or that f faults on. pair(in0, in1, out0,
+// out1), where given, does two neighbouring elements at once when both are
+// defined (where it faults or returns false, f does them one by one).
+template <std::size_t In, std::size_t Out, typename F, typename Pair = OneAtATime>
 std::array<py::array_t<double>, Out> Map(const std::array<Doubles, In>& inputs,
                                          std::initializer_list<std::size_t> latitudes, int jobs,
-                                         const F& f) {
+                                         const F& f, const Pair& pair = {}) {
     std::size_t n = static_cast<std::size_t>(inputs[0].size());
     for (const Doubles& a : inputs)
         if (static_cast<std::size_t>(a.size()) != n)
@@ -79,27 +84,44 @@ std::array<py::array_t<double>, Out> Map(const std::array<Doubles, In>& inputs,
         out[k] = outputs[k].mutable_data();
     }
     const std::vector<std::size_t> lats(latitudes);
+    // Element i's inputs into x; false if they are not all defined.
+    const auto load = [&](std::size_t i, std::array<double, In>& x) {
+        bool defined = true;
+        for (std::size_t k = 0; k < In; ++k) {
+            x[k] = in[k][i];
+            defined = defined && std::isfinite(x[k]);
+        }
+        for (std::size_t k : lats)
+            defined = defined && IsLatitude(x[k]);
+        return defined;
+    };
+    const auto store = [&](std::size_t i, bool defined, const std::array<double, Out>& y) {
+        for (std::size_t k = 0; k < Out; ++k)
+            out[k][i] = defined ? y[k] : Nan;
+    };
+    // Runs g(), false where it faults.
+    const auto guarded = [](const auto& g) {
+        try {
+            return g();
+        } catch (const Platform::FloatFault&) {
+            return false;
+        }
+    };
     ParallelFor(n, jobs, [&](std::size_t begin, std::size_t end) {
         ShownMessages dropped; // "No convergence" and the like: the nan says it
-        std::array<double, In> x;
-        std::array<double, Out> y;
+        std::array<double, In> x, x1;
+        std::array<double, Out> y, y1;
         for (std::size_t i = begin; i < end; ++i) {
-            bool defined = true;
-            for (std::size_t k = 0; k < In; ++k) {
-                x[k] = in[k][i];
-                defined = defined && std::isfinite(x[k]);
-            }
-            for (std::size_t k : lats)
-                defined = defined && IsLatitude(x[k]);
-            if (defined) {
-                try {
-                    defined = f(x, y);
-                } catch (const Platform::FloatFault&) {
-                    defined = false;
+            if constexpr (!std::is_same_v<Pair, OneAtATime>) {
+                if (i + 1 < end && load(i, x) && load(i + 1, x1) &&
+                    guarded([&] { return pair(x, x1, y, y1); })) {
+                    store(i, true, y);
+                    store(++i, true, y1);
+                    continue;
                 }
             }
-            for (std::size_t k = 0; k < Out; ++k)
-                out[k][i] = defined ? y[k] : Nan;
+            const bool defined = load(i, x) && guarded([&] { return f(x, y); });
+            store(i, defined, y);
         }
     });
     return outputs;
@@ -237,18 +259,33 @@ py::tuple Tuple(const std::array<py::array_t<double>, Out>& out) {
 }
 
 // Map over the geodesic: solve(x) gives the GeoRoute::Geodesic of one
-// element, outputs(g) its Full outputs in order; full chooses how many of
-// them are returned.
-template <typename Solve, typename Outputs>
+// element, outputs(g) its Full outputs in order, solvePair(x0, x1) (if
+// given) the Geodesics of two; full chooses how many outputs are returned.
+template <typename Solve, typename Outputs, typename SolvePair = OneAtATime>
 py::tuple MapGeodesic(const std::array<Doubles, 4>& inputs,
                       std::initializer_list<std::size_t> latitudes, bool full, int jobs,
-                      const Solve& solve, const Outputs& outputs) {
+                      const Solve& solve, const Outputs& outputs, const SolvePair& solvePair = {}) {
     const auto first = [&]<std::size_t Out>(std::integral_constant<std::size_t, Out>) {
-        return Tuple(Map<4, Out>(inputs, latitudes, jobs, [&](const In4& x, auto& y) {
-            const std::array<double, Full> all = outputs(solve(x));
+        const auto copy = [&](const GeoRoute::Geodesic& g, auto& y) {
+            const std::array<double, Full> all = outputs(g);
             std::copy_n(all.begin(), Out, y.begin());
+        };
+        const auto one = [&](const In4& x, auto& y) {
+            copy(solve(x), y);
             return true;
-        }));
+        };
+        if constexpr (std::is_same_v<SolvePair, OneAtATime>) {
+            return Tuple(Map<4, Out>(inputs, latitudes, jobs, one));
+        } else {
+            return Tuple(Map<4, Out>(inputs, latitudes, jobs, one,
+                                     [&](const In4& x0, const In4& x1, auto& y0, auto& y1) {
+                                         const std::array<GeoRoute::Geodesic, 2> g =
+                                             solvePair(x0, x1);
+                                         copy(g[0], y0);
+                                         copy(g[1], y1);
+                                         return true;
+                                     }));
+        }
     };
     return full ? first(std::integral_constant<std::size_t, Full>{})
                 : first(std::integral_constant<std::size_t, Short>{});
@@ -266,6 +303,9 @@ py::tuple GeodesicInverse(Doubles lat1, Doubles lon1, Doubles lat2, Doubles lon2
             return std::array<double, Full>{
                 g.azi1, g.azi2, g.s12 / metresPerUnit, g.a12, g.m12 / metresPerUnit, g.M12,
                 g.M21,  g.S12};
+        },
+        [&](const In4& x0, const In4& x1) {
+            return GeoRoute::GeodesicInversePair(e, x0, x1, outputs);
         });
 }
 

@@ -207,6 +207,19 @@ def test_many_jobs_give_the_bits_of_one(random):
                           geomark.sphere_distance(lat1, lon1, lat2, lon2))
 
 
+def test_geodesic_pairs_give_the_bits_of_single_elements(random):
+    # The elements go in pairs: with nan sprinkled in, and an odd length,
+    # some go alone; each element must come out as when it is on its own.
+    lat1, lon1, lat2, lon2 = random_points(random, 201)
+    lat1[random.integers(0, 201, 40)] = np.nan
+    lon2[random.integers(0, 201, 20)] = np.inf
+    together = geomark.inverse(lat1, lon1, lat2, lon2, full=True)
+    for i in range(201):
+        alone = geomark.inverse(lat1[i], lon1[i], lat2[i], lon2[i], full=True)
+        for a, b in zip(together, alone):
+            assert np.array_equal(a[i], b, equal_nan=True), i
+
+
 def test_bad_options_are_errors():
     with pytest.raises(ValueError, match="unit"):
         geomark.sphere_distance(0, 0, 1, 1, unit="furlong")

@@ -145,6 +145,14 @@ TEST(BailliePSW, EachHalfCatchesThePseudoprimesOfTheOther) {
         EXPECT_TRUE(BigIntegers::Montgomery::IsStrongLucasProbablePrime(L(Z(n)))) << n;
         EXPECT_FALSE(BigIntegers::Montgomery::IsStrongProbablePrimeToBaseTwo(L(Z(n)))) << n;
     }
+    // Squares of primes have no Selfridge D (1093^2 and 3511^2 are strong base-2
+    // pseudoprimes too).
+    for (const char* p : {"1093", "3511", "4294967291", "2305843009213693951",
+                          "170141183460469231731687303715884105727"}) {
+        const mpz_class square = Z(p) * Z(p);
+        EXPECT_FALSE(BigIntegers::Montgomery::IsStrongLucasProbablePrime(L(square))) << p;
+        EXPECT_FALSE(BigIntegers::IsBailliePSWPrime(L(square))) << p;
+    }
     for (const char* p :
          {"1000003", "18446744073709551557", "170141183460469231731687303715884105727"}) {
         EXPECT_TRUE(BigIntegers::Montgomery::IsStrongProbablePrimeToBaseTwo(L(Z(p)))) << p;

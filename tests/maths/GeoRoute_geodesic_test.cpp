@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -255,6 +257,57 @@ TEST(GeodesicInverse, LongitudesReducedAndAzimuthsInRange) {
     const Geodesic h = GeodesicInverse(WGS84(), 10, 180, 20, -5);
     EXPECT_EQ(g.s12, h.s12);
     EXPECT_EQ(g.azi1, h.azi1);
+}
+
+// Every field of a and b the same double, bit for bit.
+bool SameBits(const Geodesic& a, const Geodesic& b) {
+    const double x[] = {a.lat1, a.lon1, a.azi1, a.lat2, a.lon2, a.azi2,
+                        a.s12,  a.a12,  a.m12,  a.M12,  a.M21,  a.S12};
+    const double y[] = {b.lat1, b.lon1, b.azi1, b.lat2, b.lon2, b.azi2,
+                        b.s12,  b.a12,  b.m12,  b.M12,  b.M21,  b.S12};
+    for (std::size_t i = 0; i < std::size(x); ++i)
+        if (std::bit_cast<std::uint64_t>(x[i]) != std::bit_cast<std::uint64_t>(y[i])) return false;
+    return true;
+}
+
+TEST(GeodesicInversePair, SameBitsAsOneLineAtATime) {
+    // Lines of every kind (the grid's edges, random and nearly antipodal
+    // ones), each paired with another of a different kind, so that Newton
+    // lines meet meridians, the equator and short lines in either place.
+    std::vector<GeodesicPoints> lines;
+    const double lats[] = {-90, -89.999999999, -60, -1e-12, 0, 1e-12, 45, 89.9999, 90};
+    const double lon12s[] = {0, 1e-13, 1e-6, 1, 90, 179.5, 179.999999, 180};
+    for (double lat1 : lats)
+        for (double lat2 : lats)
+            for (double lon12 : lon12s)
+                lines.push_back({lat1, 0, lat2, lon12});
+    std::mt19937_64 random(20270102);
+    std::uniform_real_distribution<double> lat(-90, 90), lon(-180, 180), near(-0.5, 0.5);
+    for (int i = 0; i < 2000; ++i) {
+        const double lat1 = lat(random), lon1 = lon(random);
+        lines.push_back({lat1, lon1, lat(random), lon(random)});
+        lines.push_back(
+            {lat1, lon1, std::clamp(-lat1 + near(random), -90.0, 90.0), lon1 + 180 + near(random)});
+    }
+    const Ellipsoid ellipsoids[] = {WGS84(), Ellipsoid(WGS84A, -1.0 / 150),
+                                    Ellipsoid(WGS84A, 1.0 / 150), Ellipsoid(WGS84A, 0)};
+    std::uniform_int_distribution<std::size_t> other(0, lines.size() - 1);
+    for (const Ellipsoid& e : ellipsoids)
+        for (unsigned outputs : {GeodesicStandard, GeodesicAll})
+            for (const GeodesicPoints& a : lines) {
+                const GeodesicPoints& b = lines[other(random)];
+                const std::array<Geodesic, 2> g = GeodesicInversePair(e, a, b, outputs);
+                ASSERT_TRUE(SameBits(g[0], GeodesicInverse(e, a[0], a[1], a[2], a[3], outputs)))
+                    << a[0] << " " << a[1] << " " << a[2] << " " << a[3];
+                ASSERT_TRUE(SameBits(g[1], GeodesicInverse(e, b[0], b[1], b[2], b[3], outputs)))
+                    << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
+            }
+}
+
+TEST(GeodesicInversePair, EitherLineOutOfRangeFaults) {
+    const GeodesicPoints good = {10, 20, -30, 150}, bad = {0, NaN, 0, 0}, far = {0, 0, 91, 0};
+    EXPECT_THROW(GeodesicInversePair(WGS84(), bad, good), FloatFault);
+    EXPECT_THROW(GeodesicInversePair(WGS84(), good, far), FloatFault);
 }
 
 // ---- Direct and the line ------------------------------------------------------

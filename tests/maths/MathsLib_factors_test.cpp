@@ -84,7 +84,7 @@ TEST(Factors, GetFactors) {
         {1000199LL * 1000199LL, {1000199, 1000199}},   // the square of one
         {2 * 1000037LL, {2, 1000037}},
         {Int64Max, {7, 7, 73, 127, 337, 92737, 649657}},
-        // By Miller-Rabin and Pollard's rho; the values are coreutils'
+        // By Baillie-PSW and Pollard's rho; the values are coreutils'
         // factor's.
         {4611686014132420609, {2147483647, 2147483647}},       // (2^31 - 1)^2
         {9223371873002223329, {3037000453, 3037000493}},       // the largest primes below 2^31.5
@@ -335,7 +335,7 @@ TEST(Factors, AgreesWithCoreutilsFactorOnLargeSmoothNumbers) {
     ExpectAgreesWithFactor(batch, "smooth near 2^63");
 }
 
-// Above the table's square, where Miller-Rabin and Pollard's rho answer.
+// Above the table's square, where Baillie-PSW and Pollard's rho answer.
 TEST(Factors, AgreesWithCoreutilsFactorAt62And63Bits) {
     std::mt19937_64 random(Seed);
     const TPrimes& primes = Primes();

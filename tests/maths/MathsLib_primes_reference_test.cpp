@@ -77,8 +77,8 @@ TEST(Primality, AgreesWithPrimesieveOnRandomNumbers) {
         Int64 lo, hi;
         const char* where;
     };
-    // Up to 10^13, and between the table and the change of Miller-Rabin's
-    // bases, which the first range seldom reaches.
+    // Up to 10^13, and between the table and 4759123141 (Jaeschke's limit),
+    // which the first range seldom reaches.
     const Range ranges[] = {{2, 10000000000000, "random up to 10^13, seed 20261222"},
                             {1000003, 4759123141, "random up to 4759123141, seed 20261222"}};
     std::mt19937_64 random(Seed);
@@ -94,8 +94,8 @@ TEST(Primality, AgreesWithPrimesieveOnRandomNumbers) {
 
 TEST(Primality, AgreesWithPrimesieveInWindows) {
     constexpr Int64 Half = TestSupport::UnderSanitizer ? 400 : 1000;
-    // The table's end and square, where Miller-Rabin changes its bases
-    // (4759123141) and 10^12.
+    // The table's end and square, Jaeschke's strong pseudoprime to 2, 7 and
+    // 61 (4759123141) and 10^12.
     const Int64 centres[] = {1000000, 1000003, 4759123141, 1000000000000, 1000006000009};
     for (const Int64 centre : centres) {
         const ReferencePrimes reference(centre - Half - GapMargin, centre + Half + GapMargin);
@@ -110,7 +110,7 @@ TEST(Primality, AgreesWithPrimesieveOnSmallNumbers) {
         ExpectAgreesWithPrimesieve(reference, n, "small");
 }
 
-// Near 2^62 and at the top of the Int64 range, where Miller-Rabin decides; no
+// Near 2^62 and at the top of the Int64 range, where Baillie-PSW decides; no
 // prime above the largest has an Int64 value.
 TEST(Primality, AgreesWithPrimesieveAt62And63Bits) {
     constexpr Int64 Half = 1000;

@@ -2,7 +2,8 @@
 // The one-word Montgomery arithmetic shared by MathsLib and BigIntegers
 // (maths/Montgomery64.h): residue arithmetic against 128-bit integers, and
 // IsPrime and RhoDivisor over the whole 64-bit range against GMP, with the
-// strong pseudoprimes that defeat shorter base sets.
+// strong pseudoprimes that defeat shorter base sets, and each half of
+// Baillie-PSW on the pseudoprimes of the other and on squares of primes.
 #include "Montgomery64.h"
 
 #include <gmp.h>
@@ -109,6 +110,88 @@ TEST(Montgomery64, HardCompositesAreNotPrime) {
         ASSERT_FALSE(GmpIsPrime(n));
         EXPECT_FALSE(Montgomery64::IsPrime(n));
     }
+}
+
+// The two halves of Baillie-PSW, each on the pseudoprimes of the other,
+// and the Lucas half on squares of primes, which have no Selfridge D.
+
+// Strong pseudoprimes to base 2 above 2^16, among them the squares of the
+// Wieferich primes 1093 and 3511 and the large ones of HardComposites.
+const TWord StrongBaseTwoPseudoprimes[] = {280601,
+                                           390937,
+                                           458989,
+                                           514447,
+                                           580337,
+                                           741751,
+                                           838861,
+                                           873181,
+                                           1194649,
+                                           1373653,
+                                           12327121,
+                                           25326001,
+                                           3215031751,
+                                           4759123141,
+                                           1122004669633,
+                                           2152302898747,
+                                           3474749660383,
+                                           341550071728321,
+                                           3825123056546413051};
+
+// Every strong Lucas pseudoprime with Selfridge's parameters from 2^16 to
+// LucasScanEnd (OEIS A217255, as sympy's is_strong_lucas_prp finds them).
+constexpr TWord LucasScanEnd = 400000;
+const TWord StrongLucasPseudoprimes[] = {75077,  97439,  100127, 113573, 115639, 130139, 155819,
+                                         158399, 161027, 162133, 176399, 176471, 189419, 192509,
+                                         197801, 224369, 230691, 231703, 243629, 253259, 268349,
+                                         288919, 313499, 324899, 353219, 366799, 391169};
+
+const TWord PrimesToSquare[] = {257,      1093,       3511,       65521,      65537,
+                                16777259, 2147483647, 3037000493, 4294967279, 4294967291};
+
+TEST(Montgomery64, BaseTwoTurnsAwayLucasPseudoprimesAndLucasTheOthers) {
+    for (const TWord n : StrongBaseTwoPseudoprimes) {
+        SCOPED_TRACE(n);
+        ASSERT_FALSE(GmpIsPrime(n));
+        EXPECT_TRUE(Montgomery64::PassesBaseTwo(Montgomery64::TStrongTest(n)));
+        EXPECT_FALSE(Montgomery64::IsStrongLucasProbablePrime(n));
+        EXPECT_FALSE(Montgomery64::IsPrime(n));
+    }
+    for (const TWord n : StrongLucasPseudoprimes) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(Montgomery64::PassesBaseTwo(Montgomery64::TStrongTest(n)));
+        EXPECT_FALSE(Montgomery64::IsPrime(n));
+    }
+}
+
+// Over every odd n from 2^16 to LucasScanEnd the Lucas test passes the
+// primes and the pseudoprimes of the table, and nothing else.
+TEST(Montgomery64, LucasTestPassesPrimesAndItsPseudoprimesAlone) {
+    std::size_t next = 0;
+    for (TWord n = 65537; n < LucasScanEnd; n += 2) {
+        const bool pseudoprime =
+            next < std::size(StrongLucasPseudoprimes) && StrongLucasPseudoprimes[next] == n;
+        next += pseudoprime ? 1 : 0;
+        ASSERT_EQ(Montgomery64::IsStrongLucasProbablePrime(n), pseudoprime || GmpIsPrime(n)) << n;
+    }
+    EXPECT_EQ(next, std::size(StrongLucasPseudoprimes));
+}
+
+// A square has (D / n) = 1 for every D prime to it: the D search must stop.
+TEST(Montgomery64, SquaresOfPrimesHaveNoSelfridgeD) {
+    for (const TWord p : PrimesToSquare) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(Montgomery64::IsSquare(p * p));
+        EXPECT_FALSE(Montgomery64::IsStrongLucasProbablePrime(p * p));
+        EXPECT_FALSE(Montgomery64::IsPrime(p * p));
+        EXPECT_FALSE(Montgomery64::IsSquare(p * p - 1));
+        EXPECT_FALSE(Montgomery64::IsSquare(p * p + 1));
+    }
+    EXPECT_TRUE(Montgomery64::IsSquare(TWord{0xFFFFFFFF} * 0xFFFFFFFF));
+    EXPECT_FALSE(Montgomery64::IsSquare(Top));
+    EXPECT_FALSE(Montgomery64::IsSquare(TWord{0xFFFFFFFF} * 0xFFFFFFFF - 1));
+    EXPECT_TRUE(Montgomery64::IsSquare(0));
+    EXPECT_TRUE(Montgomery64::IsSquare(1));
+    EXPECT_FALSE(Montgomery64::IsSquare(2));
 }
 
 TEST(Montgomery64, IsPrimeIsGmpsOverTheRange) {
