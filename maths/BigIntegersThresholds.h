@@ -113,10 +113,11 @@ constexpr std::size_t IdleScratchPadCapacity = 512;
 // Measured: bigintegers_ops_bench --benchmark_filter='LimbProduct_|Gcd_Limbs'
 // (16 to 5000 limbs) and bigintegers_convert_bench
 // --benchmark_filter='ToLimbs/TInteger' (3·10^3 to 10^6 digits), Karatsuba
-// at 24, 32 and 48, the transform at 384 to 2048: the transform is slower
-// than Karatsuba still at 1024 limbs (by some 15%), no row slower at 1024.
+// at 24, 32 and 48, the transform at 384 to 1024: with its AVX-512 passes
+// the transform is 29% faster than Karatsuba at 768 limbs and 42% slower at
+// 512; 640 no faster on any row.
 constexpr std::size_t LimbKaratsubaMinLimbs = 32;
-constexpr std::size_t LimbTransformMinLimbs = 1024;
+constexpr std::size_t LimbTransformMinLimbs = 768;
 static_assert(LimbKaratsubaMinLimbs >= 2);
 
 // The conversion between digits and limbs (BigIntegersConvert.h) converts
