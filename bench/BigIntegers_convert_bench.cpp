@@ -4,8 +4,9 @@
 // n decimal digits, beside GMP's decimal text both ways (mpz_set_str and
 // mpz_get_str of base 10: the same change of radix, and the nearest work GMP
 // does), from 10^3 to 10^7 digits. The cut-offs ConvertLeafDecimalDigits,
-// ConvertLeafLimbs, ConvertTransformMinLimbs and ConvertTransformMinDigits
-// of BigIntegersThresholds.h are set where these rows are least.
+// ConvertLeafLimbs and ConvertTransformMinDigits of BigIntegersThresholds.h
+// are set where these rows are least, and LimbKaratsubaMinLimbs and
+// LimbTransformMinLimbs with the LimbProduct_ rows of bigintegers_ops_bench.
 #include "BigIntegersConvert.h"
 
 #include <benchmark/benchmark.h>

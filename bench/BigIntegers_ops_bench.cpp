@@ -4,6 +4,7 @@
 // operands in one run.
 #include "BigIntegers.h"
 #include "BigIntegersHalfGcd.h"
+#include "BigIntegersLimbs.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/multiprecision/cpp_int.hpp>
@@ -341,8 +342,10 @@ struct GcdOperands {
         : a(DecimalOperand(digits)), b(DecimalOperand(digits)) {}
 };
 
-void Gcd_TInteger(benchmark::State& state) {
-    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+// The loops of the Gcd rows on a pair of operands (GcdOperands or
+// FibonacciOperands).
+template <class TOperands>
+void GcdOfTInteger(benchmark::State& state, const TOperands& ops) {
     const TInteger a = ToTInteger(ops.a), b = ToTInteger(ops.b);
     TInteger x(0);
     for (auto _ : state) {
@@ -352,13 +355,21 @@ void Gcd_TInteger(benchmark::State& state) {
     }
 }
 
-void Gcd_GMP(benchmark::State& state) {
-    const GcdOperands ops(static_cast<unsigned long>(state.range(0)));
+template <class TOperands>
+void GcdOfGMP(benchmark::State& state, const TOperands& ops) {
     mpz_class x;
     for (auto _ : state) {
         mpz_gcd(x.get_mpz_t(), ops.a.get_mpz_t(), ops.b.get_mpz_t());
         benchmark::DoNotOptimize(x.get_mpz_t());
     }
+}
+
+void Gcd_TInteger(benchmark::State& state) {
+    GcdOfTInteger(state, GcdOperands(static_cast<unsigned long>(state.range(0))));
+}
+
+void Gcd_GMP(benchmark::State& state) {
+    GcdOfGMP(state, GcdOperands(static_cast<unsigned long>(state.range(0))));
 }
 
 // An odd modulus m and a value a prime to it (the first from a random one
@@ -410,7 +421,7 @@ void Gcd_Limbs(benchmark::State& state) {
 }
 BENCHMARK(Gcd_Limbs)->Apply(GcdSizes)->Unit(benchmark::kMicrosecond);
 
-// Products of limbs (BigIntegersHalfGcd.h) against GMP's mpn products and
+// Products of limbs (BigIntegersLimbs.h) against GMP's mpn products and
 // against FastMult on the same values as digits: the representation's cost.
 void LimbProductSizes(benchmark::internal::Benchmark* b) {
     for (const int limbs : {16, 24, 32, 48, 64, 128, 256, 384, 512, 768, 1024, 5000})
@@ -427,7 +438,7 @@ void LimbProduct_Limbs(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const BigIntegers::TLimbs a = ToLimbs(LimbOperand(n, 1)), b = ToLimbs(LimbOperand(n, 2));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BigIntegers::HalfGcd::Product(a, b));
+        benchmark::DoNotOptimize(BigIntegers::Limbs::Product(a, b));
 }
 
 void LimbProduct_GMP(benchmark::State& state) {
@@ -465,23 +476,11 @@ struct FibonacciOperands {
 };
 
 void GcdFibonacci_TInteger(benchmark::State& state) {
-    const FibonacciOperands ops(static_cast<unsigned long>(state.range(0)));
-    const TInteger a = ToTInteger(ops.a), b = ToTInteger(ops.b);
-    TInteger x(0);
-    for (auto _ : state) {
-        x.Assign(a);
-        x.Gcd(b);
-        benchmark::DoNotOptimize(x.Digits().data());
-    }
+    GcdOfTInteger(state, FibonacciOperands(static_cast<unsigned long>(state.range(0))));
 }
 
 void GcdFibonacci_GMP(benchmark::State& state) {
-    const FibonacciOperands ops(static_cast<unsigned long>(state.range(0)));
-    mpz_class x;
-    for (auto _ : state) {
-        mpz_gcd(x.get_mpz_t(), ops.a.get_mpz_t(), ops.b.get_mpz_t());
-        benchmark::DoNotOptimize(x.get_mpz_t());
-    }
+    GcdOfGMP(state, FibonacciOperands(static_cast<unsigned long>(state.range(0))));
 }
 
 BENCHMARK(GcdFibonacci_TInteger)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -15,13 +15,17 @@
 //                     digit runs (BigIntegersDivision.h/.cpp);
 //   transform       - exact products of long digit runs by number-theoretic
 //                     transforms (BigIntegersTransform.h/.cpp);
+//   limbs           - sums and products of 64-bit limbs: schoolbook rows,
+//                     Karatsuba and the transform on runs of base 2^16
+//                     (BigIntegersLimbs.h/.cpp; with or without 128-bit
+//                     integers);
 //   conversion      - digit runs of any base to 64-bit limbs and back, by
-//                     halves on the transform for long runs, with powers
+//                     halves on fast products for long runs, with powers
 //                     cached per thread, and limbs to hexadecimal text and
 //                     back (BigIntegersConvert.h/.cpp; digit runs and limbs);
 //   euclid          - gcds and their cofactors on 64-bit limbs: Lehmer's
-//                     runs and the half-gcd, on limb products (schoolbook,
-//                     Karatsuba, the transform) (BigIntegersHalfGcd.h/.cpp);
+//                     runs and the half-gcd, on the limb products
+//                     (BigIntegersHalfGcd.h/.cpp);
 //   public core     - this file, under the contract BigIntegers.h (the one
 //                     installed header): the unit state and the scratch pool
 //                     (BigIntegersState.h), the representation, the signed

@@ -2,8 +2,8 @@
 // BigIntegers, the conversion layer (BigIntegersConvert.h): natural numbers
 // between digit runs of base B and 64-bit limbs, by halves on fast products,
 // and between limbs and hexadecimal text. It sits on the digits layer (the
-// schoolbook rows of base B) and the transform layer (long products, binary
-// ones as runs of base 2^16), and calls nothing above them.
+// schoolbook rows of base B), the transform layer (long products of digits)
+// and the limb layer (products of limbs), and calls nothing above them.
 //
 // Notation: B the digit base (a power of ten, 10 to 10^6), W = 2^64 the limb
 // base; runs are least significant first. Invariants: every run handed
@@ -13,6 +13,7 @@
 #include "BigIntegersConvert.h"
 
 #include "BigIntegersDigits.h"
+#include "BigIntegersLimbs.h"
 #include "BigIntegersMontgomery.h"
 #include "BigIntegersThresholds.h"
 #include "BigIntegersTransform.h"
@@ -31,10 +32,6 @@ using Montgomery::AddWithCarry;
 using Montgomery::Limb;
 using Montgomery::MultiplyWide;
 
-// Binary runs for the transform: base 2^16, four digits to a limb.
-constexpr TDigit BinaryBase = 65536;
-constexpr int BinaryDigitBits = 16;
-constexpr std::size_t BinaryDigitsPerLimb = 4;
 // The leaves of limbs to digits take the limbs in halves of 32 bits: a digit
 // times 2^32 plus a carry stays below 2^62 for every B up to 10^6.
 constexpr int HalfLimbBits = 32;
@@ -51,85 +48,12 @@ constexpr std::size_t HexDigitsPerLimb = 16;
 // share of the conversion.
 constexpr std::size_t ConvertCachedPowerLimbs = std::size_t{1} << 19;
 
-// ---- Limb runs ----------------------------------------------------------------
+// ---- Digit runs of base B ------------------------------------------------------
 
 void TrimDigits(TDigits& d) {
     while (!d.empty() && d.back() == 0)
         d.pop_back();
 }
-
-// w := w + v, for w at least as long as v.
-void AddLimbs(TLimbs& w, const TLimbs& v) {
-    Limb carry = 0;
-    std::size_t i = 0;
-    for (; i < v.size(); ++i)
-        w[i] = AddWithCarry(w[i], v[i], carry);
-    for (; carry != 0 && i < w.size(); ++i)
-        w[i] = AddWithCarry(w[i], 0, carry);
-    if (carry != 0) w.push_back(carry);
-}
-
-// w[0..na+nb) := a[0..na) × b[0..nb), the schoolbook rows. Each step
-// a b + w + carry <= (W - 1)^2 + 2 (W - 1) = W^2 - 1 fits two limbs.
-void SchoolLimbs(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* w) {
-    std::fill(w, w + na + nb, Limb{0});
-    for (std::size_t i = 0; i < na; ++i) {
-        Limb carry = 0;
-        for (std::size_t j = 0; j < nb; ++j) {
-#if defined(GEOMARK_HAS_UINT128)
-            const Montgomery::UInt128 t =
-                static_cast<Montgomery::UInt128>(a[i]) * b[j] + w[i + j] + carry;
-            w[i + j] = static_cast<Limb>(t);
-            carry = static_cast<Limb>(t >> 64);
-#else
-            const Montgomery::WideProduct p = MultiplyWide(a[i], b[j]);
-            Limb c = 0;
-            const Limb low = AddWithCarry(p.low, w[i + j], c);
-            Limb c2 = 0;
-            w[i + j] = AddWithCarry(low, carry, c2);
-            carry = p.high + c + c2;
-#endif
-        }
-        w[i + nb] = carry;
-    }
-}
-
-// The limbs as a run of base 2^16 (at least one digit).
-TDigits BinaryRun(const TLimbs& a) {
-    TDigits r(BinaryDigitsPerLimb * a.size());
-    for (std::size_t i = 0; i < r.size(); ++i)
-        r[i] = static_cast<TDigit>(
-            (a[i / BinaryDigitsPerLimb] >> (BinaryDigitBits * (i % BinaryDigitsPerLimb))) &
-            (BinaryBase - 1));
-    TrimDigits(r);
-    if (r.empty()) r.push_back(0);
-    return r;
-}
-
-// a × b (a × a when b is a); the transform of base 2^16 runs when the
-// shorter has ConvertTransformMinLimbs limbs.
-TLimbs LimbProduct(const TLimbs& a, const TLimbs& b) {
-    if (a.empty() || b.empty()) return {};
-    TLimbs w(a.size() + b.size());
-    if (std::min(a.size(), b.size()) >= ConvertTransformMinLimbs) {
-        const TDigits x = BinaryRun(a);
-        const TDigits y = &a == &b ? TDigits{} : BinaryRun(b);
-        const TDigits& z = &a == &b ? x : y;
-        TDigits p(x.size() + z.size());
-        if (TransformProduct(x.data(), x.size(), z.data(), z.size(), p.data(), BinaryBase)) {
-            for (std::size_t i = 0; i < p.size(); ++i)
-                w[i / BinaryDigitsPerLimb] |= static_cast<Limb>(p[i])
-                                              << (BinaryDigitBits * (i % BinaryDigitsPerLimb));
-            Montgomery::Trim(w);
-            return w;
-        }
-    }
-    SchoolLimbs(a.data(), a.size(), b.data(), b.size(), w.data());
-    Montgomery::Trim(w);
-    return w;
-}
-
-// ---- Digit runs of base B ------------------------------------------------------
 
 // w := w + v at base B, for w at least as long as v.
 void AddDigits(TDigits& w, const TDigits& v, TDigit B) {
@@ -297,34 +221,26 @@ std::size_t Level(std::size_t leaf, std::size_t n) {
 
 // ---- By halves ----------------------------------------------------------------------
 
-struct TToLimbs {
-    TDigit B;
+// The value of the run r[0..n) of one radix in the other (TTarget: limbs,
+// or digits of B): a run of at most leaf places by leafValue (Horner's
+// rule), a longer one as hi × P_i + lo, lo the m = leaf 2^i low places of
+// r converted on their own and hi the rest (leaf 2^i < n <= leaf 2^(i+1)),
+// by the product and the sum of the target radix.
+template <class TPlace, class TTarget>
+struct TByHalves {
     std::size_t leaf;
-    TLadder<TLimbs>& P;
+    TLadder<TTarget>& P;
+    std::function<TTarget(const TPlace*, std::size_t)> leafValue;
+    std::function<TTarget(const TTarget&, const TTarget&)> product;
+    std::function<void(TTarget&, const TTarget&)> add;
 
-    TLimbs operator()(const TDigit* d, std::size_t n) const {
-        while (n > 0 && d[n - 1] == 0)
+    TTarget operator()(const TPlace* r, std::size_t n) const {
+        while (n > 0 && r[n - 1] == 0)
             --n;
-        if (n <= leaf) return LeafLimbs(d, n, B);
+        if (n <= leaf) return leafValue(r, n);
         const std::size_t i = Level(leaf, n), m = leaf << i;
-        TLimbs w = LimbProduct((*this)(d + m, n - m), P[i]);
-        AddLimbs(w, (*this)(d, m));
-        return w;
-    }
-};
-
-struct TToDigits {
-    TDigit B;
-    std::size_t leaf;
-    TLadder<TDigits>& P;
-
-    TDigits operator()(const Limb* l, std::size_t n) const {
-        while (n > 0 && l[n - 1] == 0)
-            --n;
-        if (n <= leaf) return LeafDigits(l, n, B);
-        const std::size_t i = Level(leaf, n), m = leaf << i;
-        TDigits w = DigitProduct((*this)(l + m, n - m), P[i], B);
-        AddDigits(w, (*this)(l, m), B);
+        TTarget w = product((*this)(r + m, n - m), P[i]);
+        add(w, (*this)(r, m));
         return w;
     }
 };
@@ -347,9 +263,12 @@ TLimbs LimbsFromDigits(const TDigit* d, std::size_t n, TDigit B) {
             one[leaf] = 1;
             return LeafLimbs(one.data(), one.size(), B);
         },
-        [](const TLimbs& x) { return LimbProduct(x, x); },
+        [](const TLimbs& x) { return Limbs::Product(x, x); },
         [](const TLimbs& x) { return double(x.size()); });
-    return TToLimbs{B, leaf, P}(d, n);
+    const TByHalves<TDigit, TLimbs> byHalves{
+        leaf, P, [B](const TDigit* r, std::size_t m) { return LeafLimbs(r, m, B); }, Limbs::Product,
+        Limbs::AddTo};
+    return byHalves(d, n);
 }
 
 TDigits DigitsFromLimbs(const TLimb* l, std::size_t n, TDigit B) {
@@ -364,7 +283,11 @@ TDigits DigitsFromLimbs(const TLimb* l, std::size_t n, TDigit B) {
             },
             [B](const TDigits& x) { return DigitProduct(x, x, B); },
             [limbsPerDigit](const TDigits& x) { return double(x.size()) * limbsPerDigit; });
-        return TToDigits{B, ConvertLeafLimbs, P}(l, n);
+        const TByHalves<Limb, TDigits> byHalves{
+            ConvertLeafLimbs, P, [B](const Limb* r, std::size_t m) { return LeafDigits(r, m, B); },
+            [B](const TDigits& x, const TDigits& y) { return DigitProduct(x, y, B); },
+            [B](TDigits& w, const TDigits& v) { AddDigits(w, v, B); }};
+        return byHalves(l, n);
     };
     TDigits d = n <= ConvertLeafLimbs ? LeafDigits(l, n, B) : byHalves();
     if (d.empty()) d.push_back(0);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // BigIntegers, the Euclid layer (BigIntegersHalfGcd.h): gcds and their
 // cofactors on limbs by Lehmer's runs and, for long pairs, the half-gcd.
-// It sits on the limb arithmetic of BigIntegersMontgomery.h and the
-// transform layer, and calls nothing above them.
+// It sits on the limb layer (BigIntegersLimbs.h) and the limb arithmetic of
+// BigIntegersMontgomery.h, and calls nothing above them.
 //
 // Notation as in the header; n is a bit length, S a floor in bits, p a
 // shift in limbs (x1 = x div 2^(64 p) the leading part, x0 = x mod 2^(64 p)
@@ -12,8 +12,8 @@
 // whole pair).
 #include "BigIntegersHalfGcd.h"
 
+#include "BigIntegersLimbs.h"
 #include "BigIntegersThresholds.h"
-#include "BigIntegersTransform.h"
 
 #include <algorithm>
 #include <bit>
@@ -26,6 +26,8 @@ namespace BigIntegers::HalfGcd {
 
 namespace {
 
+using Limbs::AddTo;
+using Limbs::Product;
 using Montgomery::AddWithCarry;
 using Montgomery::SubtractWithBorrow;
 using Montgomery::Trim;
@@ -33,169 +35,11 @@ using Montgomery::UInt128;
 
 __extension__ typedef __int128 Int128; // a GCC and Clang extension
 
-// Binary runs for the transform: base 2^16, four digits to a limb.
-constexpr std::int64_t BinaryBase = 65536;
-constexpr int BinaryDigitBits = 16;
-constexpr std::size_t BinaryDigitsPerLimb = 4;
-
 int Bits(const TLimbs& a) {
     return Montgomery::BitLength(a);
 }
 
-// w[0..na+nb) := a[0..na) × b[0..nb), two rows at a time: the carry of
-// (a_i + a_(i+1) W) b_j spans two limbs (c0 at i + j, c1 at i + j + 1), and
-// each step a b + w + c <= (W - 1)^2 + 2 (W - 1) = W^2 - 1 fits two limbs.
-void SchoolRows(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* w) {
-    std::fill(w, w + na + nb, Limb{0});
-    std::size_t i = 0;
-    for (; i + 1 < na; i += 2) {
-        const Limb a0 = a[i], a1 = a[i + 1];
-        Limb c0 = 0, c1 = 0;
-        for (std::size_t j = 0; j < nb; ++j) {
-            const UInt128 t0 = static_cast<UInt128>(a0) * b[j] + w[i + j] + c0;
-            w[i + j] = static_cast<Limb>(t0);
-            const UInt128 t1 = static_cast<UInt128>(a1) * b[j] + static_cast<Limb>(t0 >> 64) + c1;
-            c0 = static_cast<Limb>(t1);
-            c1 = static_cast<Limb>(t1 >> 64);
-        }
-        const UInt128 top = static_cast<UInt128>(w[i + nb]) + c0;
-        w[i + nb] = static_cast<Limb>(top);
-        w[i + nb + 1] = c1 + static_cast<Limb>(top >> 64);
-    }
-    if (i < na) {
-        const Limb ai = a[i];
-        Limb carry = 0;
-        for (std::size_t j = 0; j < nb; ++j) {
-            const UInt128 t = static_cast<UInt128>(ai) * b[j] + w[i + j] + carry;
-            w[i + j] = static_cast<Limb>(t);
-            carry = static_cast<Limb>(t >> 64);
-        }
-        w[i + nb] = carry;
-    }
-}
-
-// d[0..k) := |a[0..k) - b[0..h)| for h <= k; true when a < b.
-bool AbsoluteDifference(const Limb* a, std::size_t k, const Limb* b, std::size_t h, Limb* d) {
-    bool less = false;
-    for (std::size_t i = k; i-- > 0;) {
-        const Limb bi = i < h ? b[i] : 0;
-        if (a[i] != bi) {
-            less = a[i] < bi;
-            break;
-        }
-    }
-    const Limb* big = less ? b : a;
-    const Limb* small = less ? a : b;
-    const std::size_t nBig = less ? h : k, nSmall = less ? k : h;
-    Limb borrow = 0;
-    for (std::size_t i = 0; i < k; ++i)
-        d[i] = SubtractWithBorrow(i < nBig ? big[i] : 0, i < nSmall ? small[i] : 0, borrow);
-    return less;
-}
-
-// w[0..n) += t[0..m), the carry running on to w's end (the sum fits).
-void AddAt(Limb* w, std::size_t n, const Limb* t, std::size_t m) {
-    Limb carry = 0;
-    std::size_t i = 0;
-    for (; i < m; ++i)
-        w[i] = AddWithCarry(w[i], t[i], carry);
-    for (; carry != 0 && i < n; ++i)
-        w[i] = AddWithCarry(w[i], 0, carry);
-}
-
-// The scratch limbs that Karatsuba needs for n limbs: 6 k + 1 per level,
-// k = n - n / 2.
-std::size_t KaratsubaScratch(std::size_t n) {
-    if (n < LimbKaratsubaMinLimbs) return 0;
-    const std::size_t k = n - n / 2;
-    return 6 * k + 1 + KaratsubaScratch(k);
-}
-
-// w[0..2n) := a[0..n) × b[0..n) by Karatsuba's method, the subtractive form:
-// a1 b0 + a0 b1 = a1 b1 + a0 b0 - (a1 - a0)(b1 - b0), halves of h (low) and
-// k = n - h limbs; below LimbKaratsubaMinLimbs the schoolbook rows. The
-// scratch holds KaratsubaScratch(n) limbs.
-void Karatsuba(const Limb* a, const Limb* b, std::size_t n, Limb* w, Limb* scratch) {
-    if (n < LimbKaratsubaMinLimbs) {
-        SchoolRows(a, n, b, n, w);
-        return;
-    }
-    const std::size_t h = n / 2, k = n - h;
-    Karatsuba(a, b, h, w, scratch);
-    Karatsuba(a + h, b + h, k, w + 2 * h, scratch);
-    Limb* const da = scratch;
-    Limb* const db = da + k;
-    Limb* const z1 = db + k;
-    Limb* const t = z1 + 2 * k; // 2 k + 1 limbs
-    const bool signA = AbsoluteDifference(a + h, k, a, h, da);
-    const bool signB = AbsoluteDifference(b + h, k, b, h, db);
-    Karatsuba(da, db, k, z1, t + 2 * k + 1);
-    std::copy(w + 2 * h, w + 2 * n, t);
-    t[2 * k] = 0;
-    AddAt(t, 2 * k + 1, w, 2 * h);
-    Limb borrow = 0, carry = 0;
-    for (std::size_t i = 0; i < 2 * k; ++i)
-        t[i] = signA == signB ? SubtractWithBorrow(t[i], z1[i], borrow)
-                              : AddWithCarry(t[i], z1[i], carry);
-    t[2 * k] = signA == signB ? t[2 * k] - borrow : t[2 * k] + carry;
-    AddAt(w + h, 2 * n - h, t, std::min(2 * k + 1, 2 * n - h));
-}
-
-// w[0..na+nb) := a × b for na >= nb >= LimbKaratsubaMinLimbs: Karatsuba on
-// slices of a of nb limbs, the last slice (shorter) by Product.
-void SlicedKaratsuba(const TLimbs& a, const TLimbs& b, Limb* w) {
-    const std::size_t na = a.size(), nb = b.size();
-    std::fill(w, w + na + nb, Limb{0});
-    std::vector<Limb> piece(2 * nb), scratch(KaratsubaScratch(nb));
-    std::size_t i = 0;
-    for (; i + nb <= na; i += nb) {
-        Karatsuba(a.data() + i, b.data(), nb, piece.data(), scratch.data());
-        AddAt(w + i, na + nb - i, piece.data(), 2 * nb);
-    }
-    if (i < na) {
-        const TLimbs rest(a.begin() + static_cast<std::ptrdiff_t>(i), a.end());
-        const TLimbs p = Product(rest, b);
-        AddAt(w + i, na + nb - i, p.data(), p.size());
-    }
-}
-
-// The limbs as a run of base 2^16 (at least one digit, no high zeros).
-std::vector<std::int64_t> BinaryRun(const TLimbs& a) {
-    std::vector<std::int64_t> r(BinaryDigitsPerLimb * a.size());
-    for (std::size_t i = 0; i < r.size(); ++i)
-        r[i] = static_cast<std::int64_t>(
-            (a[i / BinaryDigitsPerLimb] >> (BinaryDigitBits * (i % BinaryDigitsPerLimb))) &
-            (BinaryBase - 1));
-    while (r.size() > 1 && r.back() == 0)
-        r.pop_back();
-    return r;
-}
-
-bool TransformLimbProduct(const TLimbs& a, const TLimbs& b, TLimbs& w) {
-    const std::vector<std::int64_t> x = BinaryRun(a), y = &a == &b ? x : BinaryRun(b);
-    std::vector<std::int64_t> p(x.size() + y.size());
-    if (!TransformProduct(x.data(), x.size(), y.data(), y.size(), p.data(), BinaryBase))
-        return false;
-    w.assign(a.size() + b.size(), 0);
-    for (std::size_t i = 0; i < p.size(); ++i)
-        w[i / BinaryDigitsPerLimb] |= static_cast<Limb>(p[i])
-                                      << (BinaryDigitBits * (i % BinaryDigitsPerLimb));
-    return true;
-}
-
 // ---- Sums and differences ----------------------------------------------------------
-
-// w := w + v.
-void AddTo(TLimbs& w, const TLimbs& v) {
-    if (w.size() < v.size()) w.resize(v.size(), 0);
-    Limb carry = 0;
-    std::size_t i = 0;
-    for (; i < v.size(); ++i)
-        w[i] = AddWithCarry(w[i], v[i], carry);
-    for (; carry != 0 && i < w.size(); ++i)
-        w[i] = AddWithCarry(w[i], 0, carry);
-    if (carry != 0) w.push_back(carry);
-}
 
 // w := w - v when w >= v (true); false, w unchanged, otherwise.
 bool SubtractFrom(TLimbs& w, const TLimbs& v) {
@@ -492,25 +336,6 @@ bool ReduceAbove(TLimbs& x, TLimbs& y, int S, TMatrix* M) {
 }
 
 } // namespace
-
-// ---- Limb arithmetic ------------------------------------------------------------------
-
-TLimbs Product(const TLimbs& a, const TLimbs& b) {
-    if (a.empty() || b.empty()) return {};
-    TLimbs w;
-    const std::size_t shorter = std::min(a.size(), b.size());
-    if (shorter < LimbTransformMinLimbs || !TransformLimbProduct(a, b, w)) {
-        w.resize(a.size() + b.size());
-        if (shorter < LimbKaratsubaMinLimbs)
-            SchoolRows(a.data(), a.size(), b.data(), b.size(), w.data());
-        else if (a.size() >= b.size())
-            SlicedKaratsuba(a, b, w.data());
-        else
-            SlicedKaratsuba(b, a, w.data());
-    }
-    Trim(w);
-    return w;
-}
 
 void DivideRem(const TLimbs& x, const TLimbs& y, TLimbs& q, TLimbs& r) {
     if (CompareLimbs(x, y) < 0) {

@@ -37,12 +37,6 @@ using Montgomery::Limb;
 
 // ---- Limb arithmetic ----------------------------------------------------------
 
-// a × b: schoolbook rows two at a time, Karatsuba's method from
-// LimbKaratsubaMinLimbs limbs in the shorter (the longer in slices of its
-// length) and the transform product on runs of base 2^16 from
-// LimbTransformMinLimbs (BigIntegersThresholds.h).
-TLimbs Product(const TLimbs& a, const TLimbs& b);
-
 // q := x div y, r := x mod y for y > 0 (Knuth's algorithm D on limbs: time
 // grows with the product of the lengths of q and y).
 void DivideRem(const TLimbs& x, const TLimbs& y, TLimbs& q, TLimbs& r);

@@ -105,18 +105,31 @@ static_assert(LongDivisionReciprocalDigits >= 10, "the Newton step needs 10 digi
 // Measured: bigintegers_ops_bench --benchmark_filter=ModPow.
 constexpr std::size_t IdleScratchPadCapacity = 512;
 
+// The products of limbs (BigIntegersLimbs.h), under the conversion and the
+// Euclid layer, take Karatsuba's method when the shorter has
+// LimbKaratsubaMinLimbs limbs (slices of the longer one of its length) and
+// the transform (on runs of base 2^16) from LimbTransformMinLimbs; below,
+// the schoolbook rows.
+// Measured: bigintegers_ops_bench --benchmark_filter='LimbProduct_|Gcd_Limbs'
+// (16 to 5000 limbs) and bigintegers_convert_bench
+// --benchmark_filter='ToLimbs/TInteger' (3·10^3 to 10^6 digits), Karatsuba
+// at 24, 32 and 48, the transform at 384 to 1024: with its AVX-512 passes
+// the transform is 29% faster than Karatsuba at 768 limbs and 42% slower at
+// 512; 640 no faster on any row.
+constexpr std::size_t LimbKaratsubaMinLimbs = 32;
+constexpr std::size_t LimbTransformMinLimbs = 768;
+static_assert(LimbKaratsubaMinLimbs >= 2);
+
 // The conversion between digits and limbs (BigIntegersConvert.h) converts
 // runs of at most ConvertLeafDecimalDigits decimal digits (digits of any base
 // B: that many over log10 B), and of at most ConvertLeafLimbs limbs, by
-// Horner's rule; longer ones by halves. Its products of limbs take the
-// transform (as runs of base 2^16) when the shorter has
-// ConvertTransformMinLimbs limbs, its products of digits when the shorter has
-// ConvertTransformMinDigits digits; below, the schoolbook rows.
+// Horner's rule; longer ones by halves. Its products of limbs are the limb
+// layer's (below); its products of digits take the transform when the
+// shorter has ConvertTransformMinDigits digits, the schoolbook rows below.
 // Measured: bigintegers_convert_bench --benchmark_filter='(ToLimbs|ToDigits)/TInteger'
 // (rows of 10^3 to 10^5 decimal digits), each cut-off halved and doubled.
 constexpr std::size_t ConvertLeafDecimalDigits = 800;
 constexpr std::size_t ConvertLeafLimbs = 7;
-constexpr std::size_t ConvertTransformMinLimbs = 384;
 constexpr std::size_t ConvertTransformMinDigits = 800;
 
 // Factorial multiplies runs of at most FactorialLeafFactors consecutive
@@ -132,19 +145,13 @@ constexpr std::size_t FactorialLeafFactors = 16;
 // cofactor (InvMod, where Lehmer's runs cost more), Lehmer's runs below;
 // inside the half-gcd a leading part of HalfGcdBaseLimbs limbs or fewer is
 // reduced by Lehmer's runs (at least 8, so that a longer one has a leading
-// part of at least a limb below its half). Its products of limbs take
-// Karatsuba's method when the shorter has LimbKaratsubaMinLimbs limbs
-// (slices of the longer one of its length) and the transform (on runs of
-// base 2^16) from LimbTransformMinLimbs.
+// part of at least a limb below its half).
 // Measured: bigintegers_ops_bench
-// --benchmark_filter='(Gcd|InvMod)_TInteger|Gcd_Limbs|LimbProduct_Limbs' (rows of
-// 10^4 to 10^5 digits, 16 to 768 limbs) with each cut-off moved on either side.
+// --benchmark_filter='(Gcd|InvMod)_TInteger|Gcd_Limbs' (rows of 10^4 to 10^5
+// digits) with each cut-off moved on either side.
 constexpr std::size_t HalfGcdMinLimbs = 1024;
 constexpr std::size_t HalfGcdCofactorMinLimbs = 128;
 constexpr std::size_t HalfGcdBaseLimbs = 32;
-constexpr std::size_t LimbKaratsubaMinLimbs = 32;
-constexpr std::size_t LimbTransformMinLimbs = 768;
 static_assert(HalfGcdBaseLimbs >= 8);
-static_assert(LimbKaratsubaMinLimbs >= 2);
 
 } // namespace BigIntegers

@@ -317,16 +317,27 @@ mpz_class HexOperand(THexKind kind) {
     return x;
 }
 
-TEST_P(BigIntegersHugeHex, HexadecimalTextReadsBack) {
-    const mpz_class expected = HexOperand(GetParam());
-    std::string hex = expected.get_str(16);
+// The hexadecimal text of v >= 0 in capitals, as ConvertToHexString writes it.
+std::string UpperHex(const mpz_class& v) {
+    std::string hex = v.get_str(16);
     for (char& c : hex)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+// AssignHex of hex gives expected, and ConvertToHexString gives hex back.
+void ExpectHexReadsBack(const std::string& hex, const mpz_class& expected,
+                        const std::string& when) {
     TInteger x(0);
-    EXPECT_TRUE(x.AssignHex(hex));
-    ExpectValue(x, expected, "AssignHex");
+    EXPECT_TRUE(x.AssignHex(hex)) << "AssignHex" << when;
+    ExpectValue(x, expected, "AssignHex" + when);
     EXPECT_TRUE(x.ConvertToHexString() == hex)
-        << "ConvertToHexString of " << hex.size() << " digits";
+        << "ConvertToHexString of " << hex.size() << " digits" << when;
+}
+
+TEST_P(BigIntegersHugeHex, HexadecimalTextReadsBack) {
+    const mpz_class expected = HexOperand(GetParam());
+    ExpectHexReadsBack(UpperHex(expected), expected, "");
 }
 
 std::string HexKindName(const ::testing::TestParamInfo<THexKind>& info) {
@@ -350,17 +361,10 @@ TEST_F(BigIntegersHuge, HexadecimalTextPastTheCachedPowers) {
     const mp_bitcnt_t bits = 4 * 15 * static_cast<mp_bitcnt_t>(Million);
     mpz_class expected = random.get_z_bits(bits);
     mpz_setbit(expected.get_mpz_t(), bits - 1);
-    std::string hex = expected.get_str(16);
-    for (char& c : hex)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    TInteger x(0);
-    EXPECT_TRUE(x.AssignHex(hex));
-    ExpectValue(x, expected, "AssignHex");
-    EXPECT_TRUE(x.ConvertToHexString() == hex) << "ConvertToHexString";
+    const std::string hex = UpperHex(expected);
+    ExpectHexReadsBack(hex, expected, "");
     const std::string shorter = hex.substr(0, Million);
-    EXPECT_TRUE(x.AssignHex(shorter));
-    ExpectValue(x, mpz_class(shorter, 16), "AssignHex after");
-    EXPECT_TRUE(x.ConvertToHexString() == shorter) << "ConvertToHexString after";
+    ExpectHexReadsBack(shorter, mpz_class(shorter, 16), " after");
 }
 
 // The values of the decimal end-to-end rows (bigintegers_decimal_bench):

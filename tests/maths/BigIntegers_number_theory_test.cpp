@@ -9,6 +9,7 @@
 // ctest runs it twice, the second time on the scalar digit kernels.
 #include "BigIntegerOracle.h"
 #include "BigIntegersHalfGcd.h"
+#include "BigIntegersLimbs.h"
 #include "BigIntegersThresholds.h"
 
 #include <gmpxx.h>
@@ -260,9 +261,7 @@ TEST_F(NumberTheoryTest, GcdAndInvModThroughLongConversions) {
     BigIntegers::SetDigitBase(BigIntegers::WorkingBase);
 }
 
-// ---- The Euclid layer: limb products, divisions and the half-gcd ----------------
-
-#if defined(GEOMARK_HAS_UINT128)
+// ---- The limb layer and the Euclid layer: products, divisions, half-gcd ---------
 
 using BigIntegers::TLimbs;
 
@@ -288,14 +287,21 @@ mpz_class LimbOperand(std::size_t n, int kind, gmp_randclass& random) {
     return top | random.get_z_bits(bits);
 }
 
-// Limb counts on both sides of each cut-off of the Euclid layer.
+// Limb counts on both sides of each cut-off of the limb products.
 std::vector<std::size_t> LimbLengthsAround(std::size_t cut) {
     return {cut - 1, cut, cut + 1};
 }
 
-TEST_F(NumberTheoryTest, LimbProductsAndDivisionsMatchGmp) {
+struct TLimbOperands {
+    mpz_class a, b;
+    std::string what; // the lengths and the kind
+};
+
+// Operand pairs at the product cut-offs in the three kinds of LimbOperand
+// (a and b of different kinds), with 1 x 1, 1 x 7 and a long by a short one.
+std::vector<TLimbOperands> LimbOperandPairs(std::uint64_t seed) {
     gmp_randclass random(gmp_randinit_default);
-    random.seed(Seed + 5);
+    random.seed(seed);
     std::vector<std::pair<std::size_t, std::size_t>> shapes = {{1, 1}, {1, 7}, {5000, 3}};
     for (const std::size_t cut :
          {BigIntegers::LimbKaratsubaMinLimbs, BigIntegers::LimbTransformMinLimbs})
@@ -304,19 +310,36 @@ TEST_F(NumberTheoryTest, LimbProductsAndDivisionsMatchGmp) {
             shapes.emplace_back(n, n - 1);
             shapes.emplace_back(3 * n + 5, n); // slices and a short last one
         }
+    std::vector<TLimbOperands> pairs;
     for (const auto& [na, nb] : shapes)
         for (int kind = 0; kind < 3; ++kind) {
-            const mpz_class a = LimbOperand(na, kind, random),
-                            b = LimbOperand(nb, 2 - kind, random);
-            EXPECT_EQ(FromLimbs(BigIntegers::HalfGcd::Product(ToLimbs(a), ToLimbs(b))), a * b)
-                << na << " x " << nb << " limbs, kind " << kind;
-            const TLimbs x = ToLimbs(a);
-            EXPECT_EQ(FromLimbs(BigIntegers::HalfGcd::Product(x, x)), a * a) << na << " limbs";
-            TLimbs q, r;
-            BigIntegers::HalfGcd::DivideRem(ToLimbs(a), ToLimbs(b), q, r);
-            EXPECT_EQ(FromLimbs(q), a / b) << na << " by " << nb << " limbs, kind " << kind;
-            EXPECT_EQ(FromLimbs(r), a % b) << na << " by " << nb << " limbs, kind " << kind;
+            const mpz_class a = LimbOperand(na, kind, random);
+            pairs.push_back({a, LimbOperand(nb, 2 - kind, random),
+                             std::to_string(na) + " and " + std::to_string(nb) + " limbs, kind " +
+                                 std::to_string(kind)});
         }
+    return pairs;
+}
+
+// With and without 128-bit integers: the conversion takes these products on
+// every target.
+TEST_F(NumberTheoryTest, LimbProductsMatchGmp) {
+    for (const auto& [a, b, what] : LimbOperandPairs(Seed + 5)) {
+        EXPECT_EQ(FromLimbs(BigIntegers::Limbs::Product(ToLimbs(a), ToLimbs(b))), a * b) << what;
+        const TLimbs x = ToLimbs(a);
+        EXPECT_EQ(FromLimbs(BigIntegers::Limbs::Product(x, x)), a * a) << what << ": square";
+    }
+}
+
+#if defined(GEOMARK_HAS_UINT128)
+
+TEST_F(NumberTheoryTest, LimbDivisionsMatchGmp) {
+    for (const auto& [a, b, what] : LimbOperandPairs(Seed + 5)) {
+        TLimbs q, r;
+        BigIntegers::HalfGcd::DivideRem(ToLimbs(a), ToLimbs(b), q, r);
+        EXPECT_EQ(FromLimbs(q), a / b) << what;
+        EXPECT_EQ(FromLimbs(r), a % b) << what;
+    }
 }
 
 // Pairs of n limbs: random, and the Fibonacci neighbours of that length

@@ -19,7 +19,8 @@ using BigIntegerOracle::TOperandSource;
 using BigIntegers::ConvertLeafDecimalDigits;
 using BigIntegers::ConvertLeafLimbs;
 using BigIntegers::ConvertTransformMinDigits;
-using BigIntegers::ConvertTransformMinLimbs;
+using BigIntegers::LimbKaratsubaMinLimbs;
+using BigIntegers::LimbTransformMinLimbs;
 using BigIntegers::TInteger;
 using TestSupport::RegionalScope;
 
@@ -221,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(EveryBase, HexLengthsTest, ::testing::ValuesIn(HexLengt
 // The conversion's cut-offs (BigIntegersThresholds.h) at the bases 10, 10^3,
 // the working base and 10^6, both ways against GMP: values of leaf lengths
 // one digit or limb either side (the first halving), and sweeps of lengths
-// over which the top products' shorter operand passes ConvertTransformMinLimbs
-// limbs (writing) and ConvertTransformMinDigits digits (reading), each length
+// over which the top products' shorter operand passes LimbKaratsubaMinLimbs and
+// LimbTransformMinLimbs limbs (writing) and ConvertTransformMinDigits digits (reading), each length
 // in several shapes: random, 16^k - 1, 16^k + 1, 2^64j - 1 (whole limbs of
 // ones), 10^k - 1 (all nines), 10^k + 1 and B^k + 1 (long zero runs).
 class ConvertCutOffsTest : public BigIntegerOracle::TBigIntegerTest,
@@ -271,10 +272,11 @@ TEST_P(ConvertCutOffsTest, BothWaysAgainstGmp) {
         bits.push_back(64 * limbs);
     // Top products of about n / 2 by n / 2: sweeps of n from 1.5 to 3 times
     // each cut-off.
-    const std::int64_t limbCut = 64 * std::int64_t{ConvertTransformMinLimbs};
+    const std::int64_t karatsubaCut = 64 * std::int64_t{LimbKaratsubaMinLimbs};
+    const std::int64_t transformCut = 64 * std::int64_t{LimbTransformMinLimbs};
     const auto digitCut =
         static_cast<std::int64_t>(double(ConvertTransformMinDigits) * decimals * bitsPerDecimal);
-    for (const std::int64_t cut : {limbCut, digitCut})
+    for (const std::int64_t cut : {karatsubaCut, transformCut, digitCut})
         for (int step = 0; step <= 6; ++step)
             bits.push_back(cut * (6 + step) / 4 + source.Uniform(0, 63));
     for (const std::int64_t b : bits) {
