@@ -52,10 +52,11 @@ constexpr std::size_t KaratsubaBaseCase = 128;
 // Measured: bigintegers_transform_bench (rows TransformMultCrossover,
 // TransformSquareCrossover and TransformShortCrossover) with the transform's
 // AVX-512 passes: products even at 2400 digits, the transform 27% faster at
-// 3000 to 3400 (length 2^11, wrap at its top), Karatsuba up to 7% faster at
-// 3457 to 3999 (3·2^10), the transform again from 4000; squares: Karatsuba
-// 23% faster at 4000, the transform 7% at 4500.
-constexpr std::size_t TransformMinDigits = 3000;
+// 3000 to 3400 (length 2^11, wrap at its top) but Karatsuba up to 7% faster
+// at 3457 to 3999 (3·2^10), the transform again from 4000, so products keep
+// 4000 (the scalar passes' cut-off too); squares: Karatsuba 23% faster at
+// 4000, the transform 7% at 4500 (the scalar passes' cut-off was 6000).
+constexpr std::size_t TransformMinDigits = 4000;
 constexpr std::size_t TransformSquareMinDigits = 4500;
 
 // ModPow takes Montgomery's reduction on limbs (BigIntegersNumberTheory.h)

@@ -532,7 +532,7 @@ TEST_F(BigIntegersCore, FastMultAgreesWithMultOnEveryPath) {
         {299, 1000, false}, // shorter operand below 300 digits
         {299, 6000, false},
         {300, 5000, true},  // 5000 div 16 = 312 exceeds 300: the transform in pieces
-        {320, 2999, true},  // 2999 below the transform's 3000: Karatsuba
+        {320, 3999, true},  // 3999 below the transform's 4000: Karatsuba
         {1000, 1000, true}, // a working size of 125 × 2^3, no padding
         {513, 300, true},   // working size 520 = 65 × 2^3 for 513 digits
         {1, 1, false},
