@@ -64,6 +64,16 @@ private:
     std::mt19937_64 generator_;
 };
 
+// InvMod's answer by GMP: the inverse of |a| modulo |m| with a's sign, 0
+// where none exists.
+inline mpz_class ExpectedInvMod(const mpz_class& a, const mpz_class& m) {
+    mpz_class inverse;
+    const mpz_class magnitude = abs(a), modulus = abs(m);
+    if (mpz_invert(inverse.get_mpz_t(), magnitude.get_mpz_t(), modulus.get_mpz_t()) == 0)
+        inverse = 0;
+    return a < 0 ? mpz_class(-inverse) : inverse;
+}
+
 // Starts the unit once, fixes the random generator's seed so that every run
 // draws the same witnesses, and checks after each test that no internal
 // inconsistency was shown and that every scratch pad was given back.

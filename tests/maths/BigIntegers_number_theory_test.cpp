@@ -156,11 +156,7 @@ void ExpectGcd(const mpz_class& a, const mpz_class& b) {
 
 // The inverse of |a| modulo |m| with a's sign; 0 where none exists.
 void ExpectInvMod(const mpz_class& a, const mpz_class& m) {
-    mpz_class expected;
-    const mpz_class magnitude = abs(a), modulus = abs(m);
-    if (mpz_invert(expected.get_mpz_t(), magnitude.get_mpz_t(), modulus.get_mpz_t()) == 0)
-        expected = 0;
-    if (a < 0) expected = -expected;
+    const mpz_class expected = BigIntegerOracle::ExpectedInvMod(a, m);
     TInteger x = FromText(a.get_str());
     x.InvMod(FromText(m.get_str()));
     EXPECT_TRUE(BigIntegerOracle::IsNormalised(x));

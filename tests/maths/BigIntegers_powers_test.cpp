@@ -569,12 +569,7 @@ TEST_F(PowersTest, InvModAgainstGmp) {
         const bool structured = source.Chance(0.3);
         const mpz_class a(source.Signed(source.Uniform(1, 300), structured));
         const mpz_class m(source.Signed(source.Uniform(1, 300), structured));
-        // The inverse of |a| modulo |m|, given the sign of a; 0 where none exists.
-        mpz_class expected;
-        const mpz_class magnitude = abs(a), modulus = abs(m);
-        if (mpz_invert(expected.get_mpz_t(), magnitude.get_mpz_t(), modulus.get_mpz_t()) == 0)
-            expected = 0;
-        if (a < 0) expected = -expected;
+        const mpz_class expected = BigIntegerOracle::ExpectedInvMod(a, m);
         TInteger x = FromText(a.get_str());
         x.InvMod(FromText(m.get_str()));
         ASSERT_EQ(Text(x), expected.get_str())
